@@ -1,0 +1,84 @@
+// The runtime's file layer: Windows-style names mapped onto the Linux file
+// system, the environment, and line-oriented text files in code page 1252.
+//
+// A TextFile object belongs to one thread at a time; the free functions are
+// thread-safe.
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tolv {
+
+// A name as the system spells it (".\Ventas.txt", "C:\T\Norvalis\X.txt",
+// "/tmp/x") turned into the path the file system is given: every backslash
+// becomes a slash, so ".\X.txt" is X.txt in the current folder. A leading
+// drive ("C:") is kept as part of the name: "C:\T" maps to "C:/T" relative
+// to the current folder, which is what a name with a drive means here.
+std::string mapPath(std::string_view systemName);
+
+// The environment. envVar("TEMP") falls back to TMPDIR, then "/tmp" when
+// TEMP is unset, as the system reads TEMP for its output folder. Other names
+// give "" when unset.
+std::string envVar(std::string_view name);
+void setEnvVar(std::string_view name, std::string_view value);  // tests and the host
+
+bool fileExists(std::string_view systemName);
+bool directoryExists(std::string_view systemName);
+// Creates the folder and its missing parents; an existing folder is success.
+bool createDirectory(std::string_view systemName);
+// 0 when the file was removed or did not exist; otherwise the errno of the
+// failure (a caller may offer a retry).
+int removeFile(std::string_view systemName);
+std::string currentDirectory();
+
+// A text file of lines. Lines are UTF-8 in the program and code page 1252 on
+// disk; each written line is exactly the text it is given (trailing blanks
+// kept) followed by CR LF. Reading accepts CR LF or LF and gives each line
+// without its end, at most `recordSize` characters (a longer line is split
+// into records of that size, as a fixed record buffer reads it).
+class TextFile {
+ public:
+  enum class Mode { Read, Append };
+
+  TextFile() = default;
+  ~TextFile();
+  TextFile(const TextFile&) = delete;
+  TextFile& operator=(const TextFile&) = delete;
+  TextFile(TextFile&&) noexcept;
+  TextFile& operator=(TextFile&&) noexcept;
+
+  // Opens the file; Append creates it when missing. Returns 0 on success,
+  // otherwise the errno of the failure (the file is then closed).
+  int open(std::string_view systemName, Mode mode, size_t recordSize = 2000);
+  bool isOpen() const { return file_ != nullptr; }
+  const std::string& name() const { return name_; }
+  void close();
+
+  // Appends one line; 0 on success, otherwise an errno.
+  int appendLine(std::string_view utf8Line);
+  // Reads the next line into `line`; false at the end of the file.
+  bool readLine(std::string& line);
+  // The 1-based number of the last line read (for messages).
+  long lineNumber() const { return lineNumber_; }
+  // Flushes written lines to the file.
+  int flush();
+
+ private:
+  std::FILE* file_ = nullptr;
+  std::string name_;
+  size_t recordSize_ = 2000;
+  long lineNumber_ = 0;
+  std::string pending_;  // rest of an over-long line still to be read
+  bool pendingValid_ = false;
+};
+
+// Reads a whole file's bytes (no conversion). Empty optional when unreadable.
+std::optional<std::string> readFileBytes(std::string_view systemName);
+// Writes bytes to a file, replacing it. 0 on success, otherwise an errno.
+int writeFileBytes(std::string_view systemName, std::string_view bytes);
+
+}  // namespace tolv

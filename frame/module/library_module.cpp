@@ -1,6 +1,137 @@
-// The entry points of libtolv.so as the host sees them.
-// Filled in by the library's lifetime code; the shared object is built from
-// the frame and the subsystems around this unit.
+// The entry points of libtolv.so as the host sees them (platform/host.h), and
+// the library's registration list: the frame's exported entries and those of
+// every subsystem built into this object.
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "frame/entry_calls.h"
+#include "frame/library_lifetime.h"
+#include "frame/procedure_registry.h"
+#include "platform/host.h"
+
+// Each subsystem present in the tree offers one registration function for its
+// procedures; a subsystem that does not exist yet is simply not listed.
+#if __has_include("afip_info/afip_info_procedures.h")
+#include "afip_info/afip_info_procedures.h"
+#define TOLV_HAS_AFIP_INFO 1
+#endif
+#if __has_include("afip_regimes/afip_regimes_procedures.h")
+#include "afip_regimes/afip_regimes_procedures.h"
+#define TOLV_HAS_AFIP_REGIMES 1
+#endif
+#if __has_include("prov_gross_income_exports/prov_gross_income_exports_procedures.h")
+#include "prov_gross_income_exports/prov_gross_income_exports_procedures.h"
+#define TOLV_HAS_PROV_GROSS_INCOME_EXPORTS 1
+#endif
+#if __has_include("prov_rate_rolls/prov_rate_rolls_procedures.h")
+#include "prov_rate_rolls/prov_rate_rolls_procedures.h"
+#define TOLV_HAS_PROV_RATE_ROLLS 1
+#endif
+#if __has_include("member_accounts/member_accounts_procedures.h")
+#include "member_accounts/member_accounts_procedures.h"
+#define TOLV_HAS_MEMBER_ACCOUNTS 1
+#endif
+#if __has_include("health/health_procedures.h")
+#include "health/health_procedures.h"
+#define TOLV_HAS_HEALTH 1
+#endif
+#if __has_include("generic_data/generic_data_procedures.h")
+#include "generic_data/generic_data_procedures.h"
+#define TOLV_HAS_GENERIC_DATA 1
+#endif
+
 namespace tolv {
 const char* libraryModuleName() { return "tolv"; }
+
+namespace {
+
+void registerSubsystems(ProcedureRegistry& registry) {
+#ifdef TOLV_HAS_AFIP_INFO
+  registerAfipInfoProcedures(registry);
+#endif
+#ifdef TOLV_HAS_AFIP_REGIMES
+  registerAfipRegimesProcedures(registry);
+#endif
+#ifdef TOLV_HAS_PROV_GROSS_INCOME_EXPORTS
+  registerProvGrossIncomeExportsProcedures(registry);
+#endif
+#ifdef TOLV_HAS_PROV_RATE_ROLLS
+  registerProvRateRollsProcedures(registry);
+#endif
+#ifdef TOLV_HAS_MEMBER_ACCOUNTS
+  registerMemberAccountsProcedures(registry);
+#endif
+#ifdef TOLV_HAS_HEALTH
+  registerHealthProcedures(registry);
+#endif
+#ifdef TOLV_HAS_GENERIC_DATA
+  registerGenericDataProcedures(registry);
+#endif
+  (void)registry;
+}
+
+// The list that tolv_procedures hands out, rebuilt at each load.
+std::vector<std::string> procedureNames;
+std::vector<const char*> procedureList{nullptr};
+
+void rebuildList() {
+  procedureNames = procedureRegistry().names();
+  procedureList.clear();
+  for (const std::string& name : procedureNames) procedureList.push_back(name.c_str());
+  procedureList.push_back(nullptr);
+}
+
+}  // namespace
 }  // namespace tolv
+
+extern "C" {
+
+__attribute__((visibility("default"))) void tolv_load(void) {
+  tolv::load(tolv::registerSubsystems);
+  tolv::rebuildList();
+}
+
+__attribute__((visibility("default"))) void tolv_unload(void) {
+  tolv::unload();
+  tolv::rebuildList();
+}
+
+__attribute__((visibility("default"))) void tolv_init(void* errorHandler, void* settings) {
+  tolv::TOLV_INIT(static_cast<tolv::ErrorClass*>(errorHandler), static_cast<tolv::INIClass*>(settings));
+}
+
+__attribute__((visibility("default"))) void tolv_kill(void) { tolv::TOLV_KILL(); }
+
+__attribute__((visibility("default"))) int tolv_call(const char* name) {
+  return tolv::callProcedure(name != nullptr ? name : "");
+}
+
+__attribute__((visibility("default"))) int tolv_call_long(const char* name, int32_t value) {
+  return tolv::callLongProcedure(name != nullptr ? name : "", value);
+}
+
+__attribute__((visibility("default"))) int tolv_call_text(const char* name, const char* first,
+                                                          const char* second, char* result,
+                                                          size_t resultSize) {
+  std::string answer;
+  int status = tolv::callTextFunction(name != nullptr ? name : "", first != nullptr ? first : "",
+                                      second != nullptr ? second : "", answer);
+  if (result != nullptr && resultSize > 0) {
+    size_t length = std::min(answer.size(), resultSize - 1);
+    std::memcpy(result, answer.data(), length);
+    result[length] = '\0';
+  }
+  return status;
+}
+
+__attribute__((visibility("default"))) const char* const* tolv_procedures(void) {
+  return tolv::procedureList.data();
+}
+
+__attribute__((visibility("default"))) const char* tolv_last_error(void) {
+  return tolv::lastCallError().c_str();
+}
+
+}  // extern "C"

@@ -1,0 +1,92 @@
+// The library's load, TOLV:INIT, TOLV:KILL and unload.
+#include "frame/library_lifetime.h"
+
+#include "platform/siblings.h"
+
+namespace tolv {
+namespace {
+
+// Library-wide state. It changes only in load, TOLV:INIT and unload, which
+// the host performs before and after it calls procedures, so it is read
+// without locks.
+struct LibraryState {
+  bool loaded = false;
+  bool initDone = false;  // TOLV:INIT's once-only flag
+  bool killDone = false;  // TOLV:KILL's once-only flag
+  ErrorClass* errorHandler = nullptr;
+  INIClass* settings = nullptr;
+};
+
+LibraryState& state() {
+  static LibraryState instance;
+  return instance;
+}
+
+void registerLifetimeEntries(ProcedureRegistry& registry) {
+  registry.addInitialiser("TOLV:INIT");
+  registry.add("TOLV:KILL", TOLV_KILL);
+}
+
+}  // namespace
+
+void load(RegistrationFunction registerMore) {
+  LibraryState& s = state();
+  if (s.loaded) unload();
+  ProcedureRegistry& registry = procedureRegistry();
+  registry.clear();
+  registerLifetimeEntries(registry);
+  if (registerMore != nullptr) registerMore(registry);
+  s.initDone = false;
+  s.killDone = false;
+  s.loaded = true;
+}
+
+void unload() {
+  LibraryState& s = state();
+  if (!s.loaded) return;
+  s.settings = nullptr;
+  s.errorHandler = nullptr;
+  procedureRegistry().clear();
+  s.loaded = false;
+}
+
+bool libraryLoaded() { return state().loaded; }
+
+void TOLV_INIT(ErrorClass* errorHandler, INIClass* settings) {
+  LibraryState& s = state();
+  // After TOLV:KILL the library stays shut down: starting the siblings then
+  // would leave them up with no shutdown to follow, since TOLV:KILL runs once.
+  if (s.initDone || s.killDone) return;
+  s.initDone = true;
+  if (errorHandler != nullptr) s.errorHandler = errorHandler;
+  if (settings != nullptr) s.settings = settings;
+  // The siblings get the host's arguments as received: a null stays null
+  // even though the library itself uses its own object in its place.
+  KUMRO_INIT(errorHandler, settings);
+  WASMEN_INIT(errorHandler, settings);
+  FENDAL_INIT(errorHandler, settings);
+  GUDRIK_INIT(errorHandler, settings);
+  HOSKIN_INIT(errorHandler, settings);
+  TRAMEL_INIT(errorHandler, settings);
+  PELGAR_INIT(errorHandler, settings);
+}
+
+void TOLV_KILL() {
+  LibraryState& s = state();
+  if (s.killDone) return;
+  s.killDone = true;
+  KUMRO_KILL();
+  WASMEN_KILL();
+  FENDAL_KILL();
+  GUDRIK_KILL();
+  HOSKIN_KILL();
+  TRAMEL_KILL();
+  PELGAR_KILL();
+}
+
+ErrorClass* errorHandlerInUse() { return state().errorHandler; }
+ErrorClass* libraryErrorHandler() { return nullptr; }
+INIClass* librarySettings() { return nullptr; }
+INIClass* settingsInUse() { return state().settings; }
+
+}  // namespace tolv

@@ -1,0 +1,55 @@
+// The sibling libraries as the library calls them: the start-up and shutdown
+// of the data library KUMRO and of WASMEN, FENDAL, GUDRIK, HOSKIN, TRAMEL and
+// PELGAR, and the pickers they offer.
+//
+// INIT and KILL run on the host's calling thread, before and after the
+// procedures. A picker runs on the calling procedure's thread and leaves its
+// choice in that thread's record buffer (single choice) or in the data
+// library's tag sets (tagging pickers), where the caller reads it.
+#pragma once
+
+#include <string_view>
+
+namespace tolv {
+
+class ErrorClass;
+class INIClass;
+
+// Start-up with the host's error handler and settings manager exactly as the
+// host gave them (either may be null) and shutdown. Their results are not
+// used, so they have none.
+void KUMRO_INIT(ErrorClass* errorHandler, INIClass* settings);
+void KUMRO_KILL();
+void WASMEN_INIT(ErrorClass* errorHandler, INIClass* settings);
+void WASMEN_KILL();
+void FENDAL_INIT(ErrorClass* errorHandler, INIClass* settings);
+void FENDAL_KILL();
+void GUDRIK_INIT(ErrorClass* errorHandler, INIClass* settings);
+void GUDRIK_KILL();
+void HOSKIN_INIT(ErrorClass* errorHandler, INIClass* settings);
+void HOSKIN_KILL();
+void TRAMEL_INIT(ErrorClass* errorHandler, INIClass* settings);
+void TRAMEL_KILL();
+void PELGAR_INIT(ErrorClass* errorHandler, INIClass* settings);
+void PELGAR_KILL();
+
+// Tag sets the tagging pickers fill (read with CNTTAG/GETTAG/FSTTAG/NXTTAG of
+// the data library). A picker replaces the set's content with the user's
+// choice when the user confirms it and leaves it untouched when the user
+// cancels; the content stays until the next choice.
+inline constexpr int kVoucherTypeTagSet = 120;
+inline constexpr int kSupplierTagSet = 500;
+
+// WASMEN: lists the voucher types (Cbtes_Tipos) that meet `condition`, an SQL
+// condition written on the alias "A" of Cbtes_Tipos ("A.Compromete_Factura IN
+// (1,-1)"; empty: every type), and lets the user tag any number of them into
+// tag set 120. The condition is the caller's own fixed text; one that could
+// reach beyond a condition (a statement separator, a comment, unbalanced
+// parentheses or quotes) is refused with the runtime's stop message.
+void CBTES_TIPOS_ELEGIRCONTAG(std::string_view condition = {});
+
+// TRAMEL: lists the suppliers (Proveedores) and lets the user tag any number
+// of them into tag set 500. The caller sets GLOBALREQUEST to 4 before it.
+void PROVEEDORES_ELEGIRCONTAG();
+
+}  // namespace tolv

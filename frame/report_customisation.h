@@ -1,0 +1,12 @@
+// Stored changes to a procedure's printed report and the report designer.
+#pragma once
+
+#include <string_view>
+
+namespace tolv {
+
+class Report;
+
+void OpenReportDesigner(Report& report, std::string_view procedure);
+
+}  // namespace tolv

@@ -1,0 +1,47 @@
+// First, empty versions of the services a procedure window calls at its
+// fixed steps. Each one moves to its own file as it is built; this file then
+// loses it.
+#include "frame/calendar_window.h"
+#include "frame/date_range_window.h"
+#include "frame/debug_trace.h"
+#include "frame/field_highlight.h"
+#include "frame/report_customisation.h"
+#include "frame/tab_order.h"
+#include "frame/translations.h"
+#include "frame/user_vars.h"
+#include "frame/window_customisation.h"
+
+namespace tolv {
+
+std::string FetchUserVar(std::string_view, std::string_view, int, int) { return {}; }
+void SaveUserVar(std::string_view, std::string_view, std::string_view, int, int) {}
+
+void DebugTrace(int, std::string_view) {}
+
+namespace {
+bool gTranslationsLoaded = false;
+}
+bool translationsLoaded() { return gTranslationsLoaded; }
+void LoadTranslations() { gTranslationsLoaded = true; }
+
+void ApplyWindowCustomisation(WindowManager&, int, int, int, std::string_view) {}
+void OpenWindowDesigner(WindowManager&, std::string_view) {}
+void OpenReportDesigner(Report&, std::string_view) {}
+
+void DateRangeWindow() {}
+DayNumber CalendarWindow(DayNumber initial, std::string_view) { return initial; }
+
+FieldHighlightClass::FieldHighlightClass() = default;
+FieldHighlightClass::~FieldHighlightClass() = default;
+void FieldHighlightClass::Init(Window& window) { window_ = &window; }
+uint8_t FieldHighlightClass::TakeEvent() { return 0; }
+void FieldHighlightClass::Kill() { window_ = nullptr; }
+void FieldHighlightClass::SetEnableOSK(int, int) {}
+
+TabOrderClass::TabOrderClass() = default;
+TabOrderClass::~TabOrderClass() = default;
+void TabOrderClass::Init(Window& window, int) { window_ = &window; }
+uint8_t TabOrderClass::TakeEvent() { return 0; }
+void TabOrderClass::Kill() { window_ = nullptr; }
+
+}  // namespace tolv

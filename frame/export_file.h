@@ -1,0 +1,59 @@
+// The export-file writer: a table of columns bound to the procedure's
+// variables, lines built fixed-width or delimited (with qualifiers and an
+// optional header line) and appended to the data library's text file
+// ARCHIVOASCII, after deleting an older file of the same name.
+//
+// One writer per export procedure, used on that procedure's thread only.
+// The writer refers to the column variables; they must outlive it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/runtime.h"
+
+namespace tolv {
+
+class ExportFileClass {
+ public:
+  struct Column {
+    VarRef QFIELDP;
+    std::string QFIELDNAME;
+    uint16_t QFIELDSIZE = 0;
+    std::string QFIELDTYPE;           // "N", "T", "D", "H"
+    std::string QFIELDJUSTIFICATION;  // "L", "R", "C"
+    uint8_t QGROUPFLAG = 0;
+    uint8_t QTAG = 1;
+  };
+
+  ExportFileClass() = default;
+  ~ExportFileClass();
+  ExportFileClass(const ExportFileClass&) = delete;
+  ExportFileClass& operator=(const ExportFileClass&) = delete;
+
+  // 0 when the text file is open; 5 when it cannot be opened.
+  uint8_t Init(std::string_view fileName, std::string_view separator = "",
+               std::string_view qualifierN = "", std::string_view qualifierT = "",
+               std::string_view qualifierD = "", uint8_t deleteFirst = 1, uint8_t withHeader = 0);
+  uint8_t AddColumn(VarRef variable, std::string_view title, uint16_t width, std::string_view type,
+                    std::string_view alignment, uint8_t lineType);
+  // Writes one line of line type `lineType`; 0 when it was written. The two
+  // further arguments are passed 0 by every caller (only the line type's
+  // columns take part).
+  uint8_t WriteRecord(uint8_t lineType, uint8_t secondLineType = 0, int count = 0);
+  uint8_t WriteHeader(uint8_t lineType);
+  void Kill();
+
+  // The line WriteRecord would write for the current values (no header).
+  std::string BuildLine(uint8_t lineType) const;
+
+  std::string FILENAME;
+  std::string SEP, SEPNUM, SEPTEXT, SEPDATE;
+  uint8_t CREATEFILE = 0;
+  uint8_t INCHEADER = 0;
+  std::vector<Column> columns;
+};
+
+}  // namespace tolv

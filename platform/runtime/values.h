@@ -31,8 +31,9 @@ class DecimalOverflow : public std::overflow_error {
 // assignCut) to its scale and checks that the result fits its precision.
 // Results of arithmetic are unconstrained (precision 31) and carry the scale
 // the operation needs: + and - the larger scale, * the sum of the scales
-// (rounded back to 31 digits of scale at most), / max(s1, s2, 10) decimals,
-// rounded half away from zero.
+// (rounded back to 31 digits of scale at most, and to fewer when the exact
+// product would not fit 128 bits), / max(s1, s2, 10) decimals, rounded half
+// away from zero.
 class Decimal {
  public:
   static constexpr int kMaxPrecision = 31;
@@ -41,6 +42,12 @@ class Decimal {
   Decimal(int64_t whole);                        // NOLINT: integers convert implicitly
   Decimal(int whole) : Decimal(int64_t{whole}) {}  // NOLINT
   Decimal(int precision, int scale);             // a declared, zero-valued DECIMAL(p,s)
+  // Copying builds a twin (declaration included). Assigning is assign(): a
+  // declared target keeps its precision and scale, so `amount = a * b`
+  // rounds into a DECIMAL(15,2) as the runtime's assignment does; an
+  // undeclared target takes the value as it is.
+  Decimal(const Decimal&);
+  Decimal& operator=(const Decimal& value);
 
   // Parses "-1234.56", "+3", ".5", " 12 " (surrounding blanks allowed).
   // Throws std::invalid_argument for anything else; see numberFromText for

@@ -1,0 +1,184 @@
+// Decimals: exact base-10 arithmetic, rounding on assignment, overflow.
+#include <gtest/gtest.h>
+
+#include "platform/runtime/values.h"
+
+namespace tolv {
+namespace {
+
+Decimal D(const char* text) { return Decimal::parse(text); }
+
+struct TextCase {
+  const char* text;
+  const char* plain;  // toString()
+};
+
+class DecimalParse : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(DecimalParse, ReadsAndWritesPlainText) {
+  EXPECT_EQ(D(GetParam().text).toString(), GetParam().plain);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, DecimalParse,
+                         ::testing::Values(TextCase{"-1234.56", "-1234.56"}, TextCase{"+3", "3"},
+                                           TextCase{".5", "0.5"}, TextCase{" 12 ", "12"},
+                                           TextCase{"0.10", "0.10"}, TextCase{"-0.05", "-0.05"},
+                                           TextCase{"007", "7"}, TextCase{"5.", "5"},
+                                           TextCase{"123456789012345678901234567890.1", "123456789012345678901234567890.1"}));
+
+TEST(Decimal, ParseRejectsWhatIsNotANumber) {
+  for (const char* bad : {"", " ", "-", ".", "1.2.3", "12a", "1,5", "1e3", "--1", "- 1", "1 2"}) {
+    EXPECT_THROW(Decimal::parse(bad), std::invalid_argument) << '"' << bad << '"';
+  }
+}
+
+TEST(Decimal, ParseReportsTooManyDigits) {
+  EXPECT_THROW(Decimal::parse("1234567890123456789012345678901234567890"), DecimalOverflow);
+}
+
+struct OpCase {
+  const char* a;
+  char op;
+  const char* b;
+  const char* result;  // toString(), so the scale is checked too
+};
+
+class DecimalArithmetic : public ::testing::TestWithParam<OpCase> {};
+
+TEST_P(DecimalArithmetic, IsExactWithTheDocumentedScale) {
+  const OpCase& c = GetParam();
+  Decimal a = D(c.a), b = D(c.b), r;
+  switch (c.op) {
+    case '+': r = a + b; break;
+    case '-': r = a - b; break;
+    case '*': r = a * b; break;
+    default: r = a / b; break;
+  }
+  EXPECT_EQ(r.toString(), c.result) << c.a << ' ' << c.op << ' ' << c.b;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Operations, DecimalArithmetic,
+    ::testing::Values(OpCase{"0.1", '+', "0.2", "0.3"}, OpCase{"1.25", '+', "2.5", "3.75"},
+                      OpCase{"1", '-', "1.01", "-0.01"}, OpCase{"-5", '-', "-5", "0"},
+                      OpCase{"1.005", '*', "3", "3.015"}, OpCase{"100.00", '*', "3.0000", "300.000000"},
+                      OpCase{"-0.5", '*', "0.5", "-0.25"}, OpCase{"0.0000000001", '*', "0.0000000001", "0.00000000000000000001"},
+                      OpCase{"10", '/', "4", "2.5000000000"}, OpCase{"2", '/', "3", "0.6666666667"},
+                      OpCase{"-2", '/', "3", "-0.6666666667"}, OpCase{"1", '/', "0.000000000003", "333333333333.333333333333"},
+                      OpCase{"1.123456789012", '/', "1", "1.123456789012"}));
+
+TEST(Decimal, ComparesValuesWhateverTheirScale) {
+  EXPECT_EQ(D("1.50"), D("1.5"));
+  EXPECT_EQ(D("0.00"), Decimal(0));
+  EXPECT_LT(D("-1"), D("0.5"));
+  EXPECT_LT(D("-1.01"), D("-1.001"));
+  EXPECT_GT(D("1000000000000000000000000000.1"), D("999999999999999999999999999.99"));
+  EXPECT_TRUE(D("2") > 1);
+  EXPECT_TRUE(D("0.999") < 1);
+}
+
+struct AssignCase {
+  const char* value;
+  const char* rounded;  // into DECIMAL(15,2)
+  const char* cut;
+};
+
+class DecimalAssign : public ::testing::TestWithParam<AssignCase> {};
+
+TEST_P(DecimalAssign, RoundsHalfAwayFromZeroOrCuts) {
+  Decimal r(15, 2), c(15, 2);
+  r.assign(D(GetParam().value));
+  c.assignCut(D(GetParam().value));
+  EXPECT_EQ(r.toString(), GetParam().rounded);
+  EXPECT_EQ(c.toString(), GetParam().cut);
+  EXPECT_EQ(r.scale(), 2);
+  EXPECT_EQ(r.precision(), 15);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, DecimalAssign,
+                         ::testing::Values(AssignCase{"1.005", "1.01", "1.00"}, AssignCase{"1.004", "1.00", "1.00"},
+                                           AssignCase{"-1.005", "-1.01", "-1.00"}, AssignCase{"2.675", "2.68", "2.67"},
+                                           AssignCase{"0.125", "0.13", "0.12"}, AssignCase{"-0.125", "-0.13", "-0.12"},
+                                           AssignCase{"7", "7.00", "7.00"}, AssignCase{"-0.004", "0.00", "0.00"}));
+
+TEST(Decimal, AssignmentOperatorKeepsTheDeclaration) {
+  Decimal amount(15, 2);
+  amount = D("3") * D("1.2345");  // 3.7035
+  EXPECT_EQ(amount.toString(), "3.70");
+  amount = 5;
+  EXPECT_EQ(amount.toString(), "5.00");
+  Decimal total(11, 2);
+  total += D("0.005");
+  total += D("0.005");
+  EXPECT_EQ(total.toString(), "0.02");  // each assignment rounds
+  Decimal free;
+  free = D("1.23456");
+  EXPECT_EQ(free.toString(), "1.23456");
+}
+
+TEST(Decimal, OverflowIsReportedNeverWrapped) {
+  Decimal small(5, 2);
+  EXPECT_NO_THROW(small.assign(D("999.99")));
+  EXPECT_THROW(small.assign(D("1000")), DecimalOverflow);
+  EXPECT_THROW(small.assign(D("-999.995")), DecimalOverflow);  // rounds to -1000.00
+  EXPECT_EQ(small.toString(), "999.99");                        // left as it was
+
+  Decimal total(11, 2);
+  total.assign(D("999999999.99"));
+  EXPECT_THROW(total += D("0.01"), DecimalOverflow);
+
+  Decimal big = D("100000000000000000000");  // 10^20
+  EXPECT_THROW(big * big, DecimalOverflow);
+  Decimal max = Decimal::fromUnits((~(unsigned __int128)0) >> 1, 0);
+  EXPECT_THROW(max + 1, DecimalOverflow);
+  EXPECT_THROW(-max - 1, DecimalOverflow);
+  EXPECT_THROW(D("1") / D("0.00"), DecimalOverflow);
+  EXPECT_THROW(D("100000000000000000000").toInt64(), DecimalOverflow);
+}
+
+TEST(Decimal, ProductKeepsPrecisionWhenItsScaleIsLarge) {
+  // 31 decimals each: the exact product has 62; the result keeps as many as fit.
+  Decimal a = D("0.3333333333333333333333333333333"), b = D("3");
+  EXPECT_EQ((a * b).toString(), "0.9999999999999999999999999999999");
+  Decimal wide = D("1234567.1234567890123456789012345678901");
+  Decimal p = wide * wide;
+  EXPECT_EQ(p.toString(), "1524155982320.37052278788876695766404811");
+}
+
+TEST(Decimal, RoundCutAndInt) {
+  EXPECT_EQ(D("2.5").rounded(0).toString(), "3");
+  EXPECT_EQ(D("-2.5").rounded(0).toString(), "-3");
+  EXPECT_EQ(D("2.7").integral().toString(), "2");
+  EXPECT_EQ(D("-2.7").integral().toString(), "-2");
+  EXPECT_EQ(D("1.5").rounded(3).toString(), "1.500");
+  EXPECT_EQ(D("-1.999").cut(2).toString(), "-1.99");
+  EXPECT_EQ(D("12.9").toInt64(), 12);
+  EXPECT_EQ(D("-12.9").toInt64(), -12);
+}
+
+TEST(Decimal, ShortTextAndDoubles) {
+  EXPECT_EQ(D("1234.50").toShortString(), "1234.5");
+  EXPECT_EQ(D("3.000").toShortString(), "3");
+  EXPECT_EQ(D("-0.50").toShortString(), "-0.5");
+  EXPECT_EQ(D("120").toShortString(), "120");
+  EXPECT_EQ(Decimal::fromDouble(1234.565, 2).toString(), "1234.57");
+  EXPECT_EQ(Decimal::fromDouble(2.675, 2).toString(), "2.68");
+  EXPECT_EQ(Decimal::fromDouble(-0.125, 2).toString(), "-0.13");
+  EXPECT_EQ(Decimal::fromDouble(0.29 * 100, 0).toString(), "29");
+  EXPECT_DOUBLE_EQ(D("1234.56").toDouble(), 1234.56);
+  EXPECT_THROW(Decimal::fromDouble(1.0 / 0.0, 2), DecimalOverflow);
+}
+
+TEST(Decimal, DeclarationsAreChecked) {
+  EXPECT_THROW(Decimal(32, 2), std::invalid_argument);
+  EXPECT_THROW(Decimal(5, 6), std::invalid_argument);
+  EXPECT_THROW(Decimal::fromUnits(1, 32), std::invalid_argument);
+  Decimal d(15, 4);
+  EXPECT_TRUE(d.declared());
+  EXPECT_TRUE(d.isZero());
+  EXPECT_EQ(d.toString(), "0.0000");
+  EXPECT_EQ(Decimal::fromUnits(-123456, 2).toString(), "-1234.56");
+}
+
+}  // namespace
+}  // namespace tolv

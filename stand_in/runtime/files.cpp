@@ -1,0 +1,190 @@
+// The file layer: Windows-style names onto Linux paths, the environment, and
+// text files of lines in code page 1252 with CR LF endings.
+#include "platform/runtime/files.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <utility>
+
+#include "platform/runtime/values.h"
+
+namespace tolv {
+namespace {
+
+// getenv and setenv are not safe against each other; every read and write of
+// the environment made through this layer takes this lock.
+std::mutex envMutex;
+
+int lastError(int fallback = EIO) { return errno != 0 ? errno : fallback; }
+
+}  // namespace
+
+std::string mapPath(std::string_view systemName) {
+  std::string path(systemName);
+  for (char& c : path) {
+    if (c == '\\') c = '/';
+  }
+  return path;
+}
+
+std::string envVar(std::string_view name) {
+  std::lock_guard lock(envMutex);
+  auto get = [](const std::string& n) -> std::string {
+    const char* v = std::getenv(n.c_str());
+    return v ? v : "";
+  };
+  std::string value = get(std::string(name));
+  if (value.empty() && name == "TEMP") {
+    value = get("TMPDIR");
+    if (value.empty()) value = "/tmp";
+  }
+  return value;
+}
+
+void setEnvVar(std::string_view name, std::string_view value) {
+  std::lock_guard lock(envMutex);
+  ::setenv(std::string(name).c_str(), std::string(value).c_str(), 1);
+}
+
+bool fileExists(std::string_view systemName) {
+  struct stat st {};
+  return ::stat(mapPath(systemName).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool directoryExists(std::string_view systemName) {
+  struct stat st {};
+  return ::stat(mapPath(systemName).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool createDirectory(std::string_view systemName) {
+  if (systemName.empty()) return false;
+  std::error_code ec;
+  std::filesystem::create_directories(mapPath(systemName), ec);
+  return directoryExists(systemName);
+}
+
+int removeFile(std::string_view systemName) {
+  errno = 0;
+  if (::unlink(mapPath(systemName).c_str()) == 0 || errno == ENOENT) return 0;
+  return lastError();
+}
+
+std::string currentDirectory() {
+  std::error_code ec;
+  auto p = std::filesystem::current_path(ec);
+  return ec ? std::string() : p.string();
+}
+
+// ---------------------------------------------------------------- TextFile
+
+TextFile::~TextFile() { close(); }
+
+TextFile::TextFile(TextFile&& other) noexcept { *this = std::move(other); }
+
+TextFile& TextFile::operator=(TextFile&& other) noexcept {
+  if (this != &other) {
+    close();
+    file_ = std::exchange(other.file_, nullptr);
+    name_ = std::move(other.name_);
+    recordSize_ = other.recordSize_;
+    lineNumber_ = std::exchange(other.lineNumber_, 0);
+    pending_ = std::move(other.pending_);
+    pendingValid_ = std::exchange(other.pendingValid_, false);
+  }
+  return *this;
+}
+
+int TextFile::open(std::string_view systemName, Mode mode, size_t recordSize) {
+  close();
+  errno = 0;
+  file_ = std::fopen(mapPath(systemName).c_str(), mode == Mode::Read ? "rb" : "ab");
+  if (!file_) return lastError(ENOENT);
+  name_ = std::string(systemName);
+  recordSize_ = recordSize;
+  return 0;
+}
+
+void TextFile::close() {
+  if (file_) std::fclose(file_);
+  file_ = nullptr;
+  lineNumber_ = 0;
+  pending_.clear();
+  pendingValid_ = false;
+}
+
+int TextFile::appendLine(std::string_view utf8Line) {
+  if (!file_) return EBADF;
+  std::string bytes = utf8ToCp1252(utf8Line);
+  bytes += "\r\n";
+  errno = 0;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
+    int e = lastError();
+    std::clearerr(file_);
+    return e;
+  }
+  return 0;
+}
+
+bool TextFile::readLine(std::string& line) {
+  if (!file_) return false;
+  // The rest of an over-long line comes first, one record at a time.
+  if (!pendingValid_) {
+    std::string raw;
+    int c;
+    bool any = false;
+    while ((c = getc_unlocked(file_)) != EOF) {
+      any = true;
+      if (c == '\n') break;
+      raw += char(c);
+    }
+    if (!any) return false;
+    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+    ++lineNumber_;
+    pending_ = std::move(raw);
+    pendingValid_ = true;
+  }
+  // One byte of 1252 is one character, so records are cut on bytes.
+  size_t take = recordSize_ == 0 ? pending_.size() : std::min(recordSize_, pending_.size());
+  line = cp1252ToUtf8(std::string_view(pending_).substr(0, take));
+  pending_.erase(0, take);
+  pendingValid_ = !pending_.empty();
+  return true;
+}
+
+int TextFile::flush() {
+  if (!file_) return EBADF;
+  errno = 0;
+  return std::fflush(file_) == 0 ? 0 : lastError();
+}
+
+// ---------------------------------------------------------------- whole files
+
+std::optional<std::string> readFileBytes(std::string_view systemName) {
+  std::FILE* f = std::fopen(mapPath(systemName).c_str(), "rb");
+  if (!f) return std::nullopt;
+  std::string bytes;
+  char buf[65536];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
+  bool failed = std::ferror(f) != 0;
+  std::fclose(f);
+  if (failed) return std::nullopt;
+  return bytes;
+}
+
+int writeFileBytes(std::string_view systemName, std::string_view bytes) {
+  errno = 0;
+  std::FILE* f = std::fopen(mapPath(systemName).c_str(), "wb");
+  if (!f) return lastError(ENOENT);
+  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  int e = ok ? 0 : lastError();
+  if (std::fclose(f) != 0 && ok) e = lastError();
+  return e;
+}
+
+}  // namespace tolv

@@ -1,0 +1,180 @@
+// The file layer: names, the environment, text files in code page 1252.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "platform/runtime/files.h"
+#include "platform/runtime/values.h"
+
+namespace tolv {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh folder per test under the build folder, removed afterwards.
+class FilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = std::string(TOLV_BINARY_DIR) + "/files_test_XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+    dir_ = tmpl;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::string path(const std::string& name) const { return dir_ + "/" + name; }
+
+  std::vector<std::string> readAll(const std::string& name, size_t recordSize = 2000) {
+    TextFile f;
+    EXPECT_EQ(f.open(name, TextFile::Mode::Read, recordSize), 0);
+    std::vector<std::string> lines;
+    std::string line;
+    while (f.readLine(line)) lines.push_back(line);
+    return lines;
+  }
+
+  std::string dir_;
+};
+
+TEST(MapPath, TurnsBackslashesIntoSlashes) {
+  EXPECT_EQ(mapPath(".\\Ventas.txt"), "./Ventas.txt");
+  EXPECT_EQ(mapPath("C:\\T\\Norvalis\\X.txt"), "C:/T/Norvalis/X.txt");
+  EXPECT_EQ(mapPath("\\Norvalis"), "/Norvalis");
+  EXPECT_EQ(mapPath("/tmp/x"), "/tmp/x");
+  EXPECT_EQ(mapPath("Ret_Perc_IVA.txt"), "Ret_Perc_IVA.txt");  // case kept
+}
+
+// Saves and restores the variables a test changes.
+class Environment : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* n : {"TEMP", "TMPDIR"}) {
+      const char* v = std::getenv(n);
+      saved_.emplace_back(n, v ? std::optional<std::string>(v) : std::nullopt);
+    }
+  }
+  void TearDown() override {
+    for (auto& [n, v] : saved_) v ? (void)::setenv(n.c_str(), v->c_str(), 1) : (void)::unsetenv(n.c_str());
+  }
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST_F(Environment, TempFallsBackToTmpdirThenTmp) {
+  setEnvVar("TEMP", "/data/temp");
+  setEnvVar("TMPDIR", "/data/tmpdir");
+  EXPECT_EQ(envVar("TEMP"), "/data/temp");
+  ::unsetenv("TEMP");
+  EXPECT_EQ(envVar("TEMP"), "/data/tmpdir");
+  ::unsetenv("TMPDIR");
+  EXPECT_EQ(envVar("TEMP"), "/tmp");
+  EXPECT_EQ(envVar("TOLV_SURELY_UNSET_VARIABLE"), "");
+}
+
+TEST_F(FilesTest, DirectoriesAndRemoval) {
+  std::string deep = path("a/b/c");
+  EXPECT_TRUE(createDirectory(deep));
+  EXPECT_TRUE(directoryExists(deep));
+  EXPECT_TRUE(createDirectory(deep));  // existing: success
+  EXPECT_FALSE(fileExists(deep));
+
+  ASSERT_EQ(writeFileBytes(path("f.txt"), "x"), 0);
+  EXPECT_TRUE(fileExists(path("f.txt")));
+  EXPECT_FALSE(createDirectory(path("f.txt/sub")));
+  EXPECT_EQ(removeFile(path("f.txt")), 0);
+  EXPECT_FALSE(fileExists(path("f.txt")));
+  EXPECT_EQ(removeFile(path("f.txt")), 0);  // already gone
+  EXPECT_NE(removeFile(deep), 0);           // a folder is not a file: the failure's errno
+  EXPECT_TRUE(directoryExists(deep));
+}
+
+TEST_F(FilesTest, BackslashNamesReachTheSameFile) {
+  std::string windowsName = dir_ + "\\Ventas.txt";
+  TextFile f;
+  ASSERT_EQ(f.open(windowsName, TextFile::Mode::Append), 0);
+  EXPECT_EQ(f.name(), windowsName);
+  EXPECT_EQ(f.appendLine("x"), 0);
+  f.close();
+  EXPECT_TRUE(fileExists(path("Ventas.txt")));
+  EXPECT_FALSE(fileExists(path("ventas.txt")));
+}
+
+TEST_F(FilesTest, LinesAreCodePage1252WithCrLfExactlyAsBuilt) {
+  std::string name = path("out.txt");
+  {
+    TextFile f;
+    ASSERT_EQ(f.open(name, TextFile::Mode::Append), 0);
+    EXPECT_EQ(f.appendLine(fit("Compañía Ñandú", 20)), 0);
+    EXPECT_EQ(f.appendLine(""), 0);
+    EXPECT_EQ(f.appendLine("Sí 日"), 0);  // 日 is not in 1252: one "?" keeps the width
+  }
+  auto bytes = readFileBytes(name);
+  ASSERT_TRUE(bytes);
+  EXPECT_EQ(*bytes, std::string("Compa\xF1\xED" "a \xD1" "and\xFA      \r\n\r\nS\xED ?\r\n"));
+  EXPECT_EQ(bytes->find("\r\n"), 20u);
+}
+
+TEST_F(FilesTest, AppendKeepsWhatIsThere) {
+  std::string name = path("log.txt");
+  ASSERT_EQ(writeFileBytes(name, "uno\r\n"), 0);
+  TextFile f;
+  ASSERT_EQ(f.open(name, TextFile::Mode::Append), 0);
+  f.appendLine("dos");
+  ASSERT_EQ(f.flush(), 0);
+  EXPECT_EQ(*readFileBytes(name), "uno\r\ndos\r\n");
+}
+
+TEST_F(FilesTest, ReadingAcceptsCrLfOrLfAndConvertsFrom1252) {
+  std::string name = path("in.txt");
+  ASSERT_EQ(writeFileBytes(name, "a\nb\r\n\r\nCompa\xF1\xED" "a  \r\nlast"), 0);
+  EXPECT_EQ(readAll(name), (std::vector<std::string>{"a", "b", "", "Compañía  ", "last"}));
+}
+
+TEST_F(FilesTest, LongLinesAreSplitIntoRecords) {
+  std::string name = path("records.txt");
+  ASSERT_EQ(writeFileBytes(name, "ABCDE\r\n\xF1\xF1\xF1\xF1\r\nXY\r\n"), 0);
+  TextFile f;
+  ASSERT_EQ(f.open(name, TextFile::Mode::Read, 2), 0);
+  std::vector<std::pair<std::string, long>> got;
+  std::string line;
+  while (f.readLine(line)) got.emplace_back(line, f.lineNumber());
+  std::vector<std::pair<std::string, long>> want = {{"AB", 1}, {"CD", 1}, {"E", 1}, {"ññ", 2}, {"ññ", 2}, {"XY", 3}};
+  EXPECT_EQ(got, want);
+}
+
+TEST_F(FilesTest, FailuresAreErrnoValues) {
+  TextFile f;
+  EXPECT_EQ(f.open(path("missing.txt"), TextFile::Mode::Read), ENOENT);
+  EXPECT_FALSE(f.isOpen());
+  EXPECT_NE(f.appendLine("x"), 0);
+  std::string line;
+  EXPECT_FALSE(f.readLine(line));
+  EXPECT_NE(f.open(path("no/such/folder/x.txt"), TextFile::Mode::Append), 0);
+  EXPECT_FALSE(readFileBytes(path("missing.txt")));
+  EXPECT_NE(writeFileBytes(path("no/such/folder/x.txt"), "x"), 0);
+}
+
+TEST_F(FilesTest, AFileMovesWithItsState) {
+  std::string name = path("m.txt");
+  ASSERT_EQ(writeFileBytes(name, "1\n2\n3\n"), 0);
+  TextFile a;
+  ASSERT_EQ(a.open(name, TextFile::Mode::Read), 0);
+  std::string line;
+  ASSERT_TRUE(a.readLine(line));
+  TextFile b(std::move(a));
+  EXPECT_FALSE(a.isOpen());
+  ASSERT_TRUE(b.readLine(line));
+  EXPECT_EQ(line, "2");
+  EXPECT_EQ(b.lineNumber(), 2);
+}
+
+TEST_F(FilesTest, WholeFilesReplaceWhatWasThere) {
+  std::string name = path("w.bin");
+  ASSERT_EQ(writeFileBytes(name, std::string("long content\0x", 14)), 0);
+  ASSERT_EQ(writeFileBytes(name, "short"), 0);
+  EXPECT_EQ(*readFileBytes(name), "short");
+}
+
+}  // namespace
+}  // namespace tolv

@@ -41,6 +41,12 @@ class Decimal {
   Decimal() = default;                           // 0, DECIMAL(31,0) unconstrained
   Decimal(int64_t whole);                        // NOLINT: integers convert implicitly
   Decimal(int whole) : Decimal(int64_t{whole}) {}  // NOLINT
+  // Every other integer type converts exactly too (a ULONG, a size_t), so
+  // that no integer argument is ambiguous between the two above.
+  Decimal(long long whole) : Decimal(int64_t(whole)) {}  // NOLINT
+  Decimal(unsigned whole) : Decimal(int64_t{whole}) {}   // NOLINT
+  Decimal(unsigned long whole) : Decimal(fromUnits(static_cast<__int128>(whole), 0)) {}       // NOLINT
+  Decimal(unsigned long long whole) : Decimal(fromUnits(static_cast<__int128>(whole), 0)) {}  // NOLINT
   Decimal(int precision, int scale);             // a declared, zero-valued DECIMAL(p,s)
   // Copying builds a twin (declaration included). Assigning is assign(): a
   // declared target keeps its precision and scale, so `amount = a * b`
@@ -203,6 +209,10 @@ uint32_t toULong(int64_t v);   // ULONG
 std::string format(const Decimal& value, std::string_view picture);
 std::string format(int64_t value, std::string_view picture);
 inline std::string format(int value, std::string_view picture) { return format(int64_t{value}, picture); }
+inline std::string format(unsigned value, std::string_view picture) { return format(int64_t{value}, picture); }
+inline std::string format(long long value, std::string_view picture) { return format(int64_t(value), picture); }
+inline std::string format(unsigned long value, std::string_view picture) { return format(Decimal(value), picture); }
+inline std::string format(unsigned long long value, std::string_view picture) { return format(Decimal(value), picture); }
 // A text formatted through a picture: S pictures align it; for number, date,
 // time and pattern pictures the text is read as a number first.
 std::string format(std::string_view text, std::string_view picture);

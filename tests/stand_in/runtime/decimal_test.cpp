@@ -169,6 +169,20 @@ TEST(Decimal, ShortTextAndDoubles) {
   EXPECT_THROW(Decimal::fromDouble(1.0 / 0.0, 2), DecimalOverflow);
 }
 
+TEST(Decimal, EveryIntegerTypeConvertsExactly) {
+  uint32_t ulong = 4294967295u;
+  size_t size = 18446744073709551615ull;
+  long long wide = -9223372036854775807LL;
+  EXPECT_EQ(Decimal(ulong).toString(), "4294967295");
+  EXPECT_EQ(Decimal(size).toString(), "18446744073709551615");
+  EXPECT_EQ(Decimal(wide).toString(), "-9223372036854775807");
+  EXPECT_EQ(Decimal(uint8_t{200}).toString(), "200");
+  EXPECT_EQ(format(ulong, "N010"), "4294967295");
+  EXPECT_EQ(format(size, "N020"), "18446744073709551615");
+  EXPECT_EQ(format(wide, "n-26"), "-9,223,372,036,854,775,807");
+  EXPECT_TRUE(Decimal(ulong) > 0);
+}
+
 TEST(Decimal, DeclarationsAreChecked) {
   EXPECT_THROW(Decimal(32, 2), std::invalid_argument);
   EXPECT_THROW(Decimal(5, 6), std::invalid_argument);

@@ -602,6 +602,7 @@ class Report {
   bool isOpen() const { return open_; }
   Control& control(int number);
   Control* find(int number);
+  std::vector<int> controlNumbers() const;  // ascending
   void setText(int number, std::string_view text);
   // The controls of the band (by its name, case-insensitive) as a line of
   // texts separated by " | ". Throws std::out_of_range for an unknown band.

@@ -1,0 +1,74 @@
+// Reports: a definition's bands and controls; printing a band records the
+// texts its controls show at that moment.
+#include <stdexcept>
+#include <string>
+
+#include "platform/runtime/window.h"
+#include "stand_in/runtime/window/thread_state.h"
+
+namespace tolv {
+
+using window_detail::sameName;
+using window_detail::upperAscii;
+
+Report::Report(std::string_view definitionName) : definition_(windowDefinition(definitionName)) {
+  if (!definition_.report) throw DefinitionError(definition_.name + " is a window, not a report");
+}
+
+Report::~Report() = default;
+
+void Report::bind(std::string_view variable, VarRef ref) { variables_[upperAscii(variable)] = ref; }
+
+void Report::open() {
+  open_ = true;
+  lines_.clear();
+}
+
+void Report::close() { open_ = false; }
+
+Control* Report::find(int number) {
+  for (auto& c : definition_.controls)
+    if (c.number == number) return &c;
+  return nullptr;
+}
+
+std::vector<int> Report::controlNumbers() const {
+  std::vector<int> out;
+  for (const auto& c : definition_.controls) out.push_back(c.number);
+  return out;
+}
+
+Control& Report::control(int number) {
+  Control* c = find(number);
+  if (!c) throw std::out_of_range("report " + name() + " has no control " + std::to_string(number));
+  return *c;
+}
+
+void Report::setText(int number, std::string_view text) { control(number).text = std::string(text); }
+
+std::string Report::contents(const Control& c) const {
+  if (!c.use.empty()) {
+    auto f = variables_.find(upperAscii(c.use));
+    if (f != variables_.end()) return f->second.formatted(c.picture);
+  }
+  return c.text;
+}
+
+void Report::print(std::string_view band) {
+  int bandNumber = 0;
+  std::string bandName;
+  for (const auto& [n, number] : definition_.bands)
+    if (sameName(n, band)) bandNumber = number, bandName = n;
+  if (bandNumber == 0) throw std::out_of_range("report " + name() + " has no band " + std::string(band));
+  if (!open_) open();
+  std::string text;
+  for (const auto& c : definition_.controls) {
+    if (c.parent != bandNumber || c.hidden) continue;
+    if (c.kind == ControlKind::Box || c.kind == ControlKind::Line || c.kind == ControlKind::Image) continue;
+    if (!text.empty()) text += " | ";
+    text += contents(c);
+  }
+  lines_.push_back(Line{bandName, text});
+}
+
+}  // namespace tolv

@@ -224,7 +224,7 @@ std::string VarRef::formatted(std::string_view picture) const {
   if (kind_ == Kind::None) return "";
   try {
     if (picture.empty()) {
-      if (kind_ == Kind::Date) return toInt() == 0 ? std::string() : format(toInt(), "d6");
+      if (kind_ == Kind::Date) return toInt() == 0 ? std::string() : format(toInt(), "d06");
       if (kind_ == Kind::Time) return toInt() == 0 ? std::string() : format(toInt(), "t4");
       return toText();
     }

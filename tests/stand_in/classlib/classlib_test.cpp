@@ -168,15 +168,23 @@ class ClassLibTest : public ::testing::Test {
   void TearDown() override { setUserInterface(nullptr); }
 };
 
-TEST_F(ClassLibTest, AProgressRunOverOneRecordTakesItOnceMovesTheThermometerAndCloses) {
+// One progress procedure over `rows` rows, with its user, window and view.
+struct ProgressRun {
+  ProgressRun(long rows, bool countKnown, Report* report = nullptr, PrintPreviewClass* preview = nullptr)
+      : view(rows, countKnown, current), w(window, view, process, report, preview) {}
   ScriptedUser user;
-  user.press("?Pause");
-  UserScope scope(user);
-  Window window("TEST$PROGRESSWINDOW");
+  UserScope scope{user};
+  Window window{"TEST$PROGRESSWINDOW"};
   int32_t current = 0;
-  RowsView view(1, true, current);
+  RowsView view;
   CountingProcess process;
-  ProgressWindow w(window, view, process);
+  ProgressWindow w;
+};
+
+TEST_F(ClassLibTest, AProgressRunOverOneRecordTakesItOnceMovesTheThermometerAndCloses) {
+  ProgressRun run(1, true);
+  auto [user, window, view, process, w] = std::tie(run.user, run.window, run.view, run.process, run.w);
+  user.press("?Pause");
   EXPECT_EQ(w.Run(), kRequestCompleted);
   EXPECT_EQ(process.records, 1);
   EXPECT_EQ(w.thermometer, 100);
@@ -192,13 +200,8 @@ TEST_F(ClassLibTest, AProgressRunOverOneRecordTakesItOnceMovesTheThermometerAndC
 }
 
 TEST_F(ClassLibTest, ClosingBeforeTheStartTakesNoRecordAndAsksNothing) {
-  ScriptedUser user;  // nothing to do: the user leaves with Esc, the cancel button's key
-  UserScope scope(user);
-  Window window("TEST$PROGRESSWINDOW");
-  int32_t current = 0;
-  RowsView view(1, true, current);
-  CountingProcess process;
-  ProgressWindow w(window, view, process);
+  ProgressRun run(1, true);  // nothing to do: the user leaves with Esc, the cancel button's key
+  auto [user, window, process, w] = std::tie(run.user, run.window, run.process, run.w);
   EXPECT_EQ(w.Run(), kRequestCancelled);
   EXPECT_EQ(process.records, 0);
   EXPECT_EQ(w.thermometer, 0);
@@ -208,24 +211,19 @@ TEST_F(ClassLibTest, ClosingBeforeTheStartTakesNoRecordAndAsksNothing) {
 }
 
 TEST_F(ClassLibTest, PausingHoldsTheRunAndResumingFinishesItWithTheReportInThePreview) {
-  ScriptedUser user;
+  Report report("TEST$REPORT");
+  PrintPreviewClass preview;
+  ProgressRun run(60, false, &report, &preview);
+  auto [user, window, current, process, w] = std::tie(run.user, run.window, run.current, run.process, run.w);
   // Start, let one timer event pass (one cycle of 25 records), pause, let
   // time pass (the timer is off), resume.
   user.press("?Pause").wait(1).press("?Pause").wait(3).press("?Pause");
-  UserScope scope(user);
-  Window window("TEST$PROGRESSWINDOW");
-  int32_t current = 0;
-  RowsView view(60, false, current);
-  CountingProcess process;
-  Report report("TEST$REPORT");
   Decimal importe(15, 2), total(15, 2);
   std::string cuenta;
   report.bind("Loc:Cuenta", VarRef::text(cuenta));
   report.bind("Loc:Importe", VarRef::decimal(importe));
   report.bind("Loc:Total", VarRef::decimal(total));
   std::vector<uint8_t> thermometer;
-  PrintPreviewClass preview;
-  ProgressWindow w(window, view, process, &report, &preview);
   process.work = [&] {
     w.row = current;
     cuenta = "CTA-" + std::to_string(current);
@@ -254,15 +252,10 @@ TEST_F(ClassLibTest, PausingHoldsTheRunAndResumingFinishesItWithTheReportInThePr
 }
 
 TEST_F(ClassLibTest, ARecordHandlerThatReturnsNotifyEndsTheRunAtOnce) {
-  ScriptedUser user;
-  user.press("?Pause");
-  UserScope scope(user);
-  Window window("TEST$PROGRESSWINDOW");
-  int32_t current = 0;
-  RowsView view(10, true, current);
-  CountingProcess process;
+  ProgressRun run(10, true);
+  auto [view, process, w] = std::tie(run.view, run.process, run.w);
+  run.user.press("?Pause");
   process.work = [&] { return process.records == 3 ? kLevelNotify : kLevelBenign; };
-  ProgressWindow w(window, view, process);
   w.SkipPreview = true;
   EXPECT_EQ(w.Run(), kRequestCompleted);
   EXPECT_EQ(process.records, 3);
@@ -343,14 +336,9 @@ TEST_F(ClassLibTest, AStopMessageInTakeAcceptedEndsTheProcedureNotTheProcess) {
 
 TEST_F(ClassLibTest, ARunThatNeverEndsFailsAfterTheBoundInsteadOfHanging) {
   setEventLimit(2000);
-  ScriptedUser user;
-  user.press("?Pause");
-  UserScope scope(user);
-  Window window("TEST$PROGRESSWINDOW");
-  int32_t current = 0;
-  RowsView endless(-1, false, current);
-  CountingProcess process;
-  ProgressWindow w(window, endless, process);
+  ProgressRun run(-1, false);  // rows without end
+  auto [process, w] = std::tie(run.process, run.w);
+  run.user.press("?Pause");
   w.RecordsPerCycle = 1;
   EXPECT_THROW(runProcedure([&] { w.Run(); }), EventLimitExceeded);
   EXPECT_GT(process.records, 1000);

@@ -3,26 +3,12 @@
 // loses it.
 #include "frame/calendar_window.h"
 #include "frame/date_range_window.h"
-#include "frame/debug_trace.h"
 #include "frame/field_highlight.h"
 #include "frame/report_customisation.h"
 #include "frame/tab_order.h"
-#include "frame/translations.h"
-#include "frame/user_vars.h"
 #include "frame/window_customisation.h"
 
 namespace tolv {
-
-std::string FetchUserVar(std::string_view, std::string_view, int, int) { return {}; }
-void SaveUserVar(std::string_view, std::string_view, std::string_view, int, int) {}
-
-void DebugTrace(int, std::string_view) {}
-
-namespace {
-bool gTranslationsLoaded = false;
-}
-bool translationsLoaded() { return gTranslationsLoaded; }
-void LoadTranslations() { gTranslationsLoaded = true; }
 
 void ApplyWindowCustomisation(WindowManager&, int, int, int, std::string_view) {}
 void OpenWindowDesigner(WindowManager&, std::string_view) {}

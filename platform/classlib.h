@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -25,6 +26,7 @@
 namespace tolv {
 
 class RelationManager;  // the data library's relation manager (platform/datalib.h)
+class ErrorSink;        // where the data library's managers report (platform/datalib.h)
 
 // ---------------------------------------------------------------- levels and requests
 
@@ -79,6 +81,7 @@ inline constexpr int kMsgDeleteFailed = 4;   // a record cannot be deleted
 inline constexpr int kMsgOpenFailed = 5;     // a file cannot be opened
 inline constexpr int kMsgFetchFailed = 6;    // a record cannot be read
 inline constexpr int kMsgDuplicateKey = 7;   // adding would duplicate a unique key
+inline constexpr int kMsgExecuteFailed = 8;  // an SQL statement failed
 inline constexpr int kMsgUser = 1000;        // first number free for a program's own errors
 
 // The error handler: reports errors of the platform's objects in message
@@ -129,6 +132,13 @@ class ErrorClass {
 
   ErrorStatusClass* status() const { return status_; }
 
+  // The data library's managers report through this (their SetErrors and
+  // bindTableManagers take it): each failure becomes the thread's error
+  // status (code and text, the engine's code and message as the file error)
+  // and is reported under the number of its operation (open, fetch, add,
+  // put, delete, read, execute). Owned by this handler.
+  ErrorSink* DataErrorSink();
+
  protected:
   virtual uint8_t report(int id, std::string_view message, std::string_view file);
 
@@ -137,6 +147,7 @@ class ErrorClass {
   ErrorStatusClass* status_ = nullptr;
   std::map<int, Entry> entries_;
   std::map<std::thread::id, std::vector<std::string>> names_;  // per thread: the name stack
+  std::shared_ptr<ErrorSink> sink_;
 };
 
 // ---------------------------------------------------------------- settings file

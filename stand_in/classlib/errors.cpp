@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/classlib.h"
+#include "platform/datalib.h"
 
 namespace tolv {
 
@@ -39,8 +40,37 @@ std::vector<ErrorClass::Entry> defaultEntries() {
       {kMsgFetchFailed, kLevelNotify, "Error", "Error (%Error) al leer un registro del archivo %File."},
       {kMsgDuplicateKey, kLevelNotify, "Error",
        "El registro agregado duplicaría una clave única del archivo %File."},
+      {kMsgExecuteFailed, kLevelNotify, "Error",
+       "Error (%ErrorCode) %Error al ejecutar la sentencia.|Error del motor: (%FileErrorCode) %FileError"},
   };
 }
+
+int errorNumberOf(const DataError& e) {
+  switch (e.operation) {
+    case DataOperation::Open: return kMsgOpenFailed;
+    case DataOperation::Fetch: return kMsgFetchFailed;
+    case DataOperation::Add: return e.code == kErrDuplicateKey ? kMsgDuplicateKey : kMsgAddFailed;
+    case DataOperation::Put: return e.code == kErrDuplicateKey ? kMsgDuplicateKey : kMsgPutFailed;
+    case DataOperation::Delete: return kMsgDeleteFailed;
+    case DataOperation::Read: return kMsgAbortReading;
+    case DataOperation::Execute: return kMsgExecuteFailed;
+  }
+  return kMsgExecuteFailed;
+}
+
+// Hands the data library's failures to the error handler.
+class DataErrorAdapter : public ErrorSink {
+ public:
+  explicit DataErrorAdapter(ErrorClass& errors) : errors_(errors) {}
+  void reportDataError(const DataError& e) override {
+    threadErrorStatus().SetError(e.code, e.text);
+    threadErrorStatus().SetFileError(e.engineCode, e.engineMessage);
+    errors_.ThrowFile(errorNumberOf(e), e.file);
+  }
+
+ private:
+  ErrorClass& errors_;
+};
 
 void replaceAll(std::string& text, std::string_view what, std::string_view with) {
   for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
@@ -49,7 +79,9 @@ void replaceAll(std::string& text, std::string_view what, std::string_view with)
 
 }  // namespace
 
-ErrorClass::ErrorClass() { AddErrors(defaultEntries()); }
+ErrorClass::ErrorClass() : sink_(std::make_shared<DataErrorAdapter>(*this)) { AddErrors(defaultEntries()); }
+
+ErrorSink* ErrorClass::DataErrorSink() { return sink_.get(); }
 ErrorClass::~ErrorClass() = default;
 
 void ErrorClass::Init(ErrorStatusClass* status) {

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/classlib.h"
+#include "platform/datalib.h"
 
 namespace tolv {
 namespace {
@@ -433,9 +434,20 @@ TEST_F(ClassLibTest, TheErrorHandlerKeepsAProcedureNamePerThreadAndReportsWithIt
   EXPECT_EQ(errors.ThrowFile(kMsgAddFailed, "Cbtes_Lotes"), kLevelNotify);
   errors.AddErrors({{kMsgUser, kLevelFatal, "Error", "%Procedure: %Message (%ErrorCode)"}});
   EXPECT_FALSE(runProcedure([&] { errors.ThrowMessage(kMsgUser, "cola llena"); }));
+  // The data library's managers report through the handler's sink.
+  DataError failed;
+  failed.code = kErrDriver;
+  failed.text = "Driver Error";
+  failed.operation = DataOperation::Execute;
+  failed.engineCode = 19;
+  failed.engineMessage = "UNIQUE constraint failed";
+  errors.DataErrorSink()->reportDataError(failed);
+  EXPECT_EQ(threadErrorStatus().FileErrorCode(), 19);
   EXPECT_EQ(user.printTranscript(),
             "message: Error: Error (Registro duplicado) al agregar un registro al archivo Cbtes_Lotes. -> 1\n"
-            "stop: Export:RECE: cola llena (40)\n");
+            "stop: Export:RECE: cola llena (40)\n"
+            "message: Error: Error (90) Driver Error al ejecutar la sentencia.|Error del motor: (19) UNIQUE constraint "
+            "failed -> 1\n");
 }
 
 TEST_F(ClassLibTest, TheTranslatorTranslatesTheWindowBeforeItIsShown) {

@@ -13,6 +13,7 @@ namespace tolv {
 void ApplyWindowCustomisation(WindowManager&, int, int, int, std::string_view) {}
 void OpenWindowDesigner(WindowManager&, std::string_view) {}
 void OpenReportDesigner(Report&, std::string_view) {}
+void ApplyReportCustomisation(Report&, std::string_view) {}
 
 void DateRangeWindow() {}
 DayNumber CalendarWindow(DayNumber initial, std::string_view) { return initial; }
@@ -39,4 +40,11 @@ std::string ParamValue::asText() const { return text; }
 Decimal ParamValue::asDecimal() const { return Decimal(0); }
 int64_t ParamValue::asLong() const { return 0; }
 ParamValue GetParam(std::string_view) { return {}; }
+}  // namespace tolv
+
+// ---- window keys: the identity box, debug settings, designers and inspector.
+#include "frame/window_keys.h"
+namespace tolv {
+uint8_t TakeWindowKeysBefore(WindowManager&, std::string_view) { return 0; }
+uint8_t TakeWindowKeysAfter(WindowManager&, std::string_view, FieldInspector&, Report*) { return 0; }
 }  // namespace tolv

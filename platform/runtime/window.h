@@ -513,6 +513,12 @@ class Window {
   // queues the selected event.
   int focus() const { return focus_; }
   void select(int number);
+  // The control Tab (step 1) or Shift+Tab (step -1) moves the focus to from
+  // `number`: the next enabled, visible control that takes the focus, in
+  // number order, wrapping around; 0 when there is none.
+  int nextInTabOrder(int number, int step = 1) const;
+  // Whether the control can take the focus now.
+  bool canFocus(int number) const { return focusable(number); }
 
   // Alerts: keys that reach the window as alert-key events instead of their
   // ordinary effect.

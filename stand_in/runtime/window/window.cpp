@@ -227,18 +227,22 @@ bool Window::isVisible(int number) const {
   const Control* c = find(number);
   for (int guard = 0; c && guard < 64; ++guard) {
     if (c->hidden) return false;
-    if (c->parent == 0) return true;
+    if (c->parent == 0 || c->parent == c->number) return true;
     const Control* parent = find(c->parent);
     if (!parent) return true;
-    if (c->kind == ControlKind::Tab && parent->kind == ControlKind::Sheet) {
-      // A tab shows when it is the sheet's selected one (1-based among its tabs).
-      int index = 0;
-      for (const auto& other : controls_)
-        if (other.kind == ControlKind::Tab && other.parent == parent->number) {
-          ++index;
-          if (other.number == c->number) break;
-        }
-      if (index != parent->selected) return false;
+    if (parent->kind == ControlKind::Tab) {
+      // What stands on a tab shows only while the sheet shows that tab (the
+      // sheet's selection counts its tabs from 1); the tab itself always shows.
+      const Control* sheet = find(parent->parent);
+      if (sheet && sheet->kind == ControlKind::Sheet) {
+        int index = 0;
+        for (const auto& other : controls_)
+          if (other.kind == ControlKind::Tab && other.parent == sheet->number) {
+            ++index;
+            if (other.number == parent->number) break;
+          }
+        if (index != sheet->selected) return false;
+      }
     }
     c = parent;
   }
@@ -295,17 +299,26 @@ void Window::select(int number) {
 }
 
 void Window::moveFocus(int step) {
+  if (int next = nextInTabOrder(focus_, step)) select(next);
+}
+
+int Window::nextInTabOrder(int number, int step) const {
   std::vector<int> order;
   for (const auto& c : controls_)
     if (focusable(c.number)) order.push_back(c.number);
-  if (order.empty()) return;
-  auto it = std::find(order.begin(), order.end(), focus_);
-  size_t i;
-  if (it == order.end())
-    i = step > 0 ? 0 : order.size() - 1;
-  else
-    i = (size_t(it - order.begin()) + order.size() + size_t(step > 0 ? 1 : order.size() - 1)) % order.size();
-  select(order[i]);
+  if (order.empty()) return 0;
+  auto it = std::find(order.begin(), order.end(), number);
+  if (it == order.end()) {
+    // From a control that takes no focus: the first one after (or before) it.
+    if (step >= 0) {
+      auto after = std::upper_bound(order.begin(), order.end(), number);
+      return after == order.end() ? order.front() : *after;
+    }
+    auto before = std::lower_bound(order.begin(), order.end(), number);
+    return before == order.begin() ? order.back() : *(before - 1);
+  }
+  size_t i = size_t(it - order.begin());
+  return step >= 0 ? order[(i + 1) % order.size()] : order[(i + order.size() - 1) % order.size()];
 }
 
 void Window::alert(KeyCode key) {
@@ -453,6 +466,15 @@ void Window::userSet(std::string_view name, std::string_view value) {
   VarRef* v = variable(name);
   if (!v) throw ScriptError("window " + this->name() + " has no variable " + std::string(name));
   int n = controlOf(name);
+  if (n != 0 && control(n).kind == ControlKind::Option) {
+    // An option's value is chosen with one of its radio buttons.
+    for (const auto& c : controls_)
+      if (c.kind == ControlKind::Radio && c.parent == n &&
+          trim(c.value.empty() ? withoutAmpersands(c.text) : c.value) == trim(value) && focusable(c.number)) {
+        n = c.number;
+        break;
+      }
+  }
   bool typed = n != 0 && focusable(n) && !control(n).readOnly;
   if (typed && focus_ != n) select(n);
   try {

@@ -30,6 +30,17 @@ window TEST$TIMED "Con Reloj"
   timer 10
   control 1 button "&Ok"
 end
+window TEST$OPTIONS "Opciones"
+  control 1 option "Formato" use Loc:Formato
+  control 2 radio "&Actual" value "1" parent 1
+  control 3 radio "&Anterior" value "2" parent 1
+  control 4 sheet
+  control 5 tab "General" parent 4
+  control 6 entry use Loc:Uno parent 5
+  control 7 tab "Valores" parent 4
+  control 8 entry use Loc:Dos parent 7
+  control 9 button "&Salir" key Esc
+end
 )";
 
 class WindowTest : public ::testing::Test {
@@ -397,6 +408,38 @@ TEST_F(WindowTest, KeysAlertedOnAControlArriveAsFieldEventsAndPressKeyIsTyped) {
   // button); with the script done, Esc presses "&Salir".
   EXPECT_EQ(seen, (std::vector<std::string>{"selected 2", "alert 2 Down", "selected 3", "selected 4", "selected 6",
                                             "accepted 6"}));
+}
+
+TEST_F(WindowTest, OptionsAreSetThroughTheirRadiosAndTabsShowTheirControls) {
+  ScriptedUser user;
+  user.set("Loc:Formato", "2").press("Valores").press("&Actual");
+  UserScope scope(user);
+  std::string formato, uno, dos;
+  Window w("TEST$OPTIONS");
+  w.bind("Loc:Formato", VarRef::text(formato, 1));
+  w.bind("Loc:Uno", VarRef::text(uno));
+  w.bind("Loc:Dos", VarRef::text(dos));
+  EXPECT_TRUE(w.isVisible(6));
+  EXPECT_FALSE(w.isVisible(8));  // on the tab not shown
+  EXPECT_EQ(w.nextInTabOrder(6), 9);
+  EXPECT_EQ(w.nextInTabOrder(9), 2);  // wraps around
+  EXPECT_EQ(w.nextInTabOrder(2, -1), 9);
+  std::vector<std::string> seen;
+  std::vector<std::string> values;
+  while (w.accept()) {
+    const Event& e = w.event();
+    if (e.code == event::kAccepted || e.code == event::kTabChanging || e.code == event::kNewSelection) {
+      seen.push_back(ev(e.code, e.control));
+      values.push_back(formato);
+    }
+    if (e.code == event::kAccepted && e.control == 9) w.close();
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{ev(event::kAccepted, 1), ev(event::kTabChanging, 4),
+                                            ev(event::kNewSelection, 4), ev(event::kAccepted, 1),
+                                            ev(event::kAccepted, 9)}));
+  EXPECT_EQ(values, (std::vector<std::string>{"2", "2", "2", "1", "1"}));
+  EXPECT_TRUE(w.isVisible(8));
+  EXPECT_FALSE(w.isVisible(6));
 }
 
 TEST_F(WindowTest, TheDrawingLayerKeepsWhatIsStillVisible) {

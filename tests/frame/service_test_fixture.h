@@ -1,0 +1,55 @@
+// A fixture for the services that work relative to the current folder (the
+// settings file ".\Ventanas.ini", the dated trace log): each test runs in a
+// fresh temporary folder with a fresh database, the data library's globals
+// reset, user 1 logged on and a scripted user that records what is shown.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/datalib.h"
+#include "platform/runtime.h"
+
+namespace tolv {
+
+class ServiceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tolv_service_XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(folder_);
+    resetGlobals();
+    clearDataError();
+    Security.SetUserNumber(1);
+    setDatabasePath((folder_ / "test.db").string());
+    ASSERT_EQ(ensureDictionarySchema(), 0);
+    setUserInterface(&user_);
+  }
+
+  void TearDown() override {
+    setUserInterface(nullptr);
+    closeThreadConnection();
+    setDatabasePath("");
+    resetGlobals();
+    std::filesystem::current_path(previous_);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+
+  // The file's text as the program reads it (code page 1252 to UTF-8).
+  static std::string fileText(const std::string& name) {
+    auto bytes = readFileBytes(name);
+    return bytes ? cp1252ToUtf8(*bytes) : std::string();
+  }
+
+  std::filesystem::path folder_;
+  std::filesystem::path previous_;
+  ScriptedUser user_;
+};
+
+}  // namespace tolv

@@ -324,8 +324,10 @@ class EventLimitExceeded : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
-// The bound on events taken by the windows of this thread; the count starts
-// again whenever the bound is set. Default 1,000,000.
+// The bound on the events one run takes: the count starts again whenever a
+// window opens while no other window of the thread is open (and when the
+// bound is set). Default 1,000,000; 0 or less: no bound (a person at a
+// screen).
 void setEventLimit(long limit);
 long eventLimit();
 long eventsTaken();

@@ -132,7 +132,7 @@ bool runProcedure(const std::function<void()>& body) {
 
 void setEventLimit(long limit) {
   auto& ts = threadState();
-  ts.eventLimit = limit > 0 ? limit : 1;
+  ts.eventLimit = limit > 0 ? limit : 0;
   ts.eventsTaken = 0;
 }
 long eventLimit() { return threadState().eventLimit; }

@@ -114,7 +114,9 @@ void Window::open() {
   if (open_) return;
   open_ = true;
   closed_ = false;
-  threadState().stack.push_back(this);
+  auto& ts = threadState();
+  if (ts.stack.empty()) ts.eventsTaken = 0;  // a new run starts
+  ts.stack.push_back(this);
   userInterface().windowOpened(*this);
   post(event::kOpenWindow);
   post(event::kGainFocus);
@@ -356,14 +358,14 @@ bool Window::accept() {
   // Guards a loop in which the user acts without any event resulting.
   for (long idle = 0;; ++idle) {
     if (!queue_.empty()) {
-      if (++ts.eventsTaken > ts.eventLimit)
+      if (++ts.eventsTaken > ts.eventLimit && ts.eventLimit > 0)
         throw EventLimitExceeded("window " + name() + " took more than " + std::to_string(ts.eventLimit) +
                                  " events: the run does not end");
       event_ = queue_.front();
       queue_.erase(queue_.begin());
       return true;
     }
-    if (idle > ts.eventLimit)
+    if (idle > ts.eventLimit && ts.eventLimit > 0)
       throw EventLimitExceeded("window " + name() + " waited more than " + std::to_string(ts.eventLimit) +
                                " times for an event: the run does not end");
     if (!keystrokes_.empty()) {

@@ -8,7 +8,6 @@
 #include <regex>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/datalib.h"
@@ -298,17 +297,9 @@ TEST_F(Trace, TwoThreadsTracingAtOnceLeaveWholeLines) {
   constexpr int kLines = 200;
   Glo_Dbg_Archivo = 1;
   Glo_Dbg_Hora = 1;
-  std::vector<std::vector<TranscriptEntry>> shown(2);
-  std::vector<std::thread> threads;
-  for (int t = 0; t < 2; ++t) {
-    threads.emplace_back([t, &shown] {
-      ScriptedUser user;
-      UserScope scope(user);
-      for (int i = 0; i < kLines; ++i) DebugTrace(0, "hilo " + std::to_string(t) + " linea " + std::to_string(i));
-      shown[t] = user.transcript();
-    });
-  }
-  for (std::thread& thread : threads) thread.join();
+  const auto shown = onThreads(2, [](int t) {
+    for (int i = 0; i < kLines; ++i) DebugTrace(0, "hilo " + std::to_string(t) + " linea " + std::to_string(i));
+  });
   EXPECT_TRUE(shown[0].empty());
   EXPECT_TRUE(shown[1].empty());
 

@@ -8,7 +8,10 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/datalib.h"
 #include "platform/runtime.h"
@@ -45,6 +48,24 @@ class ServiceTest : public ::testing::Test {
   static std::string fileText(const std::string& name) {
     auto bytes = readFileBytes(name);
     return bytes ? cp1252ToUtf8(*bytes) : std::string();
+  }
+
+  // Runs body(t) for t = 0 .. count-1 on as many threads at once, each with
+  // a scripted user of its own; gives what each thread's user was shown.
+  static std::vector<std::vector<TranscriptEntry>> onThreads(int count, const std::function<void(int)>& body) {
+    std::vector<std::vector<TranscriptEntry>> shown(static_cast<size_t>(count));
+    std::vector<std::thread> threads;
+    for (int t = 0; t < count; ++t) {
+      threads.emplace_back([t, &body, &shown] {
+        ScriptedUser user;
+        UserScope scope(user);
+        body(t);
+        shown[static_cast<size_t>(t)] = user.transcript();
+        closeThreadConnection();
+      });
+    }
+    for (std::thread& thread : threads) thread.join();
+    return shown;
   }
 
   std::filesystem::path folder_;

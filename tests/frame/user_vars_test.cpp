@@ -7,7 +7,6 @@
 
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "frame/library_lifetime.h"
@@ -143,18 +142,9 @@ TEST_F(UserVars, ATableThatCannotBeOpenedShowsTheBoxReadsBlankAndLosesTheSave) {
 
 TEST_F(UserVars, TwoThreadsSavingTheSameVariableUpdateOneRowWithoutAnError) {
   constexpr int kSaves = 40;
-  std::vector<std::vector<TranscriptEntry>> shown(2);
-  std::vector<std::thread> threads;
-  for (int t = 0; t < 2; ++t) {
-    threads.emplace_back([t, &shown] {
-      ScriptedUser user;
-      UserScope scope(user);
-      for (int i = 0; i < kSaves; ++i) SaveUserVar("Export:RECE", "Loc:FechaDesde", std::to_string(t * 1000 + i));
-      shown[t] = user.transcript();
-      closeThreadConnection();
-    });
-  }
-  for (std::thread& thread : threads) thread.join();
+  const auto shown = onThreads(2, [](int t) {
+    for (int i = 0; i < kSaves; ++i) SaveUserVar("Export:RECE", "Loc:FechaDesde", std::to_string(t * 1000 + i));
+  });
   EXPECT_TRUE(shown[0].empty());
   EXPECT_TRUE(shown[1].empty());
   EXPECT_EQ(rowCount(), 1);

@@ -351,14 +351,16 @@ struct Parser {
 
 // ---------------------------------------------------------------- the table
 
+using DefinitionMap = std::map<std::string, std::shared_ptr<const WindowDefinition>>;  // by upper-case name
+
 struct Table {
   std::mutex mutex;
-  std::map<std::string, std::shared_ptr<const WindowDefinition>> registered;
+  DefinitionMap registered;
   std::string folder;  // "" when unset: TOLV_RESOURCES is read
   bool folderSet = false;
-  std::map<std::string, std::map<std::string, std::shared_ptr<const WindowDefinition>>> folders;  // per folder
+  std::map<std::string, DefinitionMap> folders;  // per folder
   bool compiledLoaded = false;
-  std::map<std::string, std::shared_ptr<const WindowDefinition>> compiled;
+  DefinitionMap compiled;
   // Definitions handed out stay alive for the process, even when replaced.
   std::vector<std::shared_ptr<const WindowDefinition>> kept;
 };
@@ -368,10 +370,14 @@ Table& table() {
   return t;
 }
 
-void addAll(std::map<std::string, std::shared_ptr<const WindowDefinition>>& into, std::vector<WindowDefinition> defs) {
+// Adds the definitions; one replaced stays alive in `kept`, since windows
+// and callers may still hold a reference to it.
+void addAll(DefinitionMap& into, std::vector<WindowDefinition> defs,
+            std::vector<std::shared_ptr<const WindowDefinition>>& kept) {
   for (auto& d : defs) {
-    std::string key = upperAscii(d.name);
-    into[key] = std::make_shared<const WindowDefinition>(std::move(d));
+    auto& slot = into[upperAscii(d.name)];
+    if (slot) kept.push_back(std::move(slot));
+    slot = std::make_shared<const WindowDefinition>(std::move(d));
   }
 }
 
@@ -380,7 +386,7 @@ std::string currentFolder(Table& t) {
   return envVar("TOLV_RESOURCES");
 }
 
-std::map<std::string, std::shared_ptr<const WindowDefinition>>& folderDefinitions(Table& t, const std::string& folder) {
+DefinitionMap& folderDefinitions(Table& t, const std::string& folder) {
   auto found = t.folders.find(folder);
   if (found != t.folders.end()) return found->second;
   auto& defs = t.folders[folder];
@@ -394,15 +400,16 @@ std::map<std::string, std::shared_ptr<const WindowDefinition>>& folderDefinition
   for (const auto& f : files) {
     auto bytes = readFileBytes(f.string());
     if (!bytes) throw DefinitionError(f.string() + ": cannot be read");
-    addAll(defs, parseWindowDefinitions(*bytes, f.string()));
+    addAll(defs, parseWindowDefinitions(*bytes, f.string()), t.kept);
   }
   return defs;
 }
 
 void loadCompiled(Table& t) {
   if (t.compiledLoaded) return;
-  std::map<std::string, std::shared_ptr<const WindowDefinition>> all;
-  for (const auto& source : compiledWindowDefinitions()) addAll(all, parseWindowDefinitions(source.text, source.origin));
+  DefinitionMap all;
+  for (const auto& source : compiledWindowDefinitions())
+    addAll(all, parseWindowDefinitions(source.text, source.origin), t.kept);
   t.compiled = std::move(all);
   t.compiledLoaded = true;
 }
@@ -433,7 +440,7 @@ void registerWindowDefinitions(std::string_view text, std::string_view origin) {
   auto defs = parseWindowDefinitions(text, origin);
   Table& t = table();
   std::lock_guard lock(t.mutex);
-  addAll(t.registered, std::move(defs));
+  addAll(t.registered, std::move(defs), t.kept);
 }
 
 const WindowDefinition& windowDefinition(std::string_view name) {
@@ -441,7 +448,6 @@ const WindowDefinition& windowDefinition(std::string_view name) {
   std::lock_guard lock(t.mutex);
   auto d = lookup(t, upperAscii(name));
   if (!d) throw DefinitionError("no window definition named " + std::string(name));
-  t.kept.push_back(d);
   return *d;
 }
 
@@ -456,7 +462,11 @@ void setResourceFolder(std::string_view folder) {
   std::lock_guard lock(t.mutex);
   t.folder = std::string(folder);
   t.folderSet = true;
-  t.folders.erase(t.folder);  // read it again: its files may have changed
+  // Read it again: its files may have changed.
+  if (auto f = t.folders.find(t.folder); f != t.folders.end()) {
+    for (auto& [name, d] : f->second) t.kept.push_back(std::move(d));
+    t.folders.erase(f);
+  }
 }
 
 std::vector<std::string> windowDefinitionNames() {

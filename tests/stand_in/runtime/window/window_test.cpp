@@ -1,7 +1,9 @@
 // The window model: definitions, variables, keys, the scripted user and its
 // transcript, timers on virtual time, the event bound, stop messages, nesting.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <string>
 
 #include "platform/runtime.h"
@@ -130,6 +132,27 @@ TEST_F(WindowTest, EveryCompiledDefinitionParsesAndTheProgressWindowIsThere) {
   EXPECT_EQ(w.resolveControl("?Progress:Cancel"), 24);
   EXPECT_EQ(w.resolveControl("Loc:FechaDesde"), 7);
   EXPECT_EQ(w.control(19).kind, ControlKind::Progress);
+}
+
+TEST_F(WindowTest, AResourceFolderIsReadAheadOfTheCompiledDefinitions) {
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("tolv_window_resources_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "windows");
+  ASSERT_EQ(writeFileBytes((dir / "windows" / "P180_PROGRESSWINDOW.win").string(),
+                           "window P180$PROGRESSWINDOW \"Probando\"\n  control 1 button \"&Ok\"\nend\n"),
+            0);
+  setResourceFolder(dir.string());
+  EXPECT_EQ(windowDefinition("P180$PROGRESSWINDOW").caption, "Probando");
+  ASSERT_EQ(writeFileBytes((dir / "windows" / "ROTA.win").string(), "window ROTA\n  control x entry\n"), 0);
+  setResourceFolder(dir.string());  // read again
+  try {
+    windowDefinition("P180$PROGRESSWINDOW");
+    ADD_FAILURE() << "a broken file was accepted";
+  } catch (const DefinitionError& e) {
+    EXPECT_NE(std::string(e.what()).find("ROTA.win:2: expected a control number"), std::string::npos) << e.what();
+  }
+  setResourceFolder("");
+  EXPECT_EQ(windowDefinition("P180$PROGRESSWINDOW").caption, "Exportación Régimen de Emisión de Cbtes. Electrónicos");
+  std::filesystem::remove_all(dir);
 }
 
 TEST(VarRefTest, ValuesAreSetAsAPersonTypesThem) {

@@ -454,7 +454,7 @@ class Window {
   void open();
   bool isOpen() const { return open_; }
   bool isClosed() const { return closed_; }
-  // Queues the close event (as the close box does); `response`-free.
+  // Queues the close event, as the close box does.
   void close() { post(event::kCloseWindow); }
   // Closes at once (no event): the window leaves the stack.
   void destroy();
@@ -547,7 +547,18 @@ class Window {
   void cancelClose() { closeCancelled_ = true; }
 
   // What the user does, as the scripted user (and the desktop) drive it;
-  // public so that a window's code may press keys or controls too.
+  // public so that a window's code may press keys or controls too. Pressing
+  // selects the control (selected event) and accepts it (accepted event; a
+  // check box toggles its variable, a radio sets its option's and is
+  // accepted as the option, a tab shows itself: tab-changing and
+  // new-selection on its sheet). Setting a variable types the value into
+  // the control that uses it (selected, then for lists new-selection, then
+  // accepted); a variable no usable control shows is just set. A key has
+  // its alert, the control whose key it is, or its ordinary effect (Esc
+  // closes, Tab and Shift+Tab move the focus, Enter presses the focused or
+  // the default button). Throw ScriptError for what a person could not do:
+  // a hidden or disabled control, one that is not pressed, a value that is
+  // not of the variable's kind, a variable that is not bound.
   void userAccept(int number);
   void userKey(KeyCode key);
   void userSet(std::string_view variable, std::string_view value);

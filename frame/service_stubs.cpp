@@ -1,8 +1,6 @@
 // First, empty versions of the services a procedure window calls at its
 // fixed steps. Each one moves to its own file as it is built; this file then
 // loses it.
-#include "frame/calendar_window.h"
-#include "frame/date_range_window.h"
 #include "frame/field_highlight.h"
 #include "frame/report_customisation.h"
 #include "frame/tab_order.h"
@@ -14,9 +12,6 @@ void ApplyWindowCustomisation(WindowManager&, int, int, int, std::string_view) {
 void OpenWindowDesigner(WindowManager&, std::string_view) {}
 void OpenReportDesigner(Report&, std::string_view) {}
 void ApplyReportCustomisation(Report&, std::string_view) {}
-
-void DateRangeWindow() {}
-DayNumber CalendarWindow(DayNumber initial, std::string_view) { return initial; }
 
 FieldHighlightClass::FieldHighlightClass() = default;
 FieldHighlightClass::~FieldHighlightClass() = default;

@@ -12,4 +12,14 @@ namespace tolv {
 // user facility tagged "tolv"). Never fails towards the caller.
 void debuggerOutput(std::string_view text);
 
+// The touch screen: how many touch points the device takes at once (0: no
+// touch screen, as on this system).
+int touchPointCount();
+// Starts the touch keyboard program (its path under the common program-files
+// folder) without waiting: 0 when it started, kProgramNotStarted when it
+// could not be started. This system has no touch keyboard: the start always
+// fails and nothing is run.
+inline constexpr int kProgramNotStarted = -4;
+int startTouchKeyboard(std::string_view program);
+
 }  // namespace tolv

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "frame/procedure_registry.h"
+#include "frame/thread_hooks.h"
 
 namespace tolv {
 namespace {
@@ -29,6 +30,7 @@ const ExportedEntry* lookUp(std::string_view name, EntryKind kind, CallResult& r
 
 template <typename Call>
 CallResult guarded(std::string_view name, Call&& call) {
+  enterLibraryThread();
   try {
     call();
     return kCallDone;

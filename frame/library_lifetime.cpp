@@ -1,6 +1,12 @@
 // The library's load, TOLV:INIT, TOLV:KILL and unload.
 #include "frame/library_lifetime.h"
 
+#include <memory>
+
+#include "frame/thread_hooks.h"
+#include "platform/classlib.h"
+#include "platform/datalib.h"
+#include "platform/runtime.h"
 #include "platform/siblings.h"
 
 namespace tolv {
@@ -15,12 +21,19 @@ struct LibraryState {
   bool killDone = false;  // TOLV:KILL's once-only flag
   ErrorClass* errorHandler = nullptr;
   INIClass* settings = nullptr;
+  std::unique_ptr<Window> initWindow;
+  std::unique_ptr<TranslatorClass> translator;
+  std::unique_ptr<FuzzyClass> fuzzy;
+  std::unique_ptr<ErrorClass> ownErrorHandler;
+  std::unique_ptr<INIClass> ownSettings;
 };
 
 LibraryState& state() {
   static LibraryState instance;
   return instance;
 }
+
+constexpr const char* kInitWindow = "$RUVOWINIT";
 
 void registerLifetimeEntries(ProcedureRegistry& registry) {
   registry.addInitialiser("TOLV:INIT");
@@ -38,14 +51,38 @@ void load(RegistrationFunction registerMore) {
   if (registerMore != nullptr) registerMore(registry);
   s.initDone = false;
   s.killDone = false;
+
+  s.initWindow = std::make_unique<Window>(kInitWindow);
+  s.initWindow->open();
+  s.translator = std::make_unique<TranslatorClass>();
+  s.fuzzy = std::make_unique<FuzzyClass>();
+  s.ownErrorHandler = std::make_unique<ErrorClass>();
+  s.ownSettings = std::make_unique<INIClass>();
+  s.ownErrorHandler->Init(&enterLibraryThread().errorStatus());
+  s.ownSettings->Init(kLibrarySettingsFile);
+  s.settings = s.ownSettings.get();
+  if (s.errorHandler == nullptr) s.errorHandler = s.ownErrorHandler.get();
+  s.translator->Init();
+  s.fuzzy->Init();
+  s.fuzzy->SetOption(1, 1);
+  s.fuzzy->SetOption(2, 0);
+  s.initWindow->destroy();
   s.loaded = true;
 }
 
 void unload() {
   LibraryState& s = state();
   if (!s.loaded) return;
+  s.fuzzy->Kill();
+  s.translator->Kill();
+  s.ownSettings->Kill();
   s.settings = nullptr;
   s.errorHandler = nullptr;
+  s.ownSettings.reset();
+  s.ownErrorHandler.reset();
+  s.translator.reset();
+  s.fuzzy.reset();
+  s.initWindow.reset();
   procedureRegistry().clear();
   s.loaded = false;
 }
@@ -60,6 +97,9 @@ void TOLV_INIT(ErrorClass* errorHandler, INIClass* settings) {
   s.initDone = true;
   if (errorHandler != nullptr) s.errorHandler = errorHandler;
   if (settings != nullptr) s.settings = settings;
+  // Only this thread's table managers: those of other threads keep the
+  // binding the data library gives them.
+  bindTableManagers(s.errorHandler->DataErrorSink());
   // The siblings get the host's arguments as received: a null stays null
   // even though the library itself uses its own object in its place.
   KUMRO_INIT(errorHandler, settings);
@@ -85,8 +125,10 @@ void TOLV_KILL() {
 }
 
 ErrorClass* errorHandlerInUse() { return state().errorHandler; }
-ErrorClass* libraryErrorHandler() { return nullptr; }
-INIClass* librarySettings() { return nullptr; }
 INIClass* settingsInUse() { return state().settings; }
+ErrorClass* libraryErrorHandler() { return state().ownErrorHandler.get(); }
+INIClass* librarySettings() { return state().ownSettings.get(); }
+TranslatorClass* libraryTranslator() { return state().translator.get(); }
+FuzzyClass* libraryFuzzyMatcher() { return state().fuzzy.get(); }
 
 }  // namespace tolv

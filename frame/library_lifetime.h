@@ -6,8 +6,8 @@
 //
 // Thread safety: load, unload, TOLV:INIT and TOLV:KILL run on the host's
 // thread before and after the procedures; between them the global objects
-// and references are only read, from any thread. Each thread that runs in
-// the library has its own error-status object.
+// and references are only read, from any thread (frame/thread_hooks.h has
+// what each thread has of its own).
 #pragma once
 
 #include "frame/procedure_registry.h"
@@ -18,7 +18,6 @@ class ErrorClass;
 class INIClass;
 class TranslatorClass;
 class FuzzyClass;
-class ErrorStatusClass;
 
 // Registers a group of exported entries (the frame's, a subsystem's).
 using RegistrationFunction = void (*)(ProcedureRegistry&);
@@ -53,10 +52,6 @@ ErrorClass* libraryErrorHandler();
 INIClass* librarySettings();
 TranslatorClass* libraryTranslator();
 FuzzyClass* libraryFuzzyMatcher();
-
-// This thread's error-status object, created the first time a thread asks
-// for it and destroyed when the thread ends.
-ErrorStatusClass& threadErrorStatus();
 
 // The settings file the library's own settings manager uses.
 inline constexpr const char* kLibrarySettingsFile = ".\\Ventanas.ini";

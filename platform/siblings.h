@@ -18,6 +18,9 @@ class INIClass;
 // Start-up with the host's error handler and settings manager exactly as the
 // host gave them (either may be null) and shutdown. Their results are not
 // used, so they have none.
+// KUMRO:INIT makes a non-null error handler the one the data library's
+// managers report to when nothing else was bound to them; KUMRO:KILL
+// returns them to the data library's own reporting.
 void KUMRO_INIT(ErrorClass* errorHandler, INIClass* settings);
 void KUMRO_KILL();
 void WASMEN_INIT(ErrorClass* errorHandler, INIClass* settings);

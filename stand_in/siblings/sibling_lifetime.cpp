@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "platform/siblings.h"
+#include "stand_in/siblings/kumro_reporting.h"
 #include "stand_in/siblings/sibling_calls.h"
 
 namespace tolv {
@@ -49,8 +50,14 @@ bool siblingInitialised(const std::string& library) {
   return it != l.up.end() && it->second;
 }
 
-void KUMRO_INIT(ErrorClass* e, INIClass* s) { record("KUMRO", true, e, s); }
-void KUMRO_KILL() { record("KUMRO", false, nullptr, nullptr); }
+void KUMRO_INIT(ErrorClass* e, INIClass* s) {
+  record("KUMRO", true, e, s);
+  siblings_detail::kumroStart(e);
+}
+void KUMRO_KILL() {
+  record("KUMRO", false, nullptr, nullptr);
+  siblings_detail::kumroStop();
+}
 void WASMEN_INIT(ErrorClass* e, INIClass* s) { record("WASMEN", true, e, s); }
 void WASMEN_KILL() { record("WASMEN", false, nullptr, nullptr); }
 void FENDAL_INIT(ErrorClass* e, INIClass* s) { record("FENDAL", true, e, s); }

@@ -123,8 +123,8 @@ uint8_t FieldHighlightClass::CanHighlight(int32_t control) {
   if (c == nullptr || c->readOnly || !window_->isVisible(control)) return 0;
   if (EXCLUDEDCONTROLTYPE.empty()) return 1;
   uint16_t type = static_cast<uint16_t>(controlTypeCode(c->kind));
-  return std::find(EXCLUDEDCONTROLTYPE.begin(), EXCLUDEDCONTROLTYPE.end(), type) == EXCLUDEDCONTROLTYPE.end() ? 1
-                                                                                                              : 0;
+  bool excluded = std::find(EXCLUDEDCONTROLTYPE.begin(), EXCLUDEDCONTROLTYPE.end(), type) != EXCLUDEDCONTROLTYPE.end();
+  return excluded ? 0 : 1;
 }
 
 uint8_t FieldHighlightClass::IsEditable(int32_t control) {

@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "frame/procedure_skeleton.h"
 #include "platform/classlib.h"
 #include "platform/datalib.h"
 #include "platform/runtime.h"
+#include "tests/frame/service_test_fixture.h"
 
 namespace tolv {
 namespace {
@@ -104,9 +106,7 @@ std::vector<std::string> shown(const ScriptedUser& user, TranscriptEntry::Kind k
 
 class WindowKeysTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    setClipboard("");
-  }
+  void SetUp() override { setClipboard(""); }
   void TearDown() override { resetGlobals(); }
 
   // Runs the test window with the script's keys; the user leaves with Esc.
@@ -155,8 +155,7 @@ TEST_F(WindowKeysTest, IdentityKeysCopyTheProcedureAndShowItWithTheCopiedLine) {
 
 TEST_F(WindowKeysTest, InspectorKeysDoNothingBeforeTheDesignerKey) {
   // Even when the keys reach the window, the inspector has not been shown.
-  KeysWindow& m = run({"Ctrl+Shift+Right", "Ctrl+Shift+Left"},
-                      {kCtrl | kShift | kKeyRight, kCtrl | kShift | kKeyLeft});
+  KeysWindow& m = run({"Ctrl+Shift+Right", "Ctrl+Shift+Left"}, {kCtrl | kShift | kKeyRight, kCtrl | kShift | kKeyLeft});
   ASSERT_EQ(m.steps.size(), 2u);
   EXPECT_TRUE(m.steps[0].labels.empty());
   EXPECT_TRUE(m.steps[1].labels.empty());
@@ -228,7 +227,8 @@ end
     UserScope scope(user);
     manager.Run();
   }
-  EXPECT_EQ(shown(user, TranscriptEntry::Kind::Clipboard), (std::vector<std::string>{"?LOC:UNO", "?LOC:TRES", "?Fin", "?LOC:TRES", "?LOC:UNO"}));
+  EXPECT_EQ(shown(user, TranscriptEntry::Kind::Clipboard),
+            (std::vector<std::string>{"?LOC:UNO", "?LOC:TRES", "?Fin", "?LOC:TRES", "?LOC:UNO"}));
 }
 
 TEST_F(WindowKeysTest, DebugKeysOpenTheDebugSettingsWindow) {
@@ -244,7 +244,8 @@ TEST_F(WindowKeysTest, DebugKeysOpenTheDebugSettingsWindow) {
       UserScope scope(user);
       manager.Run();
     }
-    EXPECT_EQ(shown(user, TranscriptEntry::Kind::Window), (std::vector<std::string>{"Ventana de Claves", "Configuración de Depuración"}));
+    EXPECT_EQ(shown(user, TranscriptEntry::Kind::Window),
+              (std::vector<std::string>{"Ventana de Claves", "Configuración de Depuración"}));
     EXPECT_EQ(Glo_Dbg_ActivarDbg, 1);
     EXPECT_EQ(Glo_Dbg_NombreArchivo, "traza.log");
     EXPECT_TRUE(user.remaining().empty());
@@ -270,6 +271,80 @@ TEST_F(WindowKeysTest, ReportDesignerKeyLeavesTheReportAsItFoundIt) {
     EXPECT_EQ(report.isOpen(), running);
     EXPECT_EQ(report.lines().size(), running ? 1u : 0u);
   }
+}
+
+// ---------------------------------------------------------------- in a procedure window
+
+// A plain procedure on the same window: the skeleton calls the keys and the
+// highlighter at their places.
+class KeysProcedure : public PlainProcedure {
+ public:
+  KeysProcedure() : PlainProcedure("Prueba:Claves", "TEST$KEYS") {
+    bind("Loc:FechaDesde", VarRef::date(Loc_FechaDesde));
+    bind("Loc:Informar", VarRef::byte(Loc_Informar));
+  }
+  DayNumber Loc_FechaDesde = 0;
+  uint8_t Loc_Informar = 0;
+};
+
+// What the window showed each time the user was asked: the focus, the
+// inspector's labels, the check box's background and the drawings.
+struct Moment {
+  int focus;
+  size_t labels;
+  int32_t checkColor;
+  size_t drawings;
+  bool operator==(const Moment&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Moment& m) {
+  return out << "focus " << m.focus << ", " << m.labels << " labels, check colour " << std::hex << m.checkColor
+             << std::dec << ", " << m.drawings << " drawings";
+}
+
+class MomentUser : public ScriptedUser {
+ public:
+  UserAction nextAction(Window& w) override {
+    if (w.name() == "TEST$KEYS") {
+      size_t labels = 0;
+      for (int n : w.controlNumbers()) labels += n > 4 ? 1 : 0;
+      moments.push_back({w.focus(), labels, w.control(3).color, w.drawings().size()});
+    }
+    return ScriptedUser::nextAction(w);
+  }
+  std::vector<Moment> moments;
+};
+
+class WindowKeysInAProcedure : public ServiceTest {
+ protected:
+  void SetUp() override {
+    ServiceTest::SetUp();
+    registerWindowDefinitions(kKeysWindows, "window_keys_test");
+  }
+};
+
+TEST_F(WindowKeysInAProcedure, IdentityInspectorAndHighlightTogether) {
+  MomentUser user;
+  user.key("Ctrl+1").key("Tab").key("Ctrl+W").key("Ctrl+Shift+Right");
+  {
+    UserScope scope(user);
+    runProcedureWindow<KeysProcedure>();
+  }
+  EXPECT_EQ(
+      shown(user, TranscriptEntry::Kind::Clipboard),
+      (std::vector<std::string>{"Procedimiento: Prueba:Claves - Aplicación: TOLV", "?LOC:INFORMAR", "?Procesar"}));
+  std::vector<std::string> boxes;
+  for (const TranscriptEntry& t : user.transcript())
+    if (t.kind == TranscriptEntry::Kind::Message && t.caption == "Datos del procedimiento actual")
+      boxes.push_back(t.text);
+  EXPECT_EQ(boxes,
+            std::vector<std::string>{"Procedimiento: Prueba:Claves - Aplicación: TOLV|(copiado al portapapeles)"});
+  // The entry is highlighted when the window opens, the check box after Tab;
+  // the inspector's label then takes the focus, and the highlight goes.
+  EXPECT_EQ(user.moments, (std::vector<Moment>{{2, 0, kColorNone, 2},
+                                               {2, 0, kColorNone, 2},
+                                               {3, 0, 0xFFFFC0, 2},
+                                               {5, 1, kColorNone, 0},
+                                               {5, 1, kColorNone, 0}}));
 }
 
 }  // namespace

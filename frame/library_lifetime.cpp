@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "frame/thread_hooks.h"
+#include "frame/translations.h"
 #include "platform/classlib.h"
 #include "platform/datalib.h"
 #include "platform/runtime.h"
@@ -51,6 +52,7 @@ void load(RegistrationFunction registerMore) {
   if (registerMore != nullptr) registerMore(registry);
   s.initDone = false;
   s.killDone = false;
+  clearTranslationsLoaded();  // a library loaded again reads its translations again
 
   s.initWindow = std::make_unique<Window>(kInitWindow);
   s.initWindow->open();

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <regex>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -18,11 +17,17 @@
 namespace tolv {
 namespace {
 
-// The scripted user, also noting what the trace window showed in its text.
+// The scripted user, also noting what each trace window showed in its text
+// and which control had the focus when the user first could act.
 class WatchingUser : public ScriptedUser {
  public:
+  void windowOpened(const Window& window) override {
+    if (window.name() == "P32$WINDOWDBG") fresh_ = true;
+    ScriptedUser::windowOpened(window);
+  }
   UserAction nextAction(Window& window) override {
-    if (window.name() == "P32$WINDOWDBG" && seen_.insert(&window).second) {
+    if (window.name() == "P32$WINDOWDBG" && fresh_) {
+      fresh_ = false;
       shownTexts.push_back(window.contents(window.controlOf("Loc:Mensaje")));
       focusAtOpen.push_back(window.focus() == 0 ? "" : window.text(window.focus()));
     }
@@ -32,7 +37,7 @@ class WatchingUser : public ScriptedUser {
   std::vector<std::string> focusAtOpen;
 
  private:
-  std::set<const Window*> seen_;
+  bool fresh_ = false;
 };
 
 class Trace : public ServiceTest {
@@ -257,17 +262,17 @@ TEST_F(Trace, APendingEngineErrorGivesAMotorErrorLine) {
 
 TEST_F(Trace, AMissingLogIsCreatedAndLaterLinesFollow) {
   Glo_Dbg_Archivo = 1;
-  Glo_Dbg_NombreArchivo = ".\sub\traza.log";
+  Glo_Dbg_NombreArchivo = ".\\sub\\traza.log";
   std::filesystem::create_directory(folder_ / "sub");
   DebugTrace(0, "primera");
   DebugTrace(0, "segunda");
   EXPECT_EQ(logLines("sub/traza.log"), (std::vector<std::string>{"primera", "segunda"}));
-  EXPECT_TRUE(watcher_.transcript().empty());
+  EXPECT_TRUE(watcher_.transcript().empty()) << watcher_.printTranscript();
 }
 
 TEST_F(Trace, ALogThatCannotBeCreatedIsReportedAndTheNextCallTriesAgain) {
   Glo_Dbg_Archivo = 1;
-  Glo_Dbg_NombreArchivo = ".\no_existe\traza.log";
+  Glo_Dbg_NombreArchivo = ".\\no_existe\\traza.log";
   DebugTrace(0, "perdida");
   ASSERT_EQ(watcher_.transcript().size(), 1u);
   const TranscriptEntry& box = watcher_.transcript()[0];

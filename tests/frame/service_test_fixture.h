@@ -50,6 +50,14 @@ class ServiceTest : public ::testing::Test {
     return bytes ? cp1252ToUtf8(*bytes) : std::string();
   }
 
+  // The message boxes the user was shown, in order.
+  static std::vector<TranscriptEntry> messages(const ScriptedUser& user) {
+    std::vector<TranscriptEntry> boxes;
+    for (const TranscriptEntry& e : user.transcript())
+      if (e.kind == TranscriptEntry::Kind::Message) boxes.push_back(e);
+    return boxes;
+  }
+
   // Runs body(t) for t = 0 .. count-1 on as many threads at once, each with
   // a scripted user of its own; gives what each thread's user was shown.
   static std::vector<std::vector<TranscriptEntry>> onThreads(int count, const std::function<void(int)>& body) {

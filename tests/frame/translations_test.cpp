@@ -29,8 +29,6 @@ class Translations : public ServiceTest {
   void SetUp() override {
     ServiceTest::SetUp();
     load();
-    TOLV_INIT(nullptr, nullptr);
-    clearTranslationsLoaded();
     XPARAM.Clear();
     ForgetParamsLoaded();
     ASSERT_NE(libraryTranslator(), nullptr);
@@ -44,8 +42,6 @@ class Translations : public ServiceTest {
   void TearDown() override {
     XPARAM.Clear();
     ForgetParamsLoaded();
-    clearTranslationsLoaded();
-    TOLV_KILL();
     unload();
     ServiceTest::TearDown();
   }
@@ -93,6 +89,18 @@ TEST_F(Translations, ASecondLoadReadsNeitherTheParameterNorTheTable) {
   EXPECT_EQ(GLO_ID_IDIOMA, 2);
   EXPECT_EQ(libraryTranslator()->size(), loaded);
   EXPECT_EQ(libraryTranslator()->Translate("Cancelar"), "Cancel");
+}
+
+TEST_F(Translations, ALibraryLoadedAgainReadsThemAgain) {
+  setLanguage(2);
+  LoadTranslations();
+  unload();
+  load();
+  EXPECT_FALSE(translationsLoaded());
+  setLanguage(3);
+  LoadTranslations();
+  EXPECT_EQ(GLO_ID_IDIOMA, 3);
+  EXPECT_EQ(libraryTranslator()->Translate("Cancelar"), "Annuler");
 }
 
 TEST_F(Translations, TheLanguageIsAByte) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <optional>
 #include <string>
 #include <vector>
@@ -60,7 +61,7 @@ TEST_F(UserVars, AVariableNeverSavedReadsBlankAndLeavesABlankRow) {
   // A second read finds the row and adds none.
   EXPECT_EQ(FetchUserVar("Export:RECE", "Loc:FechaDesde"), "");
   EXPECT_EQ(rowCount(), 1);
-  EXPECT_TRUE(user_.transcript().empty());
+  EXPECT_TRUE(messages(user_).empty()) << user_.printTranscript();
 }
 
 TEST_F(UserVars, TheSettingsFileIsReadOnceIntoTheRowAndNeverWrittenBack) {
@@ -129,9 +130,9 @@ TEST_F(UserVars, ATableThatCannotBeOpenedShowsTheBoxReadsBlankAndLosesTheSave) {
   EXPECT_EQ(FetchUserVar("Export:RECE", "Loc:Formato"), "");
   SaveUserVar("Export:RECE", "Loc:Formato", "9");
 
-  ASSERT_EQ(user_.transcript().size(), 2u);
-  for (const TranscriptEntry& shown : user_.transcript()) {
-    EXPECT_EQ(shown.kind, TranscriptEntry::Kind::Message);
+  const std::vector<TranscriptEntry> boxes = messages(user_);
+  ASSERT_EQ(boxes.size(), 2u) << user_.printTranscript();
+  for (const TranscriptEntry& shown : boxes) {
     EXPECT_EQ(shown.caption, "");
     EXPECT_EQ(shown.icon, MessageIcon::None);
     EXPECT_EQ(shown.text.rfind("Error al intentar abrir Seg_Usuarios_Var:", 0), 0u) << shown.text;
@@ -140,16 +141,33 @@ TEST_F(UserVars, ATableThatCannotBeOpenedShowsTheBoxReadsBlankAndLosesTheSave) {
   EXPECT_EQ(settings_.Fetch("Export:RECE", "Loc:Formato"), "3");
 }
 
-TEST_F(UserVars, TwoThreadsSavingTheSameVariableUpdateOneRowWithoutAnError) {
-  constexpr int kSaves = 40;
+TEST_F(UserVars, TwoThreadsSavingTheSameVariablesAtOnceKeepOneRowEachWithoutAnError) {
+  // Both threads read and save the same variables in the same order, so
+  // each variable's first read (the insert) meets the other thread's. A
+  // failed insert or update would be reported to the error sink.
+  constexpr int kVariables = 60;
+  struct CountingSink : ErrorSink {
+    std::atomic<int> reports{0};
+    void reportDataError(const DataError&) override { ++reports; }
+  } sink;
+  ErrorSink& before = defaultErrorSink();
+  setDefaultErrorSink(&sink);
   const auto shown = onThreads(2, [](int t) {
-    for (int i = 0; i < kSaves; ++i) SaveUserVar("Export:RECE", "Loc:FechaDesde", std::to_string(t * 1000 + i));
+    for (int i = 0; i < kVariables; ++i) {
+      const std::string variable = "Loc:V" + std::to_string(i);
+      FetchUserVar("Export:RECE", variable);
+      SaveUserVar("Export:RECE", variable, std::to_string(t * 1000 + i));
+    }
   });
-  EXPECT_TRUE(shown[0].empty());
-  EXPECT_TRUE(shown[1].empty());
-  EXPECT_EQ(rowCount(), 1);
-  const std::string last = FetchUserVar("Export:RECE", "Loc:FechaDesde");
-  EXPECT_TRUE(last == std::to_string(kSaves - 1) || last == std::to_string(1000 + kSaves - 1)) << last;
+  EXPECT_TRUE(shown[0].empty()) << shown[0].size();
+  EXPECT_TRUE(shown[1].empty()) << shown[1].size();
+  setDefaultErrorSink(&before == &stderrErrorSink() ? nullptr : &before);
+  EXPECT_EQ(sink.reports.load(), 0);
+  EXPECT_EQ(rowCount(), kVariables);
+  for (int i = 0; i < kVariables; ++i) {
+    const std::string value = FetchUserVar("Export:RECE", "Loc:V" + std::to_string(i));
+    EXPECT_TRUE(value == std::to_string(i) || value == std::to_string(1000 + i)) << i << ": " << value;
+  }
 }
 
 }  // namespace

@@ -83,7 +83,8 @@ void appendToLog(std::string_view line) {
     std::lock_guard<std::mutex> lock(logMutex());
     name = clip(Glo_Dbg_NombreArchivo);
     SilentErrors quiet(ACCESS_ARCHIVODBG);
-    const bool existed = fileExists(name);
+    // Only a name that is not there at all is one the open had to create.
+    const bool existed = fileExists(name) || directoryExists(name);
     if (ACCESS_ARCHIVODBG.Open() != 0) {
       failure = existed ? Failure::Open : Failure::Create;
       errorText = lastDataError().text;

@@ -286,6 +286,17 @@ TEST_F(Trace, ALogThatCannotBeCreatedIsReportedAndTheNextCallTriesAgain) {
   EXPECT_EQ(logLines("no_existe/traza.log"), std::vector<std::string>{"escrita"});
 }
 
+TEST_F(Trace, ALogThatExistsButCannotBeOpenedIsReportedAsSuch) {
+  std::filesystem::create_directory(folder_ / "carpeta.log");
+  Glo_Dbg_Archivo = 1;
+  Glo_Dbg_NombreArchivo = ".\\carpeta.log";
+  DebugTrace(0, "perdida");
+  const std::vector<TranscriptEntry> boxes = messages(watcher_);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].caption, "ERROR");
+  EXPECT_EQ(boxes[0].text.rfind("Error al abrir el archivo:.\\carpeta.log|", 0), 0u) << boxes[0].text;
+}
+
 TEST_F(Trace, WhatTheUserChangesInTheWindowHoldsAtOnce) {
   // The window comes before the file: switching the file off there keeps
   // this very line out of it.

@@ -24,7 +24,6 @@ class CalendarWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     fixClock(makeDate(12, 19, 2026), makeTime(10, 0, 0));
-    setEventLimit(100000);
   }
   void TearDown() override { setClock({}); }
 

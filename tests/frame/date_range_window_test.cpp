@@ -28,7 +28,6 @@ class DateRangeWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     fixClock(makeDate(12, 19, 2026), makeTime(10, 0, 0));
-    setEventLimit(100000);
     GLO_FECHA_DESDE = 0;
     GLO_FECHA_HASTA = 0;
     GLOBALRESPONSE = 0;

@@ -183,6 +183,9 @@ std::optional<ControlKind> controlKindFromName(std::string_view word);
 
 inline constexpr int32_t kColorNone = -1;  // the runtime's "no colour": the default one
 
+// How a control aligns its contents; None keeps its kind's own alignment.
+enum class Justification { None, Left, Right, Centre, Decimal };
+
 // One control and all its properties. Colours are 0BBGGRRh.
 struct Control {
   int number = 0;
@@ -206,6 +209,8 @@ struct Control {
   int fontStyle = 0;               // weight (400 normal, 700 bold); 0 = the window's
   std::string fontName;
   int fontSize = 0;
+  int fontCharSet = 0;             // character set; 0 = the window's
+  Justification justification = Justification::None;
   std::vector<std::string> rows;   // list rows (the "from" list)
   int selected = 0;                // list: selected row (1-based); sheet: shown tab (1-based)
   std::string value;               // radio: the value it gives its option; check: value when ticked
@@ -604,6 +609,28 @@ Window* topWindow();
 
 // ---------------------------------------------------------------- reports
 
+// The measuring unit of a report's positions and sizes.
+enum class ReportUnit { None, Points, Millimetres, Thousandths /* of an inch */ };
+// The paper code of a paper of the report's own size (paperWidth x paperHeight).
+inline constexpr int kPaperUser = 256;
+
+// A report's own settings, which its designer edits: position and size,
+// background, font, paper and unit. Built from the definition (position,
+// size, font); the rest starts as "the printer's own".
+struct ReportPage {
+  int x = 0, y = 0, width = 0, height = 0;
+  int32_t color = kColorNone;  // background
+  std::string fontName;
+  int fontSize = 0;
+  int32_t fontColor = kColorNone;
+  int fontStyle = 0;
+  int fontCharSet = 0;
+  int paper = 0;  // the paper code; 0: the printer's default
+  int paperWidth = 0, paperHeight = 0;  // a kPaperUser paper, in the report's unit
+  bool landscape = false;
+  ReportUnit unit = ReportUnit::None;
+};
+
 // A printed report: its definition lists bands (header, detail, totals,
 // footer) and their controls. Printing a band records the contents of its
 // controls as one line; the lines stand for the pages.
@@ -632,10 +659,14 @@ class Report {
   };
   const std::vector<Line>& lines() const { return lines_; }
   std::string caption() const { return definition_.caption; }
+  ReportPage& page() { return page_; }
+  const ReportPage& page() const { return page_; }
+  int lastField() const;  // highest control number (0 when none)
 
  private:
   std::string contents(const Control& c) const;
   WindowDefinition definition_;
+  ReportPage page_;
   std::map<std::string, VarRef> variables_;
   bool open_ = false;
   std::vector<Line> lines_;

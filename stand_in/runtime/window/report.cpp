@@ -1,5 +1,6 @@
 // Reports: a definition's bands and controls; printing a band records the
 // texts its controls show at that moment.
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -13,6 +14,12 @@ using window_detail::upperAscii;
 
 Report::Report(std::string_view definitionName) : definition_(windowDefinition(definitionName)) {
   if (!definition_.report) throw DefinitionError(definition_.name + " is a window, not a report");
+  page_.x = definition_.x;
+  page_.y = definition_.y;
+  page_.width = definition_.width;
+  page_.height = definition_.height;
+  page_.fontName = definition_.fontName;
+  page_.fontSize = definition_.fontSize;
 }
 
 Report::~Report() = default;
@@ -36,6 +43,12 @@ std::vector<int> Report::controlNumbers() const {
   std::vector<int> out;
   for (const auto& c : definition_.controls) out.push_back(c.number);
   return out;
+}
+
+int Report::lastField() const {
+  int last = 0;
+  for (const auto& c : definition_.controls) last = std::max(last, c.number);
+  return last;
 }
 
 Control& Report::control(int number) {

@@ -1,0 +1,551 @@
+// The procedure skeleton, driven as a person would: a test export over the
+// current company's record and a plain window, each with its own small
+// window, run by a scripted user against a fresh database per test.
+#include "frame/procedure_skeleton.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "frame/params.h"
+#include "frame/session_settings.h"
+#include "frame/user_vars.h"
+#include "platform/datalib.h"
+#include "platform/runtime.h"
+
+namespace tolv {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kWindows = R"(
+window TEST$PROGRESSWINDOW "Exportación de Prueba"
+  control 1 string "Archivo a Generar: "
+  control 2 entry use Loc:Texto
+  control 3 check "Marcar" use Loc:Marca
+  control 4 button "Tick" name ?Tick
+  control 5 button "Mirar" name ?Mirar
+  control 19 progress use Progress:Thermometer name ?Progress:Thermometer
+  control 20 string "" name ?Progress:UserString
+  control 21 string "" name ?Progress:PctText
+  control 23 button "Pausa" name ?Pause
+  control 24 button "Cancelar" name ?Progress:Cancel
+end
+window TEST$WINDOW "Ventana de Prueba"
+  control 1 button "&Procesar" name ?Procesar
+  control 2 entry use Loc:Desde picture d6
+  control 3 button "Calendario" name ?Calendario
+  control 4 entry use Loc:Hasta picture d6
+  control 5 button "Rango" name ?Rango
+  control 6 button "&Salir" name ?Salir
+end
+)";
+
+// What the window showed whenever the user was asked for an action.
+struct Moment {
+  std::string pauseText;
+  int timer = 0;
+  int thermometer = 0;
+  size_t registered = 0;
+};
+
+class RecordingUser : public ScriptedUser {
+ public:
+  UserAction nextAction(Window& w) override {
+    Moment m;
+    if (int pause = w.resolveControl("?Pause")) m.pauseText = w.text(pause);
+    m.timer = w.timer();
+    if (int bar = w.resolveControl("?Progress:Thermometer")) m.thermometer = w.progress(bar);
+    m.registered = registeredWindows().size();
+    moments.push_back(m);
+    return ScriptedUser::nextAction(w);
+  }
+  std::vector<Moment> moments;
+};
+
+// The export: one line per record of its view, remembered options, and two
+// controls of its own: one that posts timer events, one that ends the run.
+class TestExport : public ProgressProcedure {
+ public:
+  TestExport() : ProgressProcedure("Test:Export", "TEST$PROGRESSWINDOW") {
+    bind("Loc:Texto", VarRef::text(Loc_Texto, 20));
+    bind("Loc:Marca", VarRef::byte(Loc_Marca));
+    remember("Loc:Texto", VarRef::text(Loc_Texto, 20));
+    remember("Loc:Marca", VarRef::byte(Loc_Marca));
+    remember("Loc:Fecha", VarRef::date(Loc_Fecha));
+    DefaultOutputName = ".\\Prueba.txt";
+  }
+
+  void AddColumns() override {
+    addColumn(VarRef::text(Loc_Linea), "", 6, "T", "L", 0);
+    addColumn(VarRef::text(Loc_Texto), "", 20, "T", "L", 0);
+  }
+
+  uint8_t TakeRecord() override {
+    ++records;
+    timerAtRecord = window().timer();
+    pauseAtRecord = window().text(PauseButton);
+    Loc_Linea = "LINEA";
+    for (int i = 0; i < linesPerRecord; ++i) writeLine(0);
+    afterWrite = true;
+    if (stopInRecord) stop("Se detuvo el proceso");
+    return kLevelBenign;
+  }
+
+  void ControlAccepted(int control) override {
+    if (control == PauseButton) pauseTexts.push_back(window().text(PauseButton));
+    if (control == controlNamed("?Tick"))
+      for (int i = 0; i < 5; ++i) window().post(event::kTimer);
+    if (control == controlNamed("?Mirar")) {
+      recordsWhenLooked = records;
+      thermometerWhenLooked = Progress_Thermometer;
+      pauseTextWhenLooked = window().text(PauseButton);
+    }
+  }
+
+  // Keeps the window open after the view's end, so that the test can look.
+  uint8_t TakeCompleted() override {
+    if (keepOpenAtEnd) {
+      keepOpenAtEnd = false;
+      return kLevelBenign;
+    }
+    return ProgressProcedure::TakeCompleted();
+  }
+
+  std::string Loc_Texto;
+  uint8_t Loc_Marca = 0;
+  DayNumber Loc_Fecha = 0;
+  std::string Loc_Linea;
+
+  int records = 0;
+  int timerAtRecord = -1;
+  std::string pauseAtRecord;
+  bool afterWrite = false;
+  bool stopInRecord = false;
+  bool keepOpenAtEnd = false;
+  int linesPerRecord = 1;
+  std::vector<std::string> pauseTexts;
+  int recordsWhenLooked = -1;
+  int thermometerWhenLooked = -1;
+  std::string pauseTextWhenLooked;
+};
+
+// A plain window: a date range with its button, a calendar button, a work
+// button that writes one line, and a close button.
+class TestPlain : public PlainProcedure {
+ public:
+  TestPlain() : PlainProcedure("Test:Plain", "TEST$WINDOW") {
+    bind("Loc:Desde", VarRef::date(Loc_Desde));
+    bind("Loc:Hasta", VarRef::date(Loc_Hasta));
+    remember("Loc:Desde", VarRef::date(Loc_Desde));
+    addDateRangeButton(controlNamed("?Rango"), Loc_Desde, Loc_Hasta);
+    addCalendarButton(controlNamed("Loc:Desde"), controlNamed("?Calendario"));
+    addPicker([this] {
+      ++pickerCalls;
+      GLOBALRESPONSE = kRequestCompleted;
+    });
+    CloseButton = controlNamed("?Salir");
+  }
+
+  void ControlAccepted(int control) override {
+    if (control == controlNamed("?Procesar")) {
+      ++worked;
+      resizerSetUp = Resizer.inited() && Resizer.parentDefaults() && Resizer.strategy() == 1;
+      calendarKeys.push_back(window().control(controlNamed("?Calendario")).key);
+    }
+  }
+
+  DayNumber Loc_Desde = 0;
+  DayNumber Loc_Hasta = 0;
+  int worked = 0;
+  int pickerCalls = 0;
+  std::vector<KeyCode> calendarKeys;
+  bool resizerSetUp = false;
+};
+
+class ProcedureSkeleton : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { registerWindowDefinitions(kWindows, "procedure_skeleton_test"); }
+
+  void SetUp() override {
+    std::string pattern = (fs::path(TOLV_BINARY_DIR) / "skeleton_XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+    previous_ = fs::current_path();
+    fs::current_path(folder_);
+    const char* temp = std::getenv("TEMP");
+    savedTemp_ = temp ? std::optional<std::string>(temp) : std::nullopt;
+    temp_ = (folder_ / "tmp").string();
+    fs::create_directories(temp_);
+    setEnvVar("TEMP", temp_);
+    resetGlobals();
+    clearPostedEvents();
+    fixClock(makeDate(3, 15, 2024), makeTime(10, 30, 0));
+    Security.SetUserNumber(1);
+    setDatabasePath((folder_ / "test.db").string());
+    ASSERT_EQ(ensureDictionarySchema(), 0);
+    ACCESS_EMPRESAS.Open();
+    EPRE.Id_Empresa = 1;
+    EPRE.Razon_Social = "Empresa de Prueba";
+    ASSERT_EQ(ACCESS_EMPRESAS.Insert(), 0);
+    ACCESS_EMPRESAS.Close();
+    GLO_ID_EMPRESA = 1;
+    // The parameters a window reads are there, so none is reported missing.
+    XPARAM.Clear();
+    ForgetParamsLoaded();
+    LoadParams();
+    for (const char* name : {"LOCKTIMEOUT", "IDIOMA"}) {
+      ParamEntry entry;
+      entry.id = name;
+      entry.type = "INTEGER";
+      XPARAM.Add(entry);
+    }
+    setSessionStatementRunner([this](std::string_view statement) {
+      statements_.emplace_back(statement);
+      return 0;
+    });
+  }
+
+  void TearDown() override {
+    setSessionStatementRunner({});
+    XPARAM.Clear();
+    ForgetParamsLoaded();
+    closeThreadConnection();
+    setDatabasePath("");
+    resetGlobals();
+    setClock({});
+    savedTemp_ ? (void)::setenv("TEMP", savedTemp_->c_str(), 1) : (void)::unsetenv("TEMP");
+    fs::current_path(previous_);
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+  }
+
+  // Runs a procedure's entry with the script, as the host calls it.
+  template <class Procedure>
+  void run(Procedure& procedure) {
+    UserScope scope(user_);
+    ranToEnd_ = runProcedure([&] { GLOBALRESPONSE = procedure.Run(); });
+  }
+
+  std::vector<TranscriptEntry> messages(std::string_view caption = {}) const {
+    std::vector<TranscriptEntry> found;
+    for (const TranscriptEntry& e : user_.transcript())
+      if (e.kind == TranscriptEntry::Kind::Message && (caption.empty() || e.caption == caption)) found.push_back(e);
+    return found;
+  }
+
+  std::vector<TranscriptEntry> shellRequests() const {
+    std::vector<TranscriptEntry> found;
+    for (const TranscriptEntry& e : user_.transcript())
+      if (e.kind == TranscriptEntry::Kind::Shell) found.push_back(e);
+    return found;
+  }
+
+  std::string outputFile() const { return temp_ + "/Norvalis/Prueba.txt"; }
+
+  std::string fileText(const std::string& name) const {
+    auto bytes = readFileBytes(name);
+    return bytes ? cp1252ToUtf8(*bytes) : std::string();
+  }
+
+  // The audit rows, each as "procedure|window|request|response|closed".
+  std::vector<std::string> auditRows() {
+    std::vector<std::string> rows;
+    SQLODBCCLASS sql;
+    EXPECT_EQ(sql.EXEC("SELECT Procedimiento, Ventana, Request, Response, Fecha_Fin FROM Seg_Auditoria"), 0);
+    while (sql.NEXT() == 0)
+      rows.push_back(sql.COL(1) + "|" + sql.COL(2) + "|" + sql.COL(3) + "|" + sql.COL(4) + "|" +
+                     (sql.COL(5).empty() ? "open" : "closed"));
+    return rows;
+  }
+
+  fs::path folder_;
+  fs::path previous_;
+  std::optional<std::string> savedTemp_;
+  std::string temp_;
+  RecordingUser user_;
+  std::vector<std::string> statements_;
+  bool ranToEnd_ = false;
+};
+
+// ---------------------------------------------------------------- the start button and the timer
+
+TEST_F(ProcedureSkeleton, TheStartButtonStartsPausesAndResumes) {
+  TestExport procedure;
+  user_.press("?Pause").press("?Pause").press("?Pause");
+  run(procedure);
+
+  // Opened paused: "Comenzar" and no timer until the first press.
+  ASSERT_FALSE(user_.moments.empty());
+  EXPECT_EQ(user_.moments.front().pauseText, "Comenzar");
+  EXPECT_EQ(user_.moments.front().timer, 0);
+  EXPECT_EQ(procedure.pauseTexts, (std::vector<std::string>{"Pausa", "Continuar", "Pausa"}));
+  // The third press left the run going: the timer drove the process.
+  EXPECT_EQ(procedure.records, 1);
+  EXPECT_EQ(procedure.timerAtRecord, 10);
+  EXPECT_EQ(procedure.pauseAtRecord, "Pausa");
+  EXPECT_EQ(GLOBALRESPONSE, kRequestCompleted);
+}
+
+TEST_F(ProcedureSkeleton, TimerEventsWhilePausedDoNotAdvanceTheProcess) {
+  TestExport procedure;
+  // Start, pause, let five timer events arrive, look, then resume.
+  user_.press("?Pause").press("?Pause").press("?Tick").press("?Mirar").press("?Pause");
+  run(procedure);
+  EXPECT_EQ(procedure.recordsWhenLooked, 0);
+  EXPECT_EQ(procedure.thermometerWhenLooked, 0);
+  EXPECT_EQ(procedure.pauseTextWhenLooked, "Continuar");
+  // Resumed from where it stopped: the run then went to its end.
+  EXPECT_EQ(procedure.records, 1);
+  EXPECT_EQ(GLOBALRESPONSE, kRequestCompleted);
+}
+
+TEST_F(ProcedureSkeleton, TimerEventsOfARunningWindowDriveTheProcess) {
+  TestExport procedure;
+  procedure.keepOpenAtEnd = true;
+  user_.press("?Pause").press("?Tick").press("?Mirar").press("?Progress:Cancel");
+  run(procedure);
+  EXPECT_EQ(procedure.recordsWhenLooked, 1);
+  EXPECT_EQ(procedure.thermometerWhenLooked, 100);
+}
+
+// ---------------------------------------------------------------- Kill
+
+TEST_F(ProcedureSkeleton, ClosingBeforeTheFirstPressWritesAndAsksNothing) {
+  TestExport procedure;
+  user_.set("Loc:Texto", "Recordado").set("Loc:Marca", "1");
+  run(procedure);  // the script ends: the window closes as Esc does
+
+  EXPECT_EQ(procedure.records, 0);
+  EXPECT_TRUE(messages("Apertura de Archivo").empty());
+  EXPECT_EQ(fileText(outputFile()), "");
+  EXPECT_EQ(GLOBALRESPONSE, kRequestCancelled);
+  // Still: the options saved, the window registered while open and gone
+  // from the host's list after, the audit entry closed.
+  EXPECT_EQ(FetchUserVar("Test:Export", "Loc:Texto"), "Recordado");
+  EXPECT_EQ(FetchUserVar("Test:Export", "Loc:Marca"), "1");
+  EXPECT_EQ(FetchUserVar("Test:Export", "Loc:Fecha"), "0");
+  ASSERT_FALSE(user_.moments.empty());
+  EXPECT_EQ(user_.moments.front().registered, 1u);
+  EXPECT_TRUE(registeredWindows().empty());
+  EXPECT_EQ(auditRows(), (std::vector<std::string>{"Test:Export|Processing Records|0|2|closed"}));
+}
+
+TEST_F(ProcedureSkeleton, RememberedVariablesComeBackAtTheNextCall) {
+  SaveUserVar("Test:Export", "Loc:Texto", "Anterior");
+  SaveUserVar("Test:Export", "Loc:Marca", "1");
+  SaveUserVar("Test:Export", "Loc:Fecha", "72687");
+  TestExport procedure;
+  run(procedure);
+  EXPECT_EQ(procedure.Loc_Texto, "Anterior");
+  EXPECT_EQ(procedure.Loc_Marca, 1);
+  EXPECT_EQ(procedure.Loc_Fecha, 72687);
+}
+
+TEST_F(ProcedureSkeleton, ACompletedRunOffersToOpenTheFileOrItsFolder) {
+  const std::string folder = temp_ + "\\Norvalis\\";
+  const std::string file = folder + "Prueba.txt";
+  struct Case {
+    int answer;
+    std::vector<std::string> shell;  // "VERB TARGET"
+  } cases[] = {{1, {"Open " + file}}, {2, {"Open " + folder}}, {3, {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    user_ = RecordingUser();
+    TestExport procedure;
+    user_.set("Loc:Texto", "Hola").press("?Pause").answer(c.answer);
+    run(procedure);
+
+    EXPECT_EQ(fileText(outputFile()), "LINEA " + fit("Hola", 20) + "\r\n");
+    auto boxes = messages("Apertura de Archivo");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "¿Abrir el archivo?|||Archivo Generado: Prueba.txt|Carpeta Destino: " + folder + "||");
+    EXPECT_EQ(boxes[0].icon, MessageIcon::Exclamation);
+    EXPECT_EQ(boxes[0].buttons, (std::vector<std::string>{"&Abrir Archivo", "&Mostrar en Carpeta", "Ca&ncelar"}));
+    EXPECT_EQ(boxes[0].answer, c.answer);
+    std::vector<std::string> shell;
+    for (const TranscriptEntry& e : shellRequests()) shell.push_back(e.verb + " " + e.text);
+    EXPECT_EQ(shell, c.shell);
+  }
+}
+
+TEST_F(ProcedureSkeleton, TheOpenFileQuestionDefaultsToCancel) {
+  TestExport procedure;
+  user_.press("?Pause");  // no answer given: the box's default button
+  run(procedure);
+  auto boxes = messages("Apertura de Archivo");
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].answer, 3);
+  EXPECT_TRUE(shellRequests().empty());
+}
+
+// ---------------------------------------------------------------- failures
+
+TEST_F(ProcedureSkeleton, AnOutputFileThatCannotBeOpenedStopsTheRunBeforeItStarts) {
+  // TEMP names a file, so the folder under it cannot be made.
+  ASSERT_EQ(writeFileBytes(folder_.string() + "/ocupado", "x"), 0);
+  setEnvVar("TEMP", folder_.string() + "/ocupado");
+  TestExport procedure;
+  user_.press("?Pause");
+  run(procedure);
+
+  auto errors = messages("Error");
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].text.find(folder_.string() + "/ocupado\\Norvalis\\Prueba.txt"), std::string::npos)
+      << errors[0].text;
+  EXPECT_EQ(procedure.records, 0);
+  EXPECT_TRUE(messages("Apertura de Archivo").empty());
+  EXPECT_TRUE(auditRows().empty());
+  EXPECT_TRUE(registeredWindows().empty());
+  EXPECT_EQ(GLOBALRESPONSE, kRequestCancelled);
+}
+
+TEST_F(ProcedureSkeleton, ALineTheFileRefusesEndsTheRunWithAnError) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
+  TestExport procedure;
+  procedure.DefaultOutputName = "/dev/full";
+  procedure.WriterOptions.deleteFirst = 0;
+  procedure.linesPerRecord = 2000;  // more than the file's buffer holds
+  user_.press("?Pause");
+  run(procedure);
+
+  auto errors = messages("Error");
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].text.find("/dev/full"), std::string::npos) << errors[0].text;
+  EXPECT_EQ(procedure.records, 1);
+  EXPECT_FALSE(procedure.afterWrite);  // nothing after the refused line ran
+  EXPECT_TRUE(messages("Apertura de Archivo").empty());
+  EXPECT_EQ(GLOBALRESPONSE, kRequestCancelled);
+}
+
+class StoppingExport : public TestExport {
+ public:
+  StoppingExport() { stopInRecord = true; }
+};
+
+TEST_F(ProcedureSkeleton, AStopMessageEndsTheProcedureAndGivesTheWindowBack) {
+  user_.press("?Pause");
+  {
+    UserScope scope(user_);
+    runProcedureWindow<StoppingExport>();  // returns: the stop ends the procedure only
+  }
+  EXPECT_TRUE(registeredWindows().empty());
+  EXPECT_EQ(auditRows(), (std::vector<std::string>{"Test:Export|Processing Records|0|2|closed"}));
+}
+
+// ---------------------------------------------------------------- session, focus, entry
+
+TEST_F(ProcedureSkeleton, SessionSettingsAtInitAndAtCompletion) {
+  const std::vector<std::string> once = {"SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED", "SET LOCK_TIMEOUT 15000"};
+  {
+    TestExport cancelled;
+    run(cancelled);
+    EXPECT_EQ(statements_, once);
+  }
+  statements_.clear();
+  {
+    TestExport completed;
+    user_ = RecordingUser();
+    user_.press("?Pause");
+    run(completed);
+    std::vector<std::string> twice = once;
+    twice.insert(twice.end(), once.begin(), once.end());
+    EXPECT_EQ(statements_, twice);
+  }
+}
+
+TEST_F(ProcedureSkeleton, ARefusedSessionStatementIsShownAndTheWindowStillOpens) {
+  setSessionStatementRunner([](std::string_view statement) { return statement.find("ISOLATION") != std::string_view::npos; });
+  TestExport procedure;
+  user_.press("?Pause");
+  run(procedure);
+  // At Init and again at completion; the run went on both times.
+  auto errors = messages("Error");
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_EQ(errors[0].text, "Error al setear Dirty Read");
+  EXPECT_EQ(procedure.records, 1);
+  EXPECT_EQ(GLOBALRESPONSE, kRequestCompleted);
+}
+
+TEST_F(ProcedureSkeleton, GainingFocusTellsTheHostsThreads) {
+  GLO_VENTANAS_AB_THREAD = 7;
+  GLO_NAVEGACION_THREAD = 0;
+  TestExport procedure;
+  run(procedure);
+  EXPECT_EQ(GLO_VENTANAS_AB_ACTUAL, threadNumber());
+  std::vector<PostedEvent> posted = postedEvents();
+  ASSERT_EQ(posted.size(), 1u);
+  EXPECT_EQ(posted[0].code, event::kNotify);
+  EXPECT_EQ(posted[0].thread, 7);
+}
+
+TEST_F(ProcedureSkeleton, TheEntryLeavesTheResponseInGlobalResponse) {
+  GLOBALRESPONSE = 0;
+  {
+    UserScope scope(user_);
+    runProcedureWindow<TestExport>();
+  }
+  EXPECT_EQ(GLOBALRESPONSE, kRequestCancelled);
+  user_ = RecordingUser();
+  user_.press("?Pause");
+  {
+    UserScope scope(user_);
+    runProcedureWindow<TestExport>();
+  }
+  EXPECT_EQ(GLOBALRESPONSE, kRequestCompleted);
+  EXPECT_EQ(auditRows().size(), 2u);
+}
+
+// ---------------------------------------------------------------- plain windows
+
+TEST_F(ProcedureSkeleton, APlainWindowRunsItsWorkAndClosesAsCompleted) {
+  TestPlain procedure;
+  user_.press("&Procesar").press("&Salir");
+  run(procedure);
+  EXPECT_EQ(procedure.worked, 1);
+  EXPECT_EQ(GLOBALRESPONSE, kRequestCompleted);
+  EXPECT_TRUE(procedure.resizerSetUp);
+  EXPECT_TRUE(registeredWindows().empty());
+  EXPECT_EQ(auditRows(), (std::vector<std::string>{"Test:Plain|Ventana de Prueba|0|1|closed"}));
+}
+
+TEST_F(ProcedureSkeleton, SelectingTheDateFieldGivesTheCalendarButtonF3) {
+  TestPlain procedure;
+  user_.press("&Procesar").set("Loc:Desde", "2024-03-01").press("&Procesar");
+  run(procedure);
+  EXPECT_EQ(procedure.calendarKeys, (std::vector<KeyCode>{0, keyF(3)}));
+}
+
+TEST_F(ProcedureSkeleton, TheDateRangeButtonSeedsOnlyEmptyGlobals) {
+  // Another procedure left a start date; the end date is empty.
+  GLO_FECHA_DESDE = makeDate(1, 1, 2024);
+  GLO_FECHA_HASTA = 0;
+  TestPlain procedure;
+  user_.set("Loc:Desde", "2024-03-01").set("Loc:Hasta", "2024-03-31").press("?Rango");
+  run(procedure);  // the date-range window closes unchanged as the script ends
+  EXPECT_EQ(procedure.Loc_Desde, makeDate(1, 1, 2024));
+  EXPECT_EQ(procedure.Loc_Hasta, makeDate(3, 31, 2024));
+}
+
+TEST_F(ProcedureSkeleton, PickersAnswerByRequest) {
+  TestPlain procedure;
+  procedure.Request = kViewRecord;
+  EXPECT_EQ(procedure.Run(1, kSelectRecord), kRequestCancelled);
+  EXPECT_EQ(procedure.pickerCalls, 0);
+
+  procedure.Request = kChangeRecord;
+  GLOBALRESPONSE = 0;
+  EXPECT_EQ(procedure.Run(1, kSelectRecord), kRequestCompleted);
+  EXPECT_EQ(GLOBALREQUEST, kSelectRecord);
+  EXPECT_EQ(procedure.pickerCalls, 1);
+
+  GLOBALRESPONSE = 0;
+  EXPECT_EQ(procedure.Run(2, kSelectRecord), 0);  // no picker of that number
+  EXPECT_EQ(procedure.pickerCalls, 1);
+}
+
+}  // namespace
+}  // namespace tolv

@@ -10,9 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "frame/library_lifetime.h"
 #include "frame/params.h"
 #include "frame/session_settings.h"
 #include "frame/user_vars.h"
+#include "tests/frame/cached_param.h"
+#include "tests/frame/service_test_fixture.h"
 #include "platform/datalib.h"
 #include "platform/runtime.h"
 
@@ -103,6 +106,7 @@ class TestExport : public ProgressProcedure {
       recordsWhenLooked = records;
       thermometerWhenLooked = Progress_Thermometer;
       pauseTextWhenLooked = window().text(PauseButton);
+      if (ErrorClass* errors = errorHandlerInUse()) procedureNameWhenLooked = errors->GetProcedureName();
     }
   }
 
@@ -131,6 +135,7 @@ class TestExport : public ProgressProcedure {
   int recordsWhenLooked = -1;
   int thermometerWhenLooked = -1;
   std::string pauseTextWhenLooked;
+  std::string procedureNameWhenLooked;
 };
 
 // A plain window: a date range with its button, a calendar button, a work
@@ -166,27 +171,21 @@ class TestPlain : public PlainProcedure {
   bool resizerSetUp = false;
 };
 
-class ProcedureSkeleton : public ::testing::Test {
+class ProcedureSkeleton : public ServiceTest {
  protected:
   static void SetUpTestSuite() { registerWindowDefinitions(kWindows, "procedure_skeleton_test"); }
 
   void SetUp() override {
-    std::string pattern = (fs::path(TOLV_BINARY_DIR) / "skeleton_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-    previous_ = fs::current_path();
-    fs::current_path(folder_);
+    ServiceTest::SetUp();
+    // Failures go to the default sink, whatever an earlier test bound.
+    bindTableManagers(nullptr);
     const char* temp = std::getenv("TEMP");
     savedTemp_ = temp ? std::optional<std::string>(temp) : std::nullopt;
     temp_ = (folder_ / "tmp").string();
     fs::create_directories(temp_);
     setEnvVar("TEMP", temp_);
-    resetGlobals();
     clearPostedEvents();
     fixClock(makeDate(3, 15, 2024), makeTime(10, 30, 0));
-    Security.SetUserNumber(1);
-    setDatabasePath((folder_ / "test.db").string());
-    ASSERT_EQ(ensureDictionarySchema(), 0);
     ACCESS_EMPRESAS.Open();
     EPRE.Id_Empresa = 1;
     EPRE.Razon_Social = "Empresa de Prueba";
@@ -197,12 +196,8 @@ class ProcedureSkeleton : public ::testing::Test {
     XPARAM.Clear();
     ForgetParamsLoaded();
     LoadParams();
-    for (const char* name : {"LOCKTIMEOUT", "IDIOMA"}) {
-      ParamEntry entry;
-      entry.id = name;
-      entry.type = "INTEGER";
-      XPARAM.Add(entry);
-    }
+    testing::cacheParam("LockTimeOut", 0);
+    testing::cacheParam("Idioma", 0);
     setSessionStatementRunner([this](std::string_view statement) {
       statements_.emplace_back(statement);
       return 0;
@@ -213,43 +208,34 @@ class ProcedureSkeleton : public ::testing::Test {
     setSessionStatementRunner({});
     XPARAM.Clear();
     ForgetParamsLoaded();
-    closeThreadConnection();
-    setDatabasePath("");
-    resetGlobals();
     setClock({});
     savedTemp_ ? (void)::setenv("TEMP", savedTemp_->c_str(), 1) : (void)::unsetenv("TEMP");
-    fs::current_path(previous_);
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
+    ServiceTest::TearDown();
   }
 
-  // Runs a procedure's entry with the script, as the host calls it.
+  // Runs a procedure with the script, as its entry does.
   template <class Procedure>
   void run(Procedure& procedure) {
-    UserScope scope(user_);
+    UserScope scope(person_);
     ranToEnd_ = runProcedure([&] { GLOBALRESPONSE = procedure.Run(); });
   }
 
-  std::vector<TranscriptEntry> messages(std::string_view caption = {}) const {
+  // The boxes shown with that caption.
+  std::vector<TranscriptEntry> boxes(std::string_view caption) const {
     std::vector<TranscriptEntry> found;
-    for (const TranscriptEntry& e : user_.transcript())
-      if (e.kind == TranscriptEntry::Kind::Message && (caption.empty() || e.caption == caption)) found.push_back(e);
+    for (const TranscriptEntry& e : messages(person_))
+      if (e.caption == caption) found.push_back(e);
     return found;
   }
 
   std::vector<TranscriptEntry> shellRequests() const {
     std::vector<TranscriptEntry> found;
-    for (const TranscriptEntry& e : user_.transcript())
+    for (const TranscriptEntry& e : person_.transcript())
       if (e.kind == TranscriptEntry::Kind::Shell) found.push_back(e);
     return found;
   }
 
   std::string outputFile() const { return temp_ + "/Norvalis/Prueba.txt"; }
-
-  std::string fileText(const std::string& name) const {
-    auto bytes = readFileBytes(name);
-    return bytes ? cp1252ToUtf8(*bytes) : std::string();
-  }
 
   // The audit rows, each as "procedure|window|request|response|closed".
   std::vector<std::string> auditRows() {
@@ -262,11 +248,9 @@ class ProcedureSkeleton : public ::testing::Test {
     return rows;
   }
 
-  fs::path folder_;
-  fs::path previous_;
   std::optional<std::string> savedTemp_;
   std::string temp_;
-  RecordingUser user_;
+  RecordingUser person_;
   std::vector<std::string> statements_;
   bool ranToEnd_ = false;
 };
@@ -275,13 +259,13 @@ class ProcedureSkeleton : public ::testing::Test {
 
 TEST_F(ProcedureSkeleton, TheStartButtonStartsPausesAndResumes) {
   TestExport procedure;
-  user_.press("?Pause").press("?Pause").press("?Pause");
+  person_.press("?Pause").press("?Pause").press("?Pause");
   run(procedure);
 
   // Opened paused: "Comenzar" and no timer until the first press.
-  ASSERT_FALSE(user_.moments.empty());
-  EXPECT_EQ(user_.moments.front().pauseText, "Comenzar");
-  EXPECT_EQ(user_.moments.front().timer, 0);
+  ASSERT_FALSE(person_.moments.empty());
+  EXPECT_EQ(person_.moments.front().pauseText, "Comenzar");
+  EXPECT_EQ(person_.moments.front().timer, 0);
   EXPECT_EQ(procedure.pauseTexts, (std::vector<std::string>{"Pausa", "Continuar", "Pausa"}));
   // The third press left the run going: the timer drove the process.
   EXPECT_EQ(procedure.records, 1);
@@ -293,7 +277,7 @@ TEST_F(ProcedureSkeleton, TheStartButtonStartsPausesAndResumes) {
 TEST_F(ProcedureSkeleton, TimerEventsWhilePausedDoNotAdvanceTheProcess) {
   TestExport procedure;
   // Start, pause, let five timer events arrive, look, then resume.
-  user_.press("?Pause").press("?Pause").press("?Tick").press("?Mirar").press("?Pause");
+  person_.press("?Pause").press("?Pause").press("?Tick").press("?Mirar").press("?Pause");
   run(procedure);
   EXPECT_EQ(procedure.recordsWhenLooked, 0);
   EXPECT_EQ(procedure.thermometerWhenLooked, 0);
@@ -306,7 +290,7 @@ TEST_F(ProcedureSkeleton, TimerEventsWhilePausedDoNotAdvanceTheProcess) {
 TEST_F(ProcedureSkeleton, TimerEventsOfARunningWindowDriveTheProcess) {
   TestExport procedure;
   procedure.keepOpenAtEnd = true;
-  user_.press("?Pause").press("?Tick").press("?Mirar").press("?Progress:Cancel");
+  person_.press("?Pause").press("?Tick").press("?Mirar").press("?Progress:Cancel");
   run(procedure);
   EXPECT_EQ(procedure.recordsWhenLooked, 1);
   EXPECT_EQ(procedure.thermometerWhenLooked, 100);
@@ -316,11 +300,11 @@ TEST_F(ProcedureSkeleton, TimerEventsOfARunningWindowDriveTheProcess) {
 
 TEST_F(ProcedureSkeleton, ClosingBeforeTheFirstPressWritesAndAsksNothing) {
   TestExport procedure;
-  user_.set("Loc:Texto", "Recordado").set("Loc:Marca", "1");
+  person_.set("Loc:Texto", "Recordado").set("Loc:Marca", "1");
   run(procedure);  // the script ends: the window closes as Esc does
 
   EXPECT_EQ(procedure.records, 0);
-  EXPECT_TRUE(messages("Apertura de Archivo").empty());
+  EXPECT_TRUE(boxes("Apertura de Archivo").empty());
   EXPECT_EQ(fileText(outputFile()), "");
   EXPECT_EQ(GLOBALRESPONSE, kRequestCancelled);
   // Still: the options saved, the window registered while open and gone
@@ -328,8 +312,8 @@ TEST_F(ProcedureSkeleton, ClosingBeforeTheFirstPressWritesAndAsksNothing) {
   EXPECT_EQ(FetchUserVar("Test:Export", "Loc:Texto"), "Recordado");
   EXPECT_EQ(FetchUserVar("Test:Export", "Loc:Marca"), "1");
   EXPECT_EQ(FetchUserVar("Test:Export", "Loc:Fecha"), "0");
-  ASSERT_FALSE(user_.moments.empty());
-  EXPECT_EQ(user_.moments.front().registered, 1u);
+  ASSERT_FALSE(person_.moments.empty());
+  EXPECT_EQ(person_.moments.front().registered, 1u);
   EXPECT_TRUE(registeredWindows().empty());
   EXPECT_EQ(auditRows(), (std::vector<std::string>{"Test:Export|Processing Records|0|2|closed"}));
 }
@@ -354,18 +338,18 @@ TEST_F(ProcedureSkeleton, ACompletedRunOffersToOpenTheFileOrItsFolder) {
   } cases[] = {{1, {"Open " + file}}, {2, {"Open " + folder}}, {3, {}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer);
-    user_ = RecordingUser();
+    person_ = RecordingUser();
     TestExport procedure;
-    user_.set("Loc:Texto", "Hola").press("?Pause").answer(c.answer);
+    person_.set("Loc:Texto", "Hola").press("?Pause").answer(c.answer);
     run(procedure);
 
     EXPECT_EQ(fileText(outputFile()), "LINEA " + fit("Hola", 20) + "\r\n");
-    auto boxes = messages("Apertura de Archivo");
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "¿Abrir el archivo?|||Archivo Generado: Prueba.txt|Carpeta Destino: " + folder + "||");
-    EXPECT_EQ(boxes[0].icon, MessageIcon::Exclamation);
-    EXPECT_EQ(boxes[0].buttons, (std::vector<std::string>{"&Abrir Archivo", "&Mostrar en Carpeta", "Ca&ncelar"}));
-    EXPECT_EQ(boxes[0].answer, c.answer);
+    auto questions = boxes("Apertura de Archivo");
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0].text, "¿Abrir el archivo?|||Archivo Generado: Prueba.txt|Carpeta Destino: " + folder + "||");
+    EXPECT_EQ(questions[0].icon, MessageIcon::Exclamation);
+    EXPECT_EQ(questions[0].buttons, (std::vector<std::string>{"&Abrir Archivo", "&Mostrar en Carpeta", "Ca&ncelar"}));
+    EXPECT_EQ(questions[0].answer, c.answer);
     std::vector<std::string> shell;
     for (const TranscriptEntry& e : shellRequests()) shell.push_back(e.verb + " " + e.text);
     EXPECT_EQ(shell, c.shell);
@@ -374,11 +358,11 @@ TEST_F(ProcedureSkeleton, ACompletedRunOffersToOpenTheFileOrItsFolder) {
 
 TEST_F(ProcedureSkeleton, TheOpenFileQuestionDefaultsToCancel) {
   TestExport procedure;
-  user_.press("?Pause");  // no answer given: the box's default button
+  person_.press("?Pause");  // no answer given: the box's default button
   run(procedure);
-  auto boxes = messages("Apertura de Archivo");
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].answer, 3);
+  auto questions = boxes("Apertura de Archivo");
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_EQ(questions[0].answer, 3);
   EXPECT_TRUE(shellRequests().empty());
 }
 
@@ -389,15 +373,15 @@ TEST_F(ProcedureSkeleton, AnOutputFileThatCannotBeOpenedStopsTheRunBeforeItStart
   ASSERT_EQ(writeFileBytes(folder_.string() + "/ocupado", "x"), 0);
   setEnvVar("TEMP", folder_.string() + "/ocupado");
   TestExport procedure;
-  user_.press("?Pause");
+  person_.press("?Pause");
   run(procedure);
 
-  auto errors = messages("Error");
+  auto errors = boxes("Error");
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].text.find(folder_.string() + "/ocupado\\Norvalis\\Prueba.txt"), std::string::npos)
       << errors[0].text;
   EXPECT_EQ(procedure.records, 0);
-  EXPECT_TRUE(messages("Apertura de Archivo").empty());
+  EXPECT_TRUE(boxes("Apertura de Archivo").empty());
   EXPECT_TRUE(auditRows().empty());
   EXPECT_TRUE(registeredWindows().empty());
   EXPECT_EQ(GLOBALRESPONSE, kRequestCancelled);
@@ -409,15 +393,15 @@ TEST_F(ProcedureSkeleton, ALineTheFileRefusesEndsTheRunWithAnError) {
   procedure.DefaultOutputName = "/dev/full";
   procedure.WriterOptions.deleteFirst = 0;
   procedure.linesPerRecord = 2000;  // more than the file's buffer holds
-  user_.press("?Pause");
+  person_.press("?Pause");
   run(procedure);
 
-  auto errors = messages("Error");
+  auto errors = boxes("Error");
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].text.find("/dev/full"), std::string::npos) << errors[0].text;
   EXPECT_EQ(procedure.records, 1);
   EXPECT_FALSE(procedure.afterWrite);  // nothing after the refused line ran
-  EXPECT_TRUE(messages("Apertura de Archivo").empty());
+  EXPECT_TRUE(boxes("Apertura de Archivo").empty());
   EXPECT_EQ(GLOBALRESPONSE, kRequestCancelled);
 }
 
@@ -427,9 +411,9 @@ class StoppingExport : public TestExport {
 };
 
 TEST_F(ProcedureSkeleton, AStopMessageEndsTheProcedureAndGivesTheWindowBack) {
-  user_.press("?Pause");
+  person_.press("?Pause");
   {
-    UserScope scope(user_);
+    UserScope scope(person_);
     runProcedureWindow<StoppingExport>();  // returns: the stop ends the procedure only
   }
   EXPECT_TRUE(registeredWindows().empty());
@@ -448,8 +432,8 @@ TEST_F(ProcedureSkeleton, SessionSettingsAtInitAndAtCompletion) {
   statements_.clear();
   {
     TestExport completed;
-    user_ = RecordingUser();
-    user_.press("?Pause");
+    person_ = RecordingUser();
+    person_.press("?Pause");
     run(completed);
     std::vector<std::string> twice = once;
     twice.insert(twice.end(), once.begin(), once.end());
@@ -460,14 +444,30 @@ TEST_F(ProcedureSkeleton, SessionSettingsAtInitAndAtCompletion) {
 TEST_F(ProcedureSkeleton, ARefusedSessionStatementIsShownAndTheWindowStillOpens) {
   setSessionStatementRunner([](std::string_view statement) { return statement.find("ISOLATION") != std::string_view::npos; });
   TestExport procedure;
-  user_.press("?Pause");
+  person_.press("?Pause");
   run(procedure);
   // At Init and again at completion; the run went on both times.
-  auto errors = messages("Error");
+  auto errors = boxes("Error");
   ASSERT_EQ(errors.size(), 2u);
   EXPECT_EQ(errors[0].text, "Error al setear Dirty Read");
   EXPECT_EQ(procedure.records, 1);
   EXPECT_EQ(GLOBALRESPONSE, kRequestCompleted);
+}
+
+TEST_F(ProcedureSkeleton, TheErrorHandlerNamesTheProcedureWhileItsWindowRuns) {
+  load();
+  struct Unload {
+    ~Unload() { unload(); }
+  } unloadAtEnd;
+  ErrorClass* errors = errorHandlerInUse();
+  ASSERT_NE(errors, nullptr);
+  errors->SetProcedureName("Anterior");
+  TestExport procedure;
+  person_.press("?Mirar");
+  run(procedure);
+  EXPECT_EQ(procedure.procedureNameWhenLooked, "Test:Export");
+  EXPECT_EQ(errors->GetProcedureName(), "Anterior");
+  EXPECT_EQ(auditRows(), (std::vector<std::string>{"Test:Export|Processing Records|0|2|closed"}));
 }
 
 TEST_F(ProcedureSkeleton, GainingFocusTellsTheHostsThreads) {
@@ -485,14 +485,14 @@ TEST_F(ProcedureSkeleton, GainingFocusTellsTheHostsThreads) {
 TEST_F(ProcedureSkeleton, TheEntryLeavesTheResponseInGlobalResponse) {
   GLOBALRESPONSE = 0;
   {
-    UserScope scope(user_);
+    UserScope scope(person_);
     runProcedureWindow<TestExport>();
   }
   EXPECT_EQ(GLOBALRESPONSE, kRequestCancelled);
-  user_ = RecordingUser();
-  user_.press("?Pause");
+  person_ = RecordingUser();
+  person_.press("?Pause");
   {
-    UserScope scope(user_);
+    UserScope scope(person_);
     runProcedureWindow<TestExport>();
   }
   EXPECT_EQ(GLOBALRESPONSE, kRequestCompleted);
@@ -503,7 +503,7 @@ TEST_F(ProcedureSkeleton, TheEntryLeavesTheResponseInGlobalResponse) {
 
 TEST_F(ProcedureSkeleton, APlainWindowRunsItsWorkAndClosesAsCompleted) {
   TestPlain procedure;
-  user_.press("&Procesar").press("&Salir");
+  person_.press("&Procesar").press("&Salir");
   run(procedure);
   EXPECT_EQ(procedure.worked, 1);
   EXPECT_EQ(GLOBALRESPONSE, kRequestCompleted);
@@ -514,7 +514,7 @@ TEST_F(ProcedureSkeleton, APlainWindowRunsItsWorkAndClosesAsCompleted) {
 
 TEST_F(ProcedureSkeleton, SelectingTheDateFieldGivesTheCalendarButtonF3) {
   TestPlain procedure;
-  user_.press("&Procesar").set("Loc:Desde", "2024-03-01").press("&Procesar");
+  person_.press("&Procesar").set("Loc:Desde", "2024-03-01").press("&Procesar");
   run(procedure);
   EXPECT_EQ(procedure.calendarKeys, (std::vector<KeyCode>{0, keyF(3)}));
 }
@@ -524,7 +524,7 @@ TEST_F(ProcedureSkeleton, TheDateRangeButtonSeedsOnlyEmptyGlobals) {
   GLO_FECHA_DESDE = makeDate(1, 1, 2024);
   GLO_FECHA_HASTA = 0;
   TestPlain procedure;
-  user_.set("Loc:Desde", "2024-03-01").set("Loc:Hasta", "2024-03-31").press("?Rango");
+  person_.set("Loc:Desde", "2024-03-01").set("Loc:Hasta", "2024-03-31").press("?Rango");
   run(procedure);  // the date-range window closes unchanged as the script ends
   EXPECT_EQ(procedure.Loc_Desde, makeDate(1, 1, 2024));
   EXPECT_EQ(procedure.Loc_Hasta, makeDate(3, 31, 2024));

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "frame/params.h"
+#include "tests/frame/cached_param.h"
+#include "tests/frame/service_test_fixture.h"
 #include "platform/datalib.h"
 #include "platform/runtime.h"
 
@@ -19,33 +21,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class SessionSettings : public ::testing::Test {
+class SessionSettings : public ServiceTest {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::path(TOLV_BINARY_DIR) / "session_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-    resetGlobals();
-    setDatabasePath((folder_ / "test.db").string());
-    ASSERT_EQ(ensureDictionarySchema(), 0);
+    ServiceTest::SetUp();
     // The cache is loaded once from the empty table; each test then puts
     // the parameter it needs in the cache itself.
     XPARAM.Clear();
     ForgetParamsLoaded();
     LoadParams();
-    setUserInterface(&user_);
   }
 
   void TearDown() override {
     setSessionStatementRunner({});
-    setUserInterface(nullptr);
     XPARAM.Clear();
     ForgetParamsLoaded();
-    closeThreadConnection();
-    setDatabasePath("");
-    resetGlobals();
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
+    ServiceTest::TearDown();
   }
 
   // Sends both statements, recording them; `refuse` lists those the engine refuses.
@@ -65,31 +56,15 @@ class SessionSettings : public ::testing::Test {
 
   // "LockTimeOut" as a whole number of seconds, or as a decimal one.
   static void lockTimeOut(int32_t seconds) {
-    ParamEntry entry;
-    entry.id = "LOCKTIMEOUT";
-    entry.type = "INTEGER";
-    entry.integerValue = seconds;
     XPARAM.Clear();
-    XPARAM.Add(entry);
+    testing::cacheParam("LockTimeOut", seconds);
   }
   static void lockTimeOut(std::string_view seconds) {
-    ParamEntry entry;
-    entry.id = "LOCKTIMEOUT";
-    entry.type = "DECIMAL";
-    entry.decimalValue = Decimal::parse(seconds);
     XPARAM.Clear();
-    XPARAM.Add(entry);
+    testing::cacheParam("LockTimeOut", 0, seconds);
   }
 
-  std::vector<TranscriptEntry> boxes() const {
-    std::vector<TranscriptEntry> found;
-    for (const TranscriptEntry& e : user_.transcript())
-      if (e.kind == TranscriptEntry::Kind::Message) found.push_back(e);
-    return found;
-  }
-
-  fs::path folder_;
-  ScriptedUser user_;
+  std::vector<TranscriptEntry> boxes() const { return messages(user_); }
 };
 
 TEST_F(SessionSettings, StatementsByEngineAndLockTimeOut) {

@@ -46,14 +46,26 @@ class ExportFileClass {
   uint8_t WriteHeader(uint8_t lineType);
   void Kill();
 
-  // The line WriteRecord would write for the current values (no header).
+  // The line WriteRecord would write for the current values, and the header
+  // line WriteHeader would write; exactly as long as built (a fixed-width
+  // line keeps its trailing blanks).
   std::string BuildLine(uint8_t lineType) const;
+  std::string BuildHeader(uint8_t lineType) const;
+
+  // How Init deletes an older file: the runtime's removeFile (0 when removed
+  // or missing, else the errno). A test may put a failing one in its place.
+  int (*removeFileFn)(std::string_view systemName) = &removeFile;
 
   std::string FILENAME;
   std::string SEP, SEPNUM, SEPTEXT, SEPDATE;
   uint8_t CREATEFILE = 0;
   uint8_t INCHEADER = 0;
   std::vector<Column> columns;
+
+ private:
+  std::string columnValue(const Column& column) const;
+  std::string qualifierOf(const Column& column) const;
+  uint8_t append(const std::string& line);
 };
 
 }  // namespace tolv

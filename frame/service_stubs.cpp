@@ -19,12 +19,3 @@ uint8_t TabOrderClass::TakeEvent() { return 0; }
 void TabOrderClass::Kill() { window_ = nullptr; }
 
 }  // namespace tolv
-
-// ---- parameters: the facility fills this in.
-#include "frame/params.h"
-namespace tolv {
-std::string ParamValue::asText() const { return text; }
-Decimal ParamValue::asDecimal() const { return Decimal(0); }
-int64_t ParamValue::asLong() const { return 0; }
-ParamValue GetParam(std::string_view) { return {}; }
-}  // namespace tolv

@@ -33,10 +33,16 @@ class ExportFileClass {
   ExportFileClass(const ExportFileClass&) = delete;
   ExportFileClass& operator=(const ExportFileClass&) = delete;
 
-  // 0 when the text file is open; 5 when it cannot be opened.
+  // Keeps the separator and the qualifiers without their trailing blanks;
+  // with deleteFirst 1 deletes an older file of that name (offering a retry
+  // while it cannot be deleted); sets GLO_ARCHIVOASCII to the name and opens
+  // ARCHIVOASCII (creating the file). 0 when the text file is open; 5 when
+  // it cannot be opened (the lines written afterwards are not stored).
   uint8_t Init(std::string_view fileName, std::string_view separator = "",
                std::string_view qualifierN = "", std::string_view qualifierT = "",
                std::string_view qualifierD = "", uint8_t deleteFirst = 1, uint8_t withHeader = 0);
+  // Appends an active column bound to the variable; 0, or the runtime's
+  // error code when the table cannot grow.
   uint8_t AddColumn(VarRef variable, std::string_view title, uint16_t width, std::string_view type,
                     std::string_view alignment, uint8_t lineType);
   // Writes one line of line type `lineType`; 0 when it was written. The two
@@ -44,11 +50,13 @@ class ExportFileClass {
   // columns take part).
   uint8_t WriteRecord(uint8_t lineType, uint8_t secondLineType = 0, int count = 0);
   uint8_t WriteHeader(uint8_t lineType);
+  // Empties the column table and closes ARCHIVOASCII.
   void Kill();
 
   // The line WriteRecord would write for the current values, and the header
   // line WriteHeader would write; exactly as long as built (a fixed-width
-  // line keeps its trailing blanks).
+  // line keeps its trailing blanks). In a delimited line the separator
+  // stands between every two columns, also after an empty first value.
   std::string BuildLine(uint8_t lineType) const;
   std::string BuildHeader(uint8_t lineType) const;
 

@@ -45,6 +45,10 @@ window TEST$WINDOW "Ventana de Prueba"
   control 5 button "Rango" name ?Rango
   control 6 button "&Salir" name ?Salir
 end
+report SKELETON$REPORT "Informe de Prueba"
+  band 1 Detail
+  control 2 string use Loc:Texto
+end
 )";
 
 // What the window showed whenever the user was asked for an action.
@@ -136,6 +140,26 @@ class TestExport : public ProgressProcedure {
   int thermometerWhenLooked = -1;
   std::string pauseTextWhenLooked;
   std::string procedureNameWhenLooked;
+};
+
+// A report window: the progress window printing one detail line per record.
+class TestReport : public TestExport {
+ public:
+  TestReport() {
+    DefaultOutputName.clear();
+    useReport("SKELETON$REPORT");
+    PrintedReport->bind("Loc:Texto", VarRef::text(Loc_Texto, 20));
+  }
+  uint8_t TakeRecord() override {
+    ++records;
+    PrintedReport->print("Detail");
+    return kLevelBenign;
+  }
+  void ControlAccepted(int control) override {
+    TestExport::ControlAccepted(control);
+    if (control == controlNamed("?Mirar")) reportKeysAlerted = window().alerted(ctrlKey('4')) && window().alerted(ctrlKey('R'));
+  }
+  bool reportKeysAlerted = false;
 };
 
 // A plain window: a date range with its button, a calendar button, a work
@@ -497,6 +521,50 @@ TEST_F(ProcedureSkeleton, TheEntryLeavesTheResponseInGlobalResponse) {
   }
   EXPECT_EQ(GLOBALRESPONSE, kRequestCompleted);
   EXPECT_EQ(auditRows().size(), 2u);
+}
+
+TEST_F(ProcedureSkeleton, AReportWindowPrintsItsReportIntoThePreview) {
+  TestReport procedure;
+  person_.set("Loc:Texto", "Linea del informe").press("?Mirar").press("?Pause");
+  run(procedure);
+  EXPECT_TRUE(procedure.reportKeysAlerted);
+  EXPECT_EQ(procedure.records, 1);
+  std::vector<std::string> printed;
+  for (const TranscriptEntry& e : person_.transcript())
+    if (e.kind == TranscriptEntry::Kind::Report) printed.push_back(e.printLine());
+  EXPECT_EQ(printed, (std::vector<std::string>{"report: SKELETON$REPORT: 1 lines -> preview"}));
+  EXPECT_TRUE(boxes("Apertura de Archivo").empty());  // no output file, no question
+  EXPECT_EQ(GLOBALRESPONSE, kRequestCompleted);
+}
+
+TEST_F(ProcedureSkeleton, ThePresetsListHoldsTheUsersPresetsAndTheDefault) {
+  ASSERT_EQ(ACCESS_SEG_USUARIOS_VAR_PRESET.Open(), 0);
+  struct Row {
+    int16_t user;
+    const char* procedure;
+    int16_t id;
+    const char* description;
+  } rows[] = {{1, "Test:Export", 2, "Zeta"}, {1, "Test:Export", 1, "Alfa"}, {2, "Test:Export", 3, "Ajeno"},
+              {1, "Otro:Proc", 4, "Otro"}};
+  for (const Row& r : rows) {
+    ACCESS_SEG_USUARIOS_VAR_PRESET.Clear();
+    SEGVP.Id_Usuario = r.user;
+    SEGVP.Procedimiento = r.procedure;
+    SEGVP.Id_Preset = r.id;
+    SEGVP.Descripcion = r.description;
+    ASSERT_EQ(ACCESS_SEG_USUARIOS_VAR_PRESET.Insert(), 0);
+  }
+  ACCESS_SEG_USUARIOS_VAR_PRESET.Close();
+  for (bool fill : {false, true}) {
+    TestExport procedure;
+    procedure.FillPresets = fill;
+    run(procedure);
+    std::vector<std::string> presets;
+    for (const Preset& p : procedure.Presets) presets.push_back(p.description + "=" + std::to_string(p.id));
+    std::vector<std::string> expected;
+    if (fill) expected = {" * Seteo por Defecto * =0", "Alfa=1", "Zeta=2"};
+    EXPECT_EQ(presets, expected);
+  }
 }
 
 // ---------------------------------------------------------------- plain windows

@@ -1,0 +1,67 @@
+// One expansion of the data dictionary (platform/datalib_tables.h): the
+// includer defines the TOLV_* macros it needs, this file gives every other
+// one an empty meaning, expands the dictionary and undefines them all again.
+// No include guard: it is included once per expansion.
+#ifndef TOLV_TABLE
+#define TOLV_TABLE(id, sqlName, prefix)
+#endif
+#ifndef TOLV_ALIAS
+#define TOLV_ALIAS(id, base, prefix)
+#endif
+#ifndef TOLV_END_TABLE
+#define TOLV_END_TABLE(id)
+#endif
+#ifndef TOLV_LONG
+#define TOLV_LONG(name)
+#endif
+#ifndef TOLV_SHORT
+#define TOLV_SHORT(name)
+#endif
+#ifndef TOLV_BYTE
+#define TOLV_BYTE(name)
+#endif
+#ifndef TOLV_USHORT
+#define TOLV_USHORT(name)
+#endif
+#ifndef TOLV_ULONG
+#define TOLV_ULONG(name)
+#endif
+#ifndef TOLV_STRING
+#define TOLV_STRING(name, size)
+#endif
+#ifndef TOLV_DECIMAL
+#define TOLV_DECIMAL(name, precision, scale)
+#endif
+#ifndef TOLV_DATE
+#define TOLV_DATE(name)
+#endif
+#ifndef TOLV_TIME
+#define TOLV_TIME(name)
+#endif
+#ifndef TOLV_REAL
+#define TOLV_REAL(name)
+#endif
+#ifndef TOLV_MEMO
+#define TOLV_MEMO(name, size)
+#endif
+#ifndef TOLV_KEY
+#define TOLV_KEY(name, kind, ...)
+#endif
+
+#include "platform/datalib_tables.h"
+
+#undef TOLV_TABLE
+#undef TOLV_ALIAS
+#undef TOLV_END_TABLE
+#undef TOLV_LONG
+#undef TOLV_SHORT
+#undef TOLV_BYTE
+#undef TOLV_USHORT
+#undef TOLV_ULONG
+#undef TOLV_STRING
+#undef TOLV_DECIMAL
+#undef TOLV_DATE
+#undef TOLV_TIME
+#undef TOLV_REAL
+#undef TOLV_MEMO
+#undef TOLV_KEY

@@ -1,0 +1,257 @@
+// SQL values and the table metadata's lookups (platform/database.h).
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/database.h"
+#include "stand_in/sqlite/sql_tokenizer.h"
+
+namespace tolv::db {
+
+namespace {
+
+std::string_view trimmed(std::string_view text) {
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+  return text;
+}
+
+// A real as plain decimal text: rounded to 9 places (which removes the noise
+// of binary fractions, 0.1 + 0.2 is 0.3), trailing zeros dropped.
+std::string realText(double value) {
+  if (!std::isfinite(value)) return "";
+  if (std::fabs(value) >= 1e20) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.0f", value);
+    return buffer;
+  }
+  return Decimal::fromDouble(value, 9).toShortString();
+}
+
+// The digits of a date text, in order ("2026-03-15 10:20" -> "202603151020").
+std::string digitsOf(std::string_view text) {
+  std::string digits;
+  for (char c : text) {
+    if (c >= '0' && c <= '9') digits += c;
+  }
+  return digits;
+}
+
+int number(std::string_view digits, size_t from, size_t count) {
+  int n = 0;
+  for (size_t i = from; i < from + count && i < digits.size(); ++i) n = n * 10 + (digits[i] - '0');
+  return n;
+}
+
+}  // namespace
+
+Value::Value(const Decimal& v) : type_(Type::Real), real_(v.toDouble()) {}
+
+Value Value::real(double v) {
+  Value value;
+  value.type_ = Type::Real;
+  value.real_ = v;
+  return value;
+}
+
+Value Value::date(DayNumber d) {
+  if (d <= 0) return Value();
+  Ymd ymd = toYmd(d);
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", ymd.year, ymd.month, ymd.day);
+  return Value(std::string(buffer));
+}
+
+Value Value::time(TimeNumber t) {
+  if (t <= 0) return Value();
+  Hms hms = toHms(t);
+  char buffer[24];
+  if (hms.hundredths != 0) {
+    std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d.%02d", hms.hours, hms.minutes, hms.seconds,
+                  hms.hundredths);
+  } else {
+    std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d", hms.hours, hms.minutes, hms.seconds);
+  }
+  return Value(std::string(buffer));
+}
+
+int64_t Value::asInteger() const {
+  switch (type_) {
+    case Type::Integer:
+      return integer_;
+    case Type::Real:
+      if (!std::isfinite(real_) || std::fabs(real_) > 9.2e18) return 0;
+      return static_cast<int64_t>(std::trunc(real_));
+    case Type::Text:
+      return longFromText(text_);
+    case Type::Null:
+      break;
+  }
+  return 0;
+}
+
+double Value::asReal() const {
+  switch (type_) {
+    case Type::Integer:
+      return static_cast<double>(integer_);
+    case Type::Real:
+      return real_;
+    case Type::Text:
+      return numberFromText(text_).toDouble();
+    case Type::Null:
+      break;
+  }
+  return 0;
+}
+
+std::string Value::asText() const {
+  switch (type_) {
+    case Type::Integer:
+      return std::to_string(integer_);
+    case Type::Real:
+      return realText(real_);
+    case Type::Text:
+      return text_;
+    case Type::Null:
+      break;
+  }
+  return "";
+}
+
+Decimal Value::asDecimal(int scale) const {
+  switch (type_) {
+    case Type::Integer:
+      return Decimal(integer_).rounded(scale);
+    case Type::Real:
+      if (!std::isfinite(real_)) return Decimal(0).rounded(scale);
+      return Decimal::fromDouble(real_, scale);
+    case Type::Text:
+      return numberFromText(text_).rounded(scale);
+    case Type::Null:
+      break;
+  }
+  return Decimal(0).rounded(scale);
+}
+
+DayNumber Value::asDate() const {
+  std::string digits;
+  if (type_ == Type::Text) {
+    digits = digitsOf(text_);
+  } else if (type_ == Type::Integer) {
+    digits = std::to_string(integer_);
+  } else {
+    return 0;
+  }
+  if (digits.size() < 8) return 0;
+  int year = number(digits, 0, 4), month = number(digits, 4, 2), day = number(digits, 6, 2);
+  if (!isValidDate(year, month, day)) return 0;
+  return makeDate(month, day, year);
+}
+
+TimeNumber Value::asTime() const {
+  if (type_ != Type::Text) return 0;
+  std::string_view text = trimmed(text_);
+  // A date and time: the time follows the blank (or the "T").
+  size_t split = text.find_first_of(" T");
+  if (split != std::string_view::npos) {
+    text = trimmed(text.substr(split + 1));
+  } else if (text.find(':') == std::string_view::npos) {
+    return 0;
+  }
+  int parts[3] = {0, 0, 0};
+  int hundredths = 0;
+  size_t part = 0;
+  size_t i = 0;
+  for (; i < text.size() && part < 3; ++i) {
+    char c = text[i];
+    if (c >= '0' && c <= '9') {
+      parts[part] = parts[part] * 10 + (c - '0');
+    } else if (c == ':') {
+      ++part;
+    } else {
+      break;
+    }
+  }
+  if (i < text.size() && text[i] == '.') {
+    int digits = 0;
+    for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+      if (digits < 2) hundredths = hundredths * 10 + (text[i] - '0');
+      ++digits;
+    }
+    if (digits == 1) hundredths *= 10;
+  }
+  if (parts[0] > 23 || parts[1] > 59 || parts[2] > 59) return 0;
+  return makeTime(parts[0], parts[1], parts[2], hundredths);
+}
+
+bool operator==(const Value& a, const Value& b) {
+  if (a.type_ != b.type_) return false;
+  switch (a.type_) {
+    case Value::Type::Integer:
+      return a.integer_ == b.integer_;
+    case Value::Type::Real:
+      return a.real_ == b.real_;
+    case Value::Type::Text:
+      return a.text_ == b.text_;
+    case Value::Type::Null:
+      break;
+  }
+  return true;
+}
+
+int TableMeta::columnIndex(std::string_view name) const {
+  name = trimmed(name);
+  for (int i = 0; i < columnCount; ++i) {
+    if (sql::sameWord(columns[i].name, name)) return i;
+  }
+  return -1;
+}
+
+std::vector<int> TableMeta::keyColumns(int key) const {
+  std::vector<int> result;
+  if (key < 0 || key >= keyCount) return result;
+  std::string_view list = keys[key].columns;
+  while (!list.empty()) {
+    size_t comma = list.find(',');
+    std::string_view name = trimmed(list.substr(0, comma));
+    if (!name.empty()) result.push_back(columnIndex(name));
+    if (comma == std::string_view::npos) break;
+    list.remove_prefix(comma + 1);
+  }
+  return result;
+}
+
+int TableMeta::primaryKey() const {
+  for (int i = 0; i < keyCount; ++i) {
+    if (keys[i].kind == KeyKind::Unique) return i;
+  }
+  return -1;
+}
+
+std::string catalogueTypeName(const ColumnMeta& column) {
+  switch (column.type) {
+    case ColumnType::String:
+      return "varchar";
+    case ColumnType::Memo:
+      return "text";
+    case ColumnType::Long:
+    case ColumnType::UShort:
+      return "int";
+    case ColumnType::Short:
+      return "smallint";
+    case ColumnType::Byte:
+      return "tinyint";
+    case ColumnType::ULong:
+      return "bigint";
+    case ColumnType::Decimal:
+      return "decimal";
+    case ColumnType::Date:
+    case ColumnType::Time:
+      return "datetime";
+    case ColumnType::Real:
+      return "float";
+  }
+  return "";
+}
+
+}  // namespace tolv::db

@@ -1,0 +1,120 @@
+// The database file the host names, each thread's connection to it, the
+// schema made from the dictionary, and transactions.
+#include <atomic>
+#include <mutex>
+
+#include "platform/datalib.h"
+#include "stand_in/datalib/datalib_internal.h"
+
+namespace tolv {
+
+namespace {
+
+std::mutex pathMutex;
+std::string path;
+std::atomic<uint64_t> generation{1};
+
+struct ThreadConnection {
+  std::shared_ptr<db::Connection> connection;
+  uint64_t generation = 0;
+};
+thread_local ThreadConnection current;
+
+}  // namespace
+
+void setDatabasePath(std::string_view newPath) {
+  std::lock_guard lock(pathMutex);
+  path = mapPath(newPath);
+  generation.fetch_add(1);
+}
+
+std::string databasePath() {
+  std::lock_guard lock(pathMutex);
+  return path;
+}
+
+std::shared_ptr<db::Connection> threadConnection() {
+  const uint64_t now = generation.load();
+  if (current.connection && current.generation == now) return current.connection;
+  current.connection.reset();
+  std::string file = databasePath();
+  if (file.empty()) {
+    db::EngineError engine{1, "no database was named"};
+    datalib::keepError(datalib::engineFailure(DataOperation::Open, "", engine));
+    return nullptr;
+  }
+  db::EngineError engine;
+  std::shared_ptr<db::Connection> connection = db::openConnection(file, true, engine);
+  if (!connection) {
+    datalib::keepError(datalib::engineFailure(DataOperation::Open, "", engine));
+    return nullptr;
+  }
+  current.connection = std::move(connection);
+  current.generation = now;
+  return current.connection;
+}
+
+void closeThreadConnection() { current = ThreadConnection{}; }
+
+int ensureDictionarySchema(db::SchemaReport* report) {
+  std::shared_ptr<db::Connection> connection = threadConnection();
+  if (!connection) return lastDataError().code;
+  db::SchemaReport local;
+  db::SchemaReport& r = report ? *report : local;
+  if (!connection->ensureSchema(dictionaryTables(), &r)) {
+    db::EngineError engine{1, r.errors.empty() ? connection->lastError().message : r.errors.front()};
+    datalib::keepError(datalib::engineFailure(DataOperation::Execute, "", engine));
+    return kErrDriver;
+  }
+  clearDataError();
+  return 0;
+}
+
+// ---------------------------------------------------------------- Transaction
+
+Transaction::Transaction() : connection_(threadConnection()) {
+  if (!connection_) return;
+  active_ = connection_->begin();
+  if (!active_) datalib::keepError(datalib::engineFailure(DataOperation::Execute, "", connection_->lastError()));
+}
+
+Transaction::~Transaction() { rollback(); }
+
+int Transaction::commit() {
+  if (!active_) return lastDataError().code ? lastDataError().code : kErrDriver;
+  if (!connection_->commit()) {
+    datalib::keepError(datalib::engineFailure(DataOperation::Execute, "", connection_->lastError()));
+    rollback();
+    return kErrDriver;
+  }
+  active_ = false;
+  return 0;
+}
+
+void Transaction::rollback() {
+  if (!active_) return;
+  active_ = false;
+  connection_->rollback();
+}
+
+int64_t Transaction::newId(std::string_view table, std::string_view column) {
+  std::optional<std::string> tableName = checkedTableName(table);
+  std::optional<std::string> columnName = tableName ? checkedColumnName(*tableName, column) : std::nullopt;
+  if (!active_ || !columnName) {
+    datalib::keepError(datalib::failure(DataOperation::Read, table, kErrInvalidKey));
+    return 0;
+  }
+  std::unique_ptr<db::Statement> statement = connection_->prepare(
+      "SELECT MAX(" + datalib::bracketed(*columnName) + ") FROM " + datalib::bracketed(*tableName));
+  if (!statement) {
+    datalib::keepError(datalib::engineFailure(DataOperation::Read, table, connection_->lastError()));
+    return 0;
+  }
+  if (!statement->step() && statement->failed()) {
+    datalib::keepError(datalib::engineFailure(DataOperation::Read, table, statement->error()));
+    return 0;
+  }
+  return statement->value(0).asInteger() + 1;
+}
+
+}  // namespace tolv

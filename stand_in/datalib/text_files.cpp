@@ -1,0 +1,182 @@
+// The text-file tables ARCHIVOASCII and ARCHIVODBG over the runtime's text files.
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+#include "platform/datalib.h"
+#include "stand_in/datalib/datalib_internal.h"
+
+namespace tolv {
+
+namespace {
+
+// ARCHIVODBG is shared by every thread: one holds it open at a time, the
+// others wait, so the lines of two threads never mix.
+std::mutex exclusiveMutex;
+std::condition_variable exclusiveFree;
+bool exclusiveHeld = false;
+
+void release(bool& holdsLock) {
+  if (!holdsLock) return;
+  std::lock_guard lock(exclusiveMutex);
+  exclusiveHeld = false;
+  holdsLock = false;
+  exclusiveFree.notify_one();
+}
+
+std::string padded(std::string line, size_t size) {
+  size_t length = charLength(line);
+  if (length < size) line.append(size - length, ' ');
+  return line;
+}
+
+}  // namespace
+
+TextFileManager::TextFileManager(std::string label, std::string* record, size_t recordSize,
+                                 std::function<std::string()> fileName, bool exclusive)
+    : TableManager(std::move(label)),
+      record_(record),
+      recordSize_(recordSize),
+      fileName_(std::move(fileName)),
+      exclusive_(exclusive) {}
+
+TextFileManager::~TextFileManager() {
+  while (IsOpen()) Close();
+}
+
+std::string TextFileManager::Name() const { return IsOpen() ? openedName_ : clip(fileName_()); }
+
+void TextFileManager::SendOption(std::string_view option) {
+  // "ENDOFRECORD = 1,13" (carriage return), "= 1,10" (line feed), "= 2,13,10".
+  std::string text;
+  for (char c : option) {
+    if (c != ' ') text += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
+  const std::string prefix = "ENDOFRECORD=";
+  if (text.compare(0, prefix.size(), prefix) != 0) return;
+  crOnly_ = text.substr(prefix.size()) == "1,13";
+}
+
+int TextFileManager::Open() {
+  if (IsOpen()) {
+    ++openCount_;
+    return succeed();
+  }
+  std::string name = clip(fileName_());
+  if (name.empty()) return fail(DataOperation::Open, kErrFileNotFound, true);
+  if (exclusive_) {
+    std::unique_lock lock(exclusiveMutex);
+    exclusiveFree.wait(lock, [] { return !exclusiveHeld; });
+    exclusiveHeld = true;
+    holdsLock_ = true;
+  }
+  // Opening a missing file creates it; it is then read from its first line
+  // and written at its end.
+  if (int rc = writer_.open(name, TextFile::Mode::Append, recordSize_)) {
+    release(holdsLock_);
+    DataError error = datalib::failure(DataOperation::Open, Label(), rc == ENOENT ? kErrFileNotFound : kErrAccessDenied);
+    error.engineCode = rc;
+    error.engineMessage = name + ": " + std::strerror(rc);
+    datalib::keepError(error);
+    Errors().reportDataError(error);
+    return error.code;
+  }
+  openedName_ = name;
+  readerOpen_ = false;
+  crLoaded_ = false;
+  ++openCount_;
+  return succeed();
+}
+
+int TextFileManager::Close() {
+  if (openCount_ == 0) return 0;
+  if (--openCount_ > 0) return 0;
+  writer_.close();
+  reader_.close();
+  readerOpen_ = false;
+  crLines_.clear();
+  crLoaded_ = false;
+  release(holdsLock_);
+  return 0;
+}
+
+void TextFileManager::Clear() { record_->clear(); }
+
+int TextFileManager::Add() {
+  if (!IsOpen()) return fail(DataOperation::Add, kErrFileNotOpen, true);
+  if (int rc = writer_.appendLine(*record_)) {
+    DataError error = datalib::failure(DataOperation::Add, Label(), kErrAccessDenied);
+    error.engineCode = rc;
+    error.engineMessage = openedName_ + ": " + std::strerror(rc);
+    datalib::keepError(error);
+    Errors().reportDataError(error);
+    return error.code;
+  }
+  return succeed();
+}
+
+int TextFileManager::openReader() {
+  writer_.flush();
+  if (crOnly_) {
+    std::optional<std::string> bytes = readFileBytes(openedName_);
+    if (!bytes) return fail(DataOperation::Read, kErrAccessDenied, false);
+    crLines_.clear();
+    std::string text = cp1252ToUtf8(*bytes);
+    size_t start = 0;
+    while (start < text.size()) {
+      size_t end = text.find('\r', start);
+      if (end == std::string::npos) end = text.size();
+      crLines_.push_back(text.substr(start, end - start));
+      start = end + 1;
+    }
+    crNext_ = 0;
+    crLoaded_ = true;
+    return 0;
+  }
+  reader_.close();
+  if (int rc = reader_.open(openedName_, TextFile::Mode::Read, recordSize_)) {
+    (void)rc;
+    return fail(DataOperation::Read, kErrAccessDenied, false);
+  }
+  readerOpen_ = true;
+  return 0;
+}
+
+int TextFileManager::Set() {
+  if (!IsOpen()) return fail(DataOperation::Read, kErrFileNotOpen, false);
+  if (int rc = openReader()) return rc;
+  return succeed();
+}
+
+int TextFileManager::Next() {
+  if (!IsOpen()) return fail(DataOperation::Read, kErrFileNotOpen, false);
+  if (!readerOpen_ && !crLoaded_) {
+    if (int rc = openReader()) return rc;
+  }
+  std::string line;
+  if (crLoaded_) {
+    if (crNext_ >= crLines_.size()) return fail(DataOperation::Read, kErrRecordNotAvailable, false);
+    line = sub(crLines_[crNext_++], 1, static_cast<long>(recordSize_));
+  } else if (!reader_.readLine(line)) {
+    return fail(DataOperation::Read, kErrRecordNotAvailable, false);
+  }
+  *record_ = padded(std::move(line), recordSize_);
+  return succeed();
+}
+
+// ---------------------------------------------------------------- the two files
+
+thread_local ARCHIVOASCII_Record ARC;
+thread_local TextFileManager ACCESS_ARCHIVOASCII{"ARCHIVOASCII", &ARC.RECORD, kArchivoAsciiRecordSize,
+                                                  [] { return GLO_ARCHIVOASCII; }, false};
+thread_local RelationManager RELATE_ARCHIVOASCII{ACCESS_ARCHIVOASCII};
+
+thread_local ARCHIVODBG_Record ADBG;
+thread_local TextFileManager ACCESS_ARCHIVODBG{"ARCHIVODBG", &ADBG.RECORD, kArchivoDbgRecordSize,
+                                                [] { return Glo_Dbg_NombreArchivo; }, true};
+thread_local RelationManager RELATE_ARCHIVODBG{ACCESS_ARCHIVODBG};
+
+}  // namespace tolv

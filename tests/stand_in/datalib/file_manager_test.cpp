@@ -1,0 +1,213 @@
+// The table managers over the dictionary's tables: keys, buffers, NULL
+// marks, positioned reading, failures reported to the bound error handler.
+#include <thread>
+
+#include "tests/stand_in/datalib/test_database.h"
+
+namespace tolv {
+namespace {
+
+using testing::DatabaseTest;
+
+void addBatch(const std::string& number, const char* amount) {
+  ACCESS_CBTES_LOTES.Clear();
+  CBTL.Lote = number;
+  CBTL.Descripcion = "SOLICITUD AUTORIZACION R.E.C.E.: " + number;
+  CBTL.Fecha = makeDate(3, 20, 2026);
+  CBTL.Importe.assign(Decimal::parse(amount));
+  ASSERT_EQ(ACCESS_CBTES_LOTES.Insert(), 0) << lastDataError().engineMessage;
+}
+
+TEST_F(DatabaseTest, FetchFindsByKeyAndLeavesTheBufferWhenItDoesNot) {
+  addBatch("20260331", "1500.25");
+  ACCESS_CBTES_LOTES.Clear();
+  CBTL.Lote = "20260331";
+  ASSERT_EQ(ACCESS_CBTES_LOTES.Fetch(CBTL.PORLOTE), 0);
+  EXPECT_EQ(CBTL.Descripcion, "SOLICITUD AUTORIZACION R.E.C.E.: 20260331");
+  EXPECT_EQ(CBTL.Importe.toString(), "1500.25");
+  EXPECT_EQ(CBTL.Importe.scale(), 2);  // the buffer keeps its declared scale
+  EXPECT_EQ(CBTL.Fecha, makeDate(3, 20, 2026));
+
+  ACCESS_CBTES_LOTES.Clear();
+  CBTL.Lote = "20260430";
+  CBTL.Descripcion = "kept";
+  EXPECT_EQ(ACCESS_CBTES_LOTES.Fetch(CBTL.PORLOTE), kErrRecordNotFound);
+  EXPECT_EQ(CBTL.Descripcion, "kept");
+  EXPECT_TRUE(sink_.errors.empty());  // not finding is an answer, not a failure
+}
+
+TEST_F(DatabaseTest, ADuplicateKeyIsReportedAndNothingIsWritten) {
+  addBatch("20260331", "1");
+  ACCESS_CBTES_LOTES.Clear();
+  CBTL.Lote = "20260331";
+  CBTL.Descripcion = "second";
+  EXPECT_EQ(ACCESS_CBTES_LOTES.Insert(), kErrDuplicateKey);
+  ASSERT_EQ(sink_.errors.size(), 1u);
+  EXPECT_EQ(sink_.errors[0].code, kErrDuplicateKey);
+  EXPECT_EQ(sink_.errors[0].operation, DataOperation::Add);
+  EXPECT_EQ(sink_.errors[0].file, "CBTES_LOTES");
+  EXPECT_FALSE(sink_.errors[0].engineMessage.empty());
+  EXPECT_EQ(ACCESS_CBTES_LOTES.Records(), 1);
+}
+
+TEST_F(DatabaseTest, UpdateWritesOverTheRowLastRead) {
+  addBatch("A", "1");
+  addBatch("B", "2");
+  ACCESS_CBTES_LOTES.Clear();
+  CBTL.Lote = "A";
+  ASSERT_EQ(ACCESS_CBTES_LOTES.Fetch(CBTL.PORLOTE), 0);
+  CBTL.Cantidad.assign(Decimal(3));
+  CBTL.Importe.assign(Decimal::parse("363.005"));  // rounds half away from zero to the column's scale
+  ASSERT_EQ(ACCESS_CBTES_LOTES.Update(), 0);
+  EXPECT_EQ(SQL.FETCH(1, "SELECT Importe FROM Cbtes_Lotes WHERE Lote = 'A'"), "363.01");
+  EXPECT_EQ(SQL.FETCH(1, "SELECT Importe FROM Cbtes_Lotes WHERE Lote = 'B'"), "2.00");
+
+  // Changing the key itself moves the row that was read.
+  CBTL.Lote = "C";
+  ASSERT_EQ(ACCESS_CBTES_LOTES.Update(), 0);
+  EXPECT_EQ(SQL.FETCH(1, "SELECT COUNT(*) FROM Cbtes_Lotes WHERE Lote IN ('A', 'C')"), "1");
+  ASSERT_EQ(ACCESS_CBTES_LOTES.Delete(), 0);
+  EXPECT_EQ(ACCESS_CBTES_LOTES.Records(), 1);
+
+  // A row that is not there cannot be changed.
+  ACCESS_CBTES_LOTES.Clear();
+  CBTL.Lote = "Z";
+  EXPECT_EQ(ACCESS_CBTES_LOTES.Update(), kErrRecordNotAvailable);
+  EXPECT_EQ(sink_.errors.size(), 1u);
+}
+
+TEST_F(DatabaseTest, NullMarksWriteNullUntilAValueIsGiven) {
+  ACCESS_CBTES.Clear();
+  CBT.Id_Trans = 1;
+  CBT.Id_Cond_Pago = 4;
+  ACCESS_CBTES.SetNull("Id_Cond_Pago");
+  ACCESS_CBTES.SetNull("Flag_Pago");
+  ACCESS_CBTES.SetNull("Ref_Externa");
+  EXPECT_EQ(CBT.Id_Cond_Pago, 0);
+  CBT.Id_Cond_Pago = 2;  // given a value after the mark: the value is written
+  ASSERT_EQ(ACCESS_CBTES.Insert(), 0);
+  EXPECT_EQ(SQL.FETCH(1, "SELECT Id_Cond_Pago FROM Cbtes WHERE Flag_Pago IS NULL AND Ref_Externa IS NULL"), "2");
+  // A NULL read stays NULL when the row is written back unchanged.
+  ACCESS_CBTES.Clear();
+  CBT.Id_Trans = 1;
+  ASSERT_EQ(ACCESS_CBTES.Fetch(CBT.PORCOD), 0);
+  EXPECT_TRUE(ACCESS_CBTES.IsNull("Flag_Pago"));
+  EXPECT_FALSE(ACCESS_CBTES.IsNull("Id_Cond_Pago"));
+  CBT.Lote = "L1";
+  ASSERT_EQ(ACCESS_CBTES.Update(), 0);
+  EXPECT_EQ(SQL.FETCH(1, "SELECT COUNT(*) FROM Cbtes WHERE Flag_Pago IS NULL AND Lote = 'L1'"), "1");
+  // Cleared columns that were never marked get their defaults.
+  EXPECT_EQ(SQL.FETCH(1, "SELECT Cuit || '|' || Imp_Total || '|' || IFNULL(Fecha, 'none') FROM Cbtes"), "|0.0|none");
+}
+
+TEST_F(DatabaseTest, SetAndNextReadInKeyOrder) {
+  for (int32_t id : {30, 10, 20}) {
+    ACCESS_CBTES.Clear();
+    CBT.Id_Trans = id;
+    CBT.Fecha = makeDate(3, 40 - id, 2026);
+    CBT.Comprobante_Nro = id;
+    ASSERT_EQ(ACCESS_CBTES.Insert(), 0);
+  }
+  std::vector<int32_t> byDate;
+  ASSERT_EQ(ACCESS_CBTES.Set(CBT.PORFECHA_COMP), 0);
+  while (ACCESS_CBTES.Next() == 0) byDate.push_back(CBT.Id_Trans);
+  EXPECT_EQ(byDate, (std::vector<int32_t>{30, 20, 10}));
+
+  std::vector<int32_t> fromTwenty;
+  ACCESS_CBTES.Clear();
+  CBT.Id_Trans = 20;
+  ASSERT_EQ(ACCESS_CBTES.SetFrom(CBT.PORCOD), 0);
+  while (ACCESS_CBTES.Next() == 0) fromTwenty.push_back(CBT.Id_Trans);
+  EXPECT_EQ(fromTwenty, (std::vector<int32_t>{20, 30}));
+  EXPECT_EQ(ACCESS_CBTES.Next(), kErrRecordNotAvailable);
+
+  // A second buffer over the same table reads on its own.
+  CBT.Id_Trans = 10;
+  ASSERT_EQ(ACCESS_CBTES.Fetch(CBT.PORCOD), 0);
+  CBT2.Id_Trans = 30;
+  ASSERT_EQ(ACCESS_CBTES2.Fetch(CBT2.PORCOD), 0);
+  EXPECT_EQ(CBT.Comprobante_Nro, 10);
+  EXPECT_EQ(CBT2.Comprobante_Nro, 30);
+
+  // A key of another table is refused.
+  EXPECT_EQ(ACCESS_CBTES.Fetch(CLI.PORID), kErrInvalidKey);
+}
+
+TEST_F(DatabaseTest, QueryReadsResultColumnsIntoTheColumnsOfTheirName) {
+  ACCESS_PROVEEDORES.Clear();
+  PROVE.Id_Proveedor = 5;
+  PROVE.Razon_Social = "Proveedor SA";
+  PROVE.Cuit = "30712345678";
+  ASSERT_EQ(ACCESS_PROVEEDORES.Insert(), 0);
+  ACCESS_PROVEEDORES.Clear();
+  ASSERT_EQ(ACCESS_PROVEEDORES.Query("SELECT Cuit, Id_Proveedor FROM Proveedores WHERE 1=1"), 0);
+  ASSERT_EQ(ACCESS_PROVEEDORES.Next(), 0);
+  EXPECT_EQ(PROVE.Id_Proveedor, 5);
+  EXPECT_EQ(PROVE.Cuit, "30712345678");
+  EXPECT_EQ(PROVE.Razon_Social, "");
+  EXPECT_EQ(ACCESS_PROVEEDORES.Next(), kErrRecordNotAvailable);
+  EXPECT_EQ(ACCESS_PROVEEDORES.Query("SELECT Nada FROM Proveedores"), kErrDriver);
+}
+
+TEST_F(DatabaseTest, AViewStepsThroughARangeForAProcess) {
+  for (int32_t id : {1, 2, 3}) {
+    ACCESS_EMPRESAS.Clear();
+    EPRE.Id_Empresa = id;
+    EPRE.CUIT = "3070000000" + std::to_string(id);
+    ASSERT_EQ(ACCESS_EMPRESAS.Insert(), 0);
+  }
+  GLO_ID_EMPRESA = 2;
+  TableView view(ACCESS_EMPRESAS, EPRE.PORID);
+  view.AddRange("Id_Empresa", db::Value(GLO_ID_EMPRESA));
+  EXPECT_EQ(view.recordCount(), 1);
+  ASSERT_EQ(view.open(), 0);
+  ASSERT_EQ(view.next(), 0);
+  EXPECT_EQ(EPRE.CUIT, "30700000002");
+  EXPECT_EQ(view.next(), kViewEnd);
+}
+
+TEST_F(DatabaseTest, AMissingTableIsReportedWhenOpened) {
+  ASSERT_TRUE(threadConnection()->execute("DROP TABLE Iva"));
+  ACCESS_IVA.Close();
+  EXPECT_EQ(ACCESS_IVA.Open(), kErrFileNotFound);
+  ASSERT_EQ(sink_.errors.size(), 1u);
+  EXPECT_EQ(sink_.errors[0].operation, DataOperation::Open);
+  EXPECT_EQ(sink_.errors[0].file, "IVA");
+  // init puts it back, and the manager opens again.
+  ASSERT_EQ(ensureDictionarySchema(), 0);
+  EXPECT_EQ(ACCESS_IVA.Open(), 0);
+  ACCESS_IVA.Close();
+}
+
+TEST_F(DatabaseTest, BuffersAndManagersArePerThread) {
+  CBT.Id_Trans = 77;
+  std::thread other([] {
+    EXPECT_EQ(CBT.Id_Trans, 0);
+    ACCESS_CBTES.Clear();
+    CBT.Id_Trans = 5;
+    EXPECT_EQ(ACCESS_CBTES.Insert(), 0);
+    closeThreadConnection();
+  });
+  other.join();
+  EXPECT_EQ(CBT.Id_Trans, 77);
+  CBT.Id_Trans = 5;
+  EXPECT_EQ(ACCESS_CBTES.Fetch(CBT.PORCOD), 0);
+}
+
+TEST(Dictionary, EveryKeyNamesColumnsOfItsTable) {
+  for (const db::TableMeta* table : allTables()) {
+    for (int k = 0; k < table->keyCount; ++k) {
+      for (int column : table->keyColumns(k))
+        EXPECT_GE(column, 0) << table->label << " key " << table->keys[k].name << ": " << table->keys[k].columns;
+    }
+  }
+  ASSERT_NE(findTable("cbtes"), nullptr);
+  EXPECT_STREQ(findTable("cbtes")->label, "CBTES");
+  EXPECT_STREQ(findTable("CBTES2")->prefix, "CBT2");
+  EXPECT_EQ(&findTable("CBTES2")->table(), findTable("CBTES"));
+  EXPECT_EQ(findFileManager("CBTES2"), &ACCESS_CBTES2);
+  EXPECT_EQ(findTable("Nothing"), nullptr);
+}
+
+}  // namespace
+}  // namespace tolv

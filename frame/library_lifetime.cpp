@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "frame/frame_procedures.h"
 #include "frame/thread_hooks.h"
 #include "frame/translations.h"
 #include "platform/classlib.h"
@@ -49,6 +50,7 @@ void load(RegistrationFunction registerMore) {
   ProcedureRegistry& registry = procedureRegistry();
   registry.clear();
   registerLifetimeEntries(registry);
+  registerFrameProcedures(registry);
   if (registerMore != nullptr) registerMore(registry);
   s.initDone = false;
   s.killDone = false;

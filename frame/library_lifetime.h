@@ -23,7 +23,8 @@ class FuzzyClass;
 using RegistrationFunction = void (*)(ProcedureRegistry&);
 
 // The load hook, which the host calls right after loading the library: fills
-// the registry (the frame's entries, then `registerMore` when given), builds
+// the registry (TOLV:INIT, TOLV:KILL, the frame's procedures, then
+// `registerMore` when given: the subsystems' lists), builds
 // the global objects behind the initialisation window and clears the
 // once-only flags of TOLV:INIT and TOLV:KILL.
 void load(RegistrationFunction registerMore = nullptr);

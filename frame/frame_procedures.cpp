@@ -1,0 +1,10 @@
+// The frame's registration list: one line per exported procedure of the
+// frame, its name as the host calls it and its entry function
+// (registry.add("Export:RECE", Export_RECE)).
+#include "frame/frame_procedures.h"
+
+namespace tolv {
+
+void registerFrameProcedures(ProcedureRegistry& registry) { (void)registry; }
+
+}  // namespace tolv

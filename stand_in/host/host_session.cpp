@@ -1,0 +1,58 @@
+// The host's database and globals.
+#include "stand_in/host/host_session.h"
+
+#include "platform/datalib.h"
+#include "platform/runtime.h"
+
+namespace tolv::host {
+namespace {
+
+constexpr const char* kUserGlobal = "USUARIO";
+
+bool isUserGlobal(const std::string& name) { return upper(name) == kUserGlobal; }
+
+bool parseUser(const std::string& text, int32_t& user) {
+  if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  user = static_cast<int32_t>(std::stol(text));
+  return true;
+}
+
+}  // namespace
+
+bool openHostDatabase(const std::string& path, std::string& error) {
+  if (directoryExists(path)) {
+    error = "the database \"" + path + "\" is a folder, not a database file";
+    return false;
+  }
+  setDatabasePath(path);
+  if (ensureDictionarySchema() != 0) {
+    const DataError& failure = lastDataError();
+    std::string why = failure.engineMessage.empty() ? failure.text : failure.engineMessage;
+    error = "cannot use the database \"" + path + "\": " + why;
+    closeThreadConnection();
+    return false;
+  }
+  return true;
+}
+
+bool setHostGlobals(const std::vector<std::pair<std::string, std::string>>& globals, std::string& error) {
+  int32_t user = kDefaultUser;
+  for (const auto& [name, value] : globals) {
+    if (isUserGlobal(name)) {
+      if (!parseUser(value, user)) {
+        error = "--global " + name + "=" + value + ": the user is a number";
+        return false;
+      }
+      continue;
+    }
+    if (!setGlobal(name, value)) {
+      error = "--global " + name + "=" + value + ": " +
+              (globalValue(name) ? "the value does not fit that global" : "no global of that name");
+      return false;
+    }
+  }
+  Security.SetUserNumber(user);
+  return true;
+}
+
+}  // namespace tolv::host

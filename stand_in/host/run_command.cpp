@@ -1,0 +1,116 @@
+// `tolv run NAME [options]`: loads the library, starts it as the host does
+// (TOLV:INIT with null arguments), opens the database, sets the host's
+// globals, runs the procedure with a scripted user built from the options,
+// prints what the user was shown, and shuts the library down (TOLV:KILL).
+#include <exception>
+#include <iostream>
+#include <memory>
+
+#include "platform/runtime/files.h"
+#include "platform/runtime/window.h"
+#include "stand_in/host/host_session.h"
+#include "stand_in/host/host_user.h"
+#include "stand_in/host/library_commands.h"
+#include "stand_in/host/library_loader.h"
+#include "stand_in/host/run_options.h"
+
+namespace tolv::host {
+namespace {
+
+constexpr const char* kCommand = "tolv run: ";
+
+// Fills the scripted user from the actions; a message in `error` for a key
+// the runtime does not know or a script that does not read.
+bool buildUser(const RunOptions& options, HostUser& user, std::string& error) {
+  for (const UserAction& action : options.actions) {
+    try {
+      switch (action.kind) {
+        case UserAction::Kind::Set: user.set(action.name, action.value); break;
+        case UserAction::Kind::Press: user.press(action.name); break;
+        case UserAction::Kind::Key: user.key(action.name); break;
+        case UserAction::Kind::Answer: user.answer(std::stoi(action.value)); break;
+        case UserAction::Kind::File: user.file(action.value); break;
+        case UserAction::Kind::Pick: user.pickRow(action.value); break;
+        case UserAction::Kind::Script: {
+          std::optional<std::string> text = readFileBytes(action.value);
+          if (!text) {
+            error = "--script: cannot read the file \"" + action.value + "\"";
+            return false;
+          }
+          user.addScript(*text, action.value);
+          break;
+        }
+      }
+    } catch (const ScriptError& failure) {
+      error = action.kind == UserAction::Kind::Script ? failure.what()
+                                                      : action.origin + ": " + failure.what();
+      return false;
+    }
+  }
+  return true;
+}
+
+// The library stays loaded and initialised while an object of this lives,
+// so every way out of the command shuts it down as the host would.
+class Session {
+ public:
+  explicit Session(LoadedLibrary& library) : library_(library) { library_.init(nullptr, nullptr); }
+  ~Session() { library_.kill(); }
+
+ private:
+  LoadedLibrary& library_;
+};
+
+}  // namespace
+
+int runCommand(const std::vector<std::string>& args) {
+  std::string error;
+  std::optional<RunOptions> options = parseRunOptions(args, error);
+  if (!options) {
+    std::cerr << kCommand << error << "\n";
+    return 2;
+  }
+  HostUser user;
+  if (!buildUser(*options, user, error)) {
+    std::cerr << kCommand << error << "\n";
+    return 2;
+  }
+
+  std::unique_ptr<LoadedLibrary> library = LoadedLibrary::open(error);
+  if (!library) {
+    std::cerr << kCommand << error << "\n";
+    return 1;
+  }
+  if (!library->exports(options->procedure)) {
+    std::cerr << kCommand << "\"" << options->procedure
+              << "\" is not an exported procedure of the library (tolv procedures lists them)\n";
+    return 1;
+  }
+
+  Session session(*library);
+  if (!openHostDatabase(options->database, error) || !setHostGlobals(options->globals, error)) {
+    std::cerr << kCommand << error << "\n";
+    return error.rfind("--global", 0) == 0 ? 2 : 1;
+  }
+
+  int status;
+  {
+    UserScope scope(user);
+    status = library->call(options->procedure);
+  }
+  std::cout << user.printTranscript();
+  std::cout.flush();
+  switch (status) {
+    case 0:
+      return 0;
+    case 2:
+      std::cerr << kCommand << "\"" << options->procedure
+                << "\" takes arguments; tolv run calls only procedures without them\n";
+      return 2;
+    default:
+      std::cerr << kCommand << library->lastError() << "\n";
+      return 1;
+  }
+}
+
+}  // namespace tolv::host

@@ -1,0 +1,198 @@
+// The host command end to end: `tolv procedures`, `tolv run` and its
+// refusals, each run as a separate process in a folder of its own; and the
+// library's C interface loaded the way the host loads it.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string quoted(const std::string& arg) {
+  std::string q = "'";
+  for (char c : arg) {
+    if (c == '\'') {
+      q += "'\\''";
+    } else {
+      q += c;
+    }
+  }
+  return q + "'";
+}
+
+std::string slurp(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class HostCommand : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::temp_directory_path() /
+              ("tolv-host-" + std::to_string(getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+
+  // Runs the command in the test's folder.
+  Outcome tolv(const std::vector<std::string>& args) const {
+    std::string command = "cd " + quoted(folder_.string()) + " && " + quoted(TOLV_HOST);
+    for (const std::string& arg : args) command += " " + quoted(arg);
+    command += " >out.txt 2>err.txt";
+    Outcome outcome;
+    int raw = std::system(command.c_str());
+    outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    outcome.out = slurp(folder_ / "out.txt");
+    outcome.err = slurp(folder_ / "err.txt");
+    return outcome;
+  }
+
+  void write(const std::string& name, const std::string& text) const {
+    std::ofstream(folder_ / name, std::ios::binary) << text;
+  }
+
+  std::filesystem::path folder_;
+};
+
+TEST_F(HostCommand, ProceduresListsTheExportedEntries) {
+  Outcome listed = tolv({"procedures"});
+  EXPECT_EQ(listed.status, 0) << listed.err;
+  EXPECT_NE(listed.out.find("TOLV:INIT\n"), std::string::npos) << listed.out;
+  EXPECT_NE(listed.out.find("TOLV:KILL\n"), std::string::npos) << listed.out;
+  EXPECT_EQ(listed.err, "");
+  EXPECT_NE(tolv({"procedures", "extra"}).status, 0);
+}
+
+TEST_F(HostCommand, RunningANameThatIsNotExportedFailsClearlyAndTouchesNothing) {
+  Outcome run = tolv({"run", "Export:NoExiste", "--set", "Loc:FechaDesde=2024-01-31"});
+  EXPECT_NE(run.status, 0);
+  EXPECT_NE(run.err.find("\"Export:NoExiste\" is not an exported procedure"), std::string::npos) << run.err;
+  EXPECT_EQ(run.out, "");
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "tolv.db"));
+}
+
+TEST_F(HostCommand, BadArgumentsAreRefusedBeforeAnythingRuns) {
+  write("bad.txt", "press 23\n\nfrobnicate 1\n");
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;  // part of what stderr must say
+  };
+  const std::vector<Case> cases = {
+      {{"run"}, "which procedure?"},
+      {{"run", "TOLV:KILL", "--frob", "1"}, "unknown option \"--frob\""},
+      {{"run", "TOLV:KILL", "--set", "Loc:Fecha"}, "--set needs NAME=VALUE"},
+      {{"run", "TOLV:KILL", "--global", "=1"}, "--global needs NAME=VALUE"},
+      {{"run", "TOLV:KILL", "--answer", "0"}, "--answer needs a button number"},
+      {{"run", "TOLV:KILL", "--answer", "dos"}, "--answer needs a button number"},
+      {{"run", "TOLV:KILL", "--press"}, "--press needs a value"},
+      {{"run", "TOLV:KILL", "--key", "Ctrl+Nada"}, "--key"},
+      {{"run", "TOLV:KILL", "--script", "missing.txt"}, "missing.txt"},
+      {{"run", "TOLV:KILL", "--script", "bad.txt"}, "bad.txt:3"},
+      {{"run", "TOLV:KILL", "otro"}, "unexpected argument \"otro\""},
+  };
+  for (const Case& c : cases) {
+    Outcome run = tolv(c.args);
+    std::string shown;
+    for (const std::string& a : c.args) shown += a + " ";
+    EXPECT_EQ(run.status, 2) << shown;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << shown << "-> " << run.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "tolv.db"));
+}
+
+TEST_F(HostCommand, AnUnusableDatabaseIsRefused) {
+  std::filesystem::create_directories(folder_ / "carpeta");
+  write("roto.db", "esto no es una base de datos, aunque lo parezca por el nombre\n");
+  for (const char* database : {"carpeta", "roto.db", "no/existe/la/carpeta/tolv.db"}) {
+    Outcome run = tolv({"run", "TOLV:KILL", "--db", database});
+    EXPECT_EQ(run.status, 1) << database;
+    EXPECT_NE(run.err.find(database), std::string::npos) << database << "-> " << run.err;
+  }
+}
+
+TEST_F(HostCommand, ARunCreatesTheDefaultDatabaseAndSetsTheGlobals) {
+  Outcome run = tolv({"run", "TOLV:KILL", "--global", "GLO:ID_EMPRESA=3"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(std::filesystem::exists(folder_ / "tolv.db"));
+  Outcome unknown = tolv({"run", "TOLV:KILL", "--global", "GLO:NO_EXISTE=3"});
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_NE(unknown.err.find("GLO:NO_EXISTE"), std::string::npos) << unknown.err;
+}
+
+TEST_F(HostCommand, AnEntryWithArgumentsCannotBeRun) {
+  Outcome run = tolv({"run", "TOLV:INIT"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("takes arguments"), std::string::npos) << run.err;
+}
+
+// The C interface, loaded as the host loads it.
+class LibraryInterface : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    handle_ = dlopen(TOLV_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(handle_, nullptr) << dlerror();
+  }
+  void TearDown() override {
+    if (handle_ != nullptr) dlclose(handle_);
+  }
+  template <typename F>
+  F symbol(const char* name) {
+    void* found = dlsym(handle_, name);
+    EXPECT_NE(found, nullptr) << name;
+    return reinterpret_cast<F>(found);
+  }
+  void* handle_ = nullptr;
+};
+
+TEST_F(LibraryInterface, TheLifetimeAndTheCallsByName) {
+  auto load = symbol<void (*)()>("tolv_load");
+  auto unload = symbol<void (*)()>("tolv_unload");
+  auto init = symbol<void (*)(void*, void*)>("tolv_init");
+  auto kill = symbol<void (*)()>("tolv_kill");
+  auto call = symbol<int (*)(const char*)>("tolv_call");
+  auto callLong = symbol<int (*)(const char*, int32_t)>("tolv_call_long");
+  auto callText = symbol<int (*)(const char*, const char*, const char*, char*, size_t)>("tolv_call_text");
+  auto procedures = symbol<const char* const* (*)()>("tolv_procedures");
+  auto lastError = symbol<const char* (*)()>("tolv_last_error");
+  ASSERT_FALSE(HasFailure());
+
+  load();
+  std::vector<std::string> names;
+  for (const char* const* name = procedures(); *name != nullptr; ++name) names.emplace_back(*name);
+  ASSERT_GE(names.size(), 2u);
+  EXPECT_EQ(names[0], "TOLV:INIT");
+  EXPECT_EQ(names[1], "TOLV:KILL");
+
+  init(nullptr, nullptr);
+  EXPECT_EQ(call("Export:NoExiste"), 1);
+  EXPECT_NE(std::string(lastError()).find("Export:NoExiste"), std::string::npos);
+  EXPECT_EQ(call(nullptr), 1);
+  EXPECT_EQ(call("TOLV:INIT"), 2);
+  EXPECT_EQ(callLong("TOLV:KILL", 1), 2);
+  char answer[8] = "x";
+  EXPECT_EQ(callText("Campo:NoExiste", "Cbtes", "Fecha", answer, sizeof answer), 1);
+  EXPECT_STREQ(answer, "");
+  EXPECT_EQ(call("TOLV:KILL"), 0);
+  EXPECT_STREQ(lastError(), "");
+  kill();  // already shut down by the call: nothing more happens
+  unload();
+  EXPECT_EQ(*procedures(), nullptr);
+}
+
+}  // namespace

@@ -100,6 +100,11 @@ int runCommand(const std::vector<std::string>& args) {
   }
   std::cout << user.printTranscript();
   std::cout.flush();
+  // A script that says more than the procedure asked for is worth knowing of.
+  if (size_t unused = user.remaining().size(); unused > 0) {
+    std::cerr << kCommand << unused << " scripted action" << (unused == 1 ? " was" : "s were")
+              << " not used\n";
+  }
   switch (status) {
     case 0:
       return 0;

@@ -130,6 +130,11 @@ TEST_F(HostCommand, ARunCreatesTheDefaultDatabaseAndSetsTheGlobals) {
   Outcome run = tolv({"run", "TOLV:KILL", "--global", "GLO:ID_EMPRESA=3"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(std::filesystem::exists(folder_ / "tolv.db"));
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "");
+  Outcome unused = tolv({"run", "TOLV:KILL", "--answer", "2", "--pick", "10"});
+  EXPECT_EQ(unused.status, 0);
+  EXPECT_NE(unused.err.find("2 scripted actions were not used"), std::string::npos) << unused.err;
   Outcome unknown = tolv({"run", "TOLV:KILL", "--global", "GLO:NO_EXISTE=3"});
   EXPECT_EQ(unknown.status, 2);
   EXPECT_NE(unknown.err.find("GLO:NO_EXISTE"), std::string::npos) << unknown.err;

@@ -1,16 +1,9 @@
 // First, empty versions of the services a procedure window calls at its
 // fixed steps. Each one moves to its own file as it is built; this file then
 // loses it.
-#include "frame/report_customisation.h"
 #include "frame/tab_order.h"
-#include "frame/window_customisation.h"
 
 namespace tolv {
-
-void ApplyWindowCustomisation(WindowManager&, int, int, int, std::string_view) {}
-void OpenWindowDesigner(WindowManager&, std::string_view) {}
-void OpenReportDesigner(Report&, std::string_view) {}
-void ApplyReportCustomisation(Report&, std::string_view) {}
 
 TabOrderClass::TabOrderClass() = default;
 TabOrderClass::~TabOrderClass() = default;

@@ -16,15 +16,9 @@ std::string columnText(const db::ResultColumn& column, const db::Value& value) {
       return date ? db::Value::date(date).asText() : value.asText();
     }
     case db::ColumnType::Decimal:
+      // A decimal column answers with its scale, as the engine's decimals do.
       if (value.type() == db::Value::Type::Text) return value.asText();
       return value.asDecimal(column.scale).toString();
-    case db::ColumnType::Long:
-    case db::ColumnType::Short:
-    case db::ColumnType::Byte:
-    case db::ColumnType::UShort:
-    case db::ColumnType::ULong:
-      if (value.type() == db::Value::Type::Real) return value.asText();
-      return value.asText();
     default:
       return value.asText();
   }

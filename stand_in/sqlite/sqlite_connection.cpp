@@ -84,7 +84,10 @@ std::string columnDefinition(const ColumnMeta& column) {
 class SqliteStatement : public Statement {
  public:
   SqliteStatement(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) { describeColumns(); }
-  ~SqliteStatement() override { sqlite3_finalize(stmt_); }
+  ~SqliteStatement() override {
+    reset();
+    sqlite3_finalize(stmt_);
+  }
 
   int parameterCount() const override { return sqlite3_bind_parameter_count(stmt_); }
 
@@ -115,22 +118,32 @@ class SqliteStatement : public Statement {
 
   bool step() override {
     if (done_) return false;
+    // A write outside a transaction gets one of its own. Left to SQLite, its
+    // commit would wait for every statement still reading on the connection
+    // (an EXEC loop that posts as it goes), holding the write lock meanwhile.
+    if (!started_ && !sqlite3_stmt_readonly(stmt_) && sqlite3_get_autocommit(db_)) {
+      if (!exec("BEGIN IMMEDIATE")) return finish(false);
+      ownTransaction_ = true;
+    }
+    started_ = true;
     int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) return true;
-    done_ = true;
     if (rc == SQLITE_DONE) {
       changes_ = sqlite3_changes64(db_);
-      return false;
+      return finish(true);
     }
-    int code = sqlite3_extended_errcode(db_);
-    error_ = {code, sqlite3_errmsg(db_),
-              code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY};
+    keepError();
     sqlite3_reset(stmt_);
-    return false;
+    return finish(false);
   }
 
   void reset() override {
     sqlite3_reset(stmt_);
+    if (ownTransaction_) {
+      exec("ROLLBACK");  // a write that was not stepped to its end
+      ownTransaction_ = false;
+    }
+    started_ = false;
     done_ = false;
     changes_ = 0;
     error_ = {};
@@ -190,12 +203,39 @@ class SqliteStatement : public Statement {
     }
   }
 
+  void keepError() {
+    int code = sqlite3_extended_errcode(db_);
+    error_ = {code, sqlite3_errmsg(db_), code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY};
+  }
+  bool exec(const char* text) {
+    if (sqlite3_exec(db_, text, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    keepError();
+    return false;
+  }
+  // The end of the run: the statement's own transaction commits when it
+  // succeeded and rolls back when it failed.
+  bool finish(bool succeeded) {
+    done_ = true;
+    if (ownTransaction_) {
+      ownTransaction_ = false;
+      if (succeeded && !exec("COMMIT")) {
+        exec("ROLLBACK");
+        changes_ = 0;
+      } else if (!succeeded) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+      }
+    }
+    return false;
+  }
+
   sqlite3* db_;
   sqlite3_stmt* stmt_;
   std::vector<ResultColumn> columns_;
   EngineError error_;
   int64_t changes_ = 0;
   bool done_ = false;
+  bool started_ = false;
+  bool ownTransaction_ = false;
 };
 
 // A statement the connection answers itself: an empty text, a session
@@ -265,9 +305,10 @@ class SqliteConnection : public Connection, public sql::SchemaInfo {
   // file is no database.
   bool start() {
     if (!sqlite::registerBuiltins(db_)) return failEngine();
-    if (!raw("PRAGMA journal_mode = WAL") || !raw("PRAGMA synchronous = NORMAL")) return false;
+    // The system's lock timeout when none is set is 15 seconds; it applies to
+    // the journal switch too, which waits for another connection's writes.
     setLockTimeout(15000);
-    return true;
+    return raw("PRAGMA journal_mode = WAL") && raw("PRAGMA synchronous = NORMAL");
   }
 
   const std::string& path() const override { return path_; }

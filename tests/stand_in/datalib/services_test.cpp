@@ -200,3 +200,35 @@ TEST(Folders, CreateDirectoryMakesMissingParents) {
 
 }  // namespace
 }  // namespace tolv
+
+namespace tolv {
+namespace {
+
+TEST_F(DatabaseTest, PostingInsideALoopOverRowsCommitsEachTransaction) {
+  for (int32_t id = 1; id <= 3; ++id) {
+    ACCESS_CLIENTES.Clear();
+    CLI.Id_Cliente = id;
+    ASSERT_EQ(ACCESS_CLIENTES.Insert(), 0);
+  }
+  ASSERT_EQ(SQL.EXEC("SELECT Id_Cliente FROM Clientes ORDER BY Id_Cliente"), 0);
+  while (SQL.NEXT() == 0) {
+    Transaction transaction;
+    ASSERT_TRUE(transaction.active()) << lastDataError().engineMessage;
+    ACCESS_TRANSACCIONES.Clear();
+    TRANS.Id_Trans = static_cast<int32_t>(transaction.newId("Transacciones", "Id_Trans"));
+    ASSERT_EQ(ACCESS_TRANSACCIONES.Insert(), 0);
+    ASSERT_EQ(transaction.commit(), 0) << lastDataError().engineMessage;
+    // Another connection sees each posting as soon as it is committed, while
+    // the loop still reads its rows.
+    std::string committed;
+    std::thread reader([&] {
+      committed = SQL.FETCH(1, "SELECT COUNT(*) FROM Transacciones");
+      closeThreadConnection();
+    });
+    reader.join();
+    EXPECT_EQ(committed, std::to_string(TRANS.Id_Trans));
+  }
+}
+
+}  // namespace
+}  // namespace tolv

@@ -162,6 +162,28 @@ TEST_F(DatabaseTest, NumbersAreDigitsAndWholeNumbersRoundBeforeTheyAreCut) {
   }
 }
 
+TEST_F(DatabaseTest, AWriteDuringALoopOverRowsIsCommittedAtOnce) {
+  ASSERT_EQ(SQL.EXEC("SELECT 1 UNION ALL SELECT 2"), 0);
+  ASSERT_EQ(SQL.NEXT(), 0);
+  // The request's batch is made on the first row, while the rows are read.
+  ACCESS_CBTES_LOTES.Clear();
+  CBTL.Lote = "20260331";
+  ASSERT_EQ(ACCESS_CBTES_LOTES.Insert(), 0);
+  std::string seen;
+  std::thread other([&] {
+    ASSERT_EQ(XRESP("SET LOCK_TIMEOUT 0"), 0);  // it must not have to wait for the lock either
+    seen = SQL.FETCH(1, "SELECT COUNT(*) FROM Cbtes_Lotes");
+    ACCESS_IVA.Clear();
+    IVA.Id_Iva = "1";
+    EXPECT_EQ(ACCESS_IVA.Insert(), 0) << lastDataError().engineMessage;
+    closeThreadConnection();
+  });
+  other.join();
+  EXPECT_EQ(seen, "1");
+  ASSERT_EQ(SQL.NEXT(), 0);
+  EXPECT_EQ(SQL.COL(1), "2");
+}
+
 TEST_F(DatabaseTest, ParametersAreBoundNotPasted) {
   ACCESS_CLIENTES.Clear();
   CLI.Id_Cliente = 1;

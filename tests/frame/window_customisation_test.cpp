@@ -14,6 +14,7 @@
 #include "platform/datalib_designers.h"
 #include "platform/runtime.h"
 #include "tests/frame/service_test_fixture.h"
+#include "tests/frame/sql_rows.h"
 
 namespace tolv {
 namespace {
@@ -139,10 +140,6 @@ class WindowCustomisation : public ServiceTest {
     ApplyWindowCustomisation(w.manager, request, w.manager.FirstField, w.manager.LastField, id);
   }
 
-  static int rowCount(const std::string& statement) {
-    SQLODBCCLASS query;
-    return static_cast<int>(longFromText(query.FETCH(1, statement)));
-  }
 };
 
 TEST_F(WindowCustomisation, WithoutAWindowRowNothingChanges) {
@@ -326,17 +323,10 @@ TEST_F(WindowCustomisation, DesignerRecordsTheWindowAndItsNamedControlsOnce) {
   EXPECT_EQ(XVEN.Font_Tamanio, 8);
   ACCESS_XVENTANAS.Close();
 
-  SQLODBCCLASS query;
-  ASSERT_EQ(query.EXEC("SELECT Nro_Control, Nombre, Texto, Tipo_Control, Justificacion, Valor_Defecto, "
-                       "Deshabilitado, Font_Color, Color2, Color_Fondo, Font_Estilo, Pos_X, Ancho, "
-                       "Flag_Modif + Flag_Modif_Pos + Modo_Siempre FROM xVentanas_Items ORDER BY Nro_Control"),
-            0);
-  std::vector<std::string> rows;
-  while (query.NEXT() == 0) {
-    std::string row;
-    for (int c = 1; c <= 14; ++c) row += (c > 1 ? "|" : "") + query.COL(c);
-    rows.push_back(row);
-  }
+  std::vector<std::string> rows = sqlRows(
+      "SELECT Nro_Control, Nombre, Texto, Tipo_Control, Justificacion, Valor_Defecto, Deshabilitado, Font_Color, "
+      "Color2, Color_Fondo, Font_Estilo, Pos_X, Ancho, Flag_Modif + Flag_Modif_Pos + Modo_Siempre "
+      "FROM xVentanas_Items ORDER BY Nro_Control");
   const std::string entry = std::to_string(controlTypeCode(ControlKind::Entry));
   const std::string check = std::to_string(controlTypeCode(ControlKind::Check));
   const std::string button = std::to_string(controlTypeCode(ControlKind::Button));
@@ -349,14 +339,15 @@ TEST_F(WindowCustomisation, DesignerRecordsTheWindowAndItsNamedControlsOnce) {
                   }));
 
   // Once more: the rows that exist are left as they are, a missing one comes back.
+  SQLODBCCLASS query;
   ASSERT_EQ(query.EXEC("UPDATE xVentanas_Items SET Texto = 'Editado' WHERE Nro_Control = 1"), 0);
   ASSERT_EQ(query.EXEC("DELETE FROM xVentanas_Items WHERE Nro_Control = 4"), 0);
   {
     Opened w;
     OpenWindowDesigner(w.manager, kProcedure);
   }
-  EXPECT_EQ(rowCount("SELECT COUNT(*) FROM xVentanas"), 1);
-  EXPECT_EQ(rowCount("SELECT COUNT(*) FROM xVentanas_Items"), 4);
+  EXPECT_EQ(sqlCount("SELECT COUNT(*) FROM xVentanas"), 1);
+  EXPECT_EQ(sqlCount("SELECT COUNT(*) FROM xVentanas_Items"), 4);
   EXPECT_EQ(query.FETCH(1, "SELECT Texto FROM xVentanas_Items WHERE Nro_Control = 1"), "Editado");
   EXPECT_EQ(query.FETCH(1, "SELECT Texto FROM xVentanas_Items WHERE Nro_Control = 4"), "&Procesar");
 }
@@ -393,7 +384,7 @@ TEST_F(WindowCustomisation, AFailedInsertKeepsTheDesignerFromStarting) {
   JoinWindowDesigners();
   EXPECT_TRUE(designerStarts().empty());
   // The other controls are recorded all the same.
-  EXPECT_EQ(rowCount("SELECT COUNT(*) FROM xVentanas_Items WHERE Nombre <> '?OTRO'"), 3);
+  EXPECT_EQ(sqlCount("SELECT COUNT(*) FROM xVentanas_Items WHERE Nombre <> '?OTRO'"), 3);
 }
 
 TEST_F(WindowCustomisation, WhatTheDesignerRecordedIsWhatTheWindowShowsNextTime) {

@@ -247,7 +247,9 @@ struct ProcedureCall {
   std::optional<std::string> jsonMember(std::string_view member) const;
 };
 
-// A stored procedure: an empty error is success.
+// A stored procedure: an empty error is success. A procedure (and a scalar
+// function) runs its own statements through connection.prepare(), never
+// prepareCached(), which may be in use by the statement that called it.
 using StoredProcedure = std::function<EngineError(ProcedureCall& call)>;
 // Names are compared without regard to case and without a "dbo." prefix.
 void registerStoredProcedure(std::string_view name, StoredProcedure procedure);

@@ -16,6 +16,7 @@
 
 #include "platform/database.h"
 #include "platform/datalib.h"
+#include "stand_in/sqlite/database_routines.h"
 #include "stand_in/sqlite/sql_dialect.h"
 #include "stand_in/sqlite/sqlite_functions.h"
 
@@ -646,6 +647,7 @@ class SqliteConnection : public Connection, public sql::SchemaInfo {
 }  // namespace
 
 std::shared_ptr<Connection> openConnection(const std::string& path, bool create, EngineError& error) {
+  registerDatabaseRoutines();
   sqlite3* db = nullptr;
   int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
   int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);

@@ -253,7 +253,9 @@ class FileManager : public TableManager {
   int64_t Records();
 
   // The NULL marks of the buffer (see NullMarks): column names without
-  // regard to case; an unknown name is ignored.
+  // regard to case; an unknown name is ignored. SetNull also puts the
+  // member back to its cleared value, so the column is written as NULL
+  // unless a value is given to it afterwards.
   void SetNull(std::string_view column);
   void SetNonNull(std::string_view column);
   bool IsNull(std::string_view column) const;

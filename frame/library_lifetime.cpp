@@ -6,6 +6,7 @@
 #include "frame/frame_procedures.h"
 #include "frame/thread_hooks.h"
 #include "frame/translations.h"
+#include "frame/window_customisation.h"
 #include "platform/classlib.h"
 #include "platform/datalib.h"
 #include "platform/runtime.h"
@@ -77,6 +78,11 @@ void load(RegistrationFunction registerMore) {
 void unload() {
   LibraryState& s = state();
   if (!s.loaded) return;
+  // No designer thread may outlive the objects it reports through, and no
+  // table manager of this thread may keep pointing at an error handler that
+  // is about to be destroyed (or that the host is about to take back).
+  JoinWindowDesigners();
+  bindTableManagers(nullptr);
   s.fuzzy->Kill();
   s.translator->Kill();
   s.ownSettings->Kill();

@@ -1,0 +1,154 @@
+// Export:RG_1361_2002: the AFIP RG 1361/2002 files of one period. Mode "D"
+// writes the electronic duplicates of the sales vouchers (the header file
+// "Cabecera_AAAAMM.txt" and the detail file "Detalle_AAAAMM.txt"); mode "R"
+// the electronic registration of the VAT books ("Ventas_AAAAMM.txt",
+// "Compras_AAAAMM.txt" and "Otras_Percep_AAAAMM.txt"). All of them land in
+// the process's current folder.
+//
+// The procedure object holds what its builders share: the window's options,
+// one text field per column of each line type, the totals of the totals
+// lines, the two query files and the switch of the output text file. Each
+// builder is a member function defined in the file of its records:
+//   SalesHeaderRecords, SalesTotalsRecord      rg1361_sales_records.cpp
+//   PurchaseRecords, PurchaseTotalsRecord      rg1361_purchases_records.cpp
+//   DetailFileDriver, DetailRecords            rg1361_detail_records.cpp
+//   OtherPerceptionRecords                     rg1361_other_perceptions_records.cpp
+// and returns the stop flag of the record handler (0: the next builder runs).
+//
+// One object per call, on the calling thread; it uses that thread's record
+// buffers, SQL object and text file ARCHIVOASCII.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "afip_info/afip_conventions.h"
+#include "frame/procedure_skeleton.h"
+#include "frame/ruvo_file.h"
+#include "platform/runtime.h"
+
+namespace tolv {
+
+// The exported procedure: builds the window, runs it and returns when it closes.
+void Export_RG_1361_2002();
+
+namespace rg1361 {
+
+inline constexpr std::string_view kProcedureName = "Export:RG_1361_2002";
+inline constexpr std::string_view kWindowDefinition = "P361$PROGRESSWINDOW";
+
+// The writer's line types.
+inline constexpr uint8_t kPurchaseLine = 0;    // Compras_AAAAMM.txt
+inline constexpr uint8_t kPurchaseTotals = 1;
+inline constexpr uint8_t kSalesLine = 2;       // Cabecera_ or Ventas_AAAAMM.txt
+inline constexpr uint8_t kSalesTotals = 3;
+inline constexpr uint8_t kPerceptionLine = 5;  // Otras_Percep_AAAAMM.txt
+inline constexpr uint8_t kDetailLine = 6;      // Detalle_AAAAMM.txt
+
+// Columns and widths of each layout, column 1 first. The sales and the
+// purchases lines share one layout, as do their totals lines.
+inline constexpr size_t kVoucherColumns = 31;     // 305 characters
+inline constexpr size_t kTotalsColumns = 19;      // 316 characters
+inline constexpr size_t kPerceptionColumns = 8;   // 96 characters
+inline constexpr size_t kDetailColumns = 16;      // 189 characters
+extern const std::array<uint16_t, kVoucherColumns> kVoucherWidths;
+extern const std::array<uint16_t, kTotalsColumns> kTotalsWidths;
+extern const std::array<uint16_t, kPerceptionColumns> kPerceptionWidths;
+extern const std::array<uint16_t, kDetailColumns> kDetailWidths;
+
+// The file name of a builder: the stem (".\Ventas_", "Detalle_", ...), the
+// period's year and month and ".txt" (".\Ventas_202403.txt").
+std::string fileName(std::string_view stem, DayNumber period);
+
+// Which book a voucher selection reads.
+enum class Book { Sales, Purchases };
+
+// The voucher selection shared by the builders: the transaction ids of the
+// vouchers whose VAT period lies in [from, to], whose type moves the book
+// and the tax books, of every state, ordered by date, AFIP type code,
+// branch number and voucher number; restricted to the types of the filter
+// text (an IN list, or blank for every type). Empty dates compare below
+// every voucher date.
+std::string voucherSelection(DayNumber from, DayNumber to, Book book, std::string_view typeFilter);
+
+// The instruction text of the second tab (lines ended by CR LF).
+extern const std::string kInstructions;
+
+}  // namespace rg1361
+
+// The procedure's window object over the current company's record; its
+// record handler runs once and calls the builders of the mode.
+class ExportRG1361 : public ProgressProcedure {
+ public:
+  ExportRG1361();
+
+  void AddColumns() override;
+  void InitOwnControls() override;
+  void ControlAccepted(int control) override;
+  uint8_t TakeRecord() override;
+  uint8_t Kill() override;
+
+  // ---- the window's variables
+  std::string Loc_Tipo;          // STRING(1): "D", "R", or blank
+  DayNumber Loc_Periodo = 0;     // only its year and month are used
+  DayNumber Loc_FechaDesde = 0;  // the range of VAT periods exported
+  DayNumber Loc_FechaHasta = 0;
+  uint8_t Loc_FiltrarTipo = 0;   // enables the type-filter button
+  std::string Loc_FiltroTipo;    // the chosen types' IN list, or blank (not saved)
+  std::string Loc_Path;          // the current folder, shown only
+  std::string Loc_Instrucciones;
+
+  // ---- the line fields: a builder sets every column of every line it writes
+  std::array<std::string, rg1361::kVoucherColumns> VoucherLine;        // line types 0 and 2
+  std::array<std::string, rg1361::kTotalsColumns> TotalsLine;          // line types 1 and 3
+  std::array<std::string, rg1361::kPerceptionColumns> PerceptionLine;  // line type 5
+  std::array<std::string, rg1361::kDetailColumns> DetailLine;          // line type 6
+  // The count and totals of the sales or purchases lines written so far.
+  afip::WrittenTotals Totals;
+
+  // The query files over CBTES_ITEMS and CBTES_RETEN, opened by Init.
+  RuvoFile ItemsFile;
+  RuvoFile PerceptionsFile;
+
+  // ---- what the builders share
+
+  // The period's year and month as six digits ("202403").
+  std::string periodDigits() const;
+  // Closes the text file, names it, deletes an older file of that name and
+  // opens it again (creating it): the builder's lines go there. False, after
+  // the "Error" box naming the file, when it cannot be opened; the builder
+  // then writes nothing and returns.
+  bool switchOutput(const std::string& name);
+  // Closes the builder's file and leaves the text file open again under the
+  // idle name "Registracion-Electronica.txt", which receives no line.
+  void restoreOutput();
+  // Runs the voucher selection of the window's range and type filter on the
+  // SQL object; its rows are read with SQL.NEXT(). A statement that fails
+  // yields no rows.
+  void runVoucherSelection(rg1361::Book book);
+  // Shows the line last filled in the window while the run goes on.
+  void showProgress();
+
+  // ---- the builders (each returns the stop flag; 0 in every case here)
+  uint8_t SalesHeaderRecords();
+  uint8_t SalesTotalsRecord();
+  uint8_t PurchaseRecords();
+  uint8_t PurchaseTotalsRecord();
+  uint8_t DetailFileDriver();
+  uint8_t DetailRecords();
+  uint8_t OtherPerceptionRecords();
+
+  // The company's record fetched at Init (its CUIT goes into the totals lines).
+  std::string CompanyCuit;
+
+ private:
+  void enableFilterButton();
+  int filterButton_ = 0;
+  int periodEntry_ = 0;
+  int dateRangeButton_ = 0;
+  int filterCheck_ = 0;
+};
+
+}  // namespace tolv

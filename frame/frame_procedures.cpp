@@ -3,8 +3,10 @@
 // (registry.add("Export:RECE", Export_RECE)).
 #include "frame/frame_procedures.h"
 
+#include "frame/export_rece.h"
+
 namespace tolv {
 
-void registerFrameProcedures(ProcedureRegistry& registry) { (void)registry; }
+void registerFrameProcedures(ProcedureRegistry& registry) { registry.add("Export:RECE", Export_RECE); }
 
 }  // namespace tolv

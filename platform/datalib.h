@@ -365,6 +365,9 @@ class TextFileManager : public TableManager {
   // Back to the first line.
   int Set();
   int Add();
+  // Hands the lines added so far to the file, so that a full disk shows
+  // before the caller relies on them: 0, or Add's failure.
+  int Flush();
   // The file driver's option text; "ENDOFRECORD=..." is understood.
   void SendOption(std::string_view option);
   // The name of the open file (or the one it would open).
@@ -372,6 +375,7 @@ class TextFileManager : public TableManager {
 
  private:
   int openReader();
+  int writeFailure(int rc);
   std::string* record_;
   size_t recordSize_;
   std::function<std::string()> fileName_;

@@ -107,15 +107,23 @@ void TextFileManager::Clear() { record_->clear(); }
 
 int TextFileManager::Add() {
   if (!IsOpen()) return fail(DataOperation::Add, kErrFileNotOpen, true);
-  if (int rc = writer_.appendLine(*record_)) {
-    DataError error = datalib::failure(DataOperation::Add, Label(), kErrAccessDenied);
-    error.engineCode = rc;
-    error.engineMessage = openedName_ + ": " + std::strerror(rc);
-    datalib::keepError(error);
-    Errors().reportDataError(error);
-    return error.code;
-  }
+  if (int rc = writer_.appendLine(*record_)) return writeFailure(rc);
   return succeed();
+}
+
+int TextFileManager::Flush() {
+  if (!IsOpen()) return fail(DataOperation::Add, kErrFileNotOpen, true);
+  if (int rc = writer_.flush()) return writeFailure(rc);
+  return succeed();
+}
+
+int TextFileManager::writeFailure(int rc) {
+  DataError error = datalib::failure(DataOperation::Add, Label(), kErrAccessDenied);
+  error.engineCode = rc;
+  error.engineMessage = openedName_ + ": " + std::strerror(rc);
+  datalib::keepError(error);
+  Errors().reportDataError(error);
+  return error.code;
 }
 
 int TextFileManager::openReader() {

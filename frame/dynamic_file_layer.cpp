@@ -381,9 +381,11 @@ class TextStorage : public Storage {
     return 0;
   }
   int commit() override {
+    // Lines the disk refuses undo the whole transaction.
+    if (int rc = flush()) return rc;
     inTransaction_ = false;
     saved_.reset();
-    return flush();
+    return 0;
   }
   void rollback() override {
     if (!inTransaction_) return;
@@ -552,6 +554,7 @@ class SqlStorage : public Storage {
     if (!connection) return failData();
     cursor_ = connection->prepare("SELECT " + columnList_ + " FROM " + bracketed(table_));
     if (!cursor_) return failEngine(connection->lastError());
+    cursorConnection_ = connection;
     return 0;
   }
   int read(Row& row) override {
@@ -670,6 +673,7 @@ class SqlStorage : public Storage {
   std::vector<std::string> memoNames_;
   std::string columnList_;
   std::string insertText_;
+  std::shared_ptr<db::Connection> cursorConnection_;  // outlives the cursor
   std::unique_ptr<db::Statement> cursor_;
   std::unique_ptr<Transaction> transaction_;
 };
@@ -677,8 +681,9 @@ class SqlStorage : public Storage {
 // The rows of an SQL statement, read once in order.
 class StatementStorage : public Storage {
  public:
-  StatementStorage(const RuntimeDynamicFile& file, Error& error, std::unique_ptr<db::Statement> statement)
-      : Storage(file, error), statement_(std::move(statement)) {}
+  StatementStorage(const RuntimeDynamicFile& file, Error& error, std::shared_ptr<db::Connection> connection,
+                   std::unique_ptr<db::Statement> statement)
+      : Storage(file, error), connection_(std::move(connection)), statement_(std::move(statement)) {}
   bool exists() override { return true; }
   int create() override { return fail(kErrAccessDenied, "the rows of a statement cannot be written"); }
   int removeAll() override { return create(); }
@@ -706,6 +711,7 @@ class StatementStorage : public Storage {
   void rollback() override {}
 
  private:
+  std::shared_ptr<db::Connection> connection_;  // outlives the statement
   std::unique_ptr<db::Statement> statement_;
 };
 
@@ -777,7 +783,7 @@ int RuntimeDynamicFile::defineFromStatement(std::string_view statement) {
     fields.push_back(std::move(f));
   }
   fixed_ = false;
-  statement_ = std::make_unique<StatementStorage>(*this, error_, std::move(prepared));
+  statement_ = std::make_unique<StatementStorage>(*this, error_, connection, std::move(prepared));
   return succeed();
 }
 
@@ -909,6 +915,13 @@ int RuntimeDynamicFile::createFile() {
   if (!fixed_)
     if (int rc = fixFormat()) return rc;
   const bool wasOpen = open_;
+  {
+    // A file that another object has open is not replaced under it.
+    std::lock_guard lock(openersMutex());
+    auto it = openers().find(wasOpen ? shareKey_ : shareKey(*this));
+    if (it != openers().end() && it->second.count > (wasOpen ? 1 : 0))
+      return fail(kErrAccessDenied, clip(name) + " is open elsewhere");
+  }
   if (!wasOpen) storage_.reset();
   if (int rc = storage()) return rc;
   if (int rc = storage_->create()) {

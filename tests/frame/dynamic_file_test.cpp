@@ -188,6 +188,12 @@ TEST(DynamicFileDeclaration, FullDescription) {
                   "Texto                    STRING(@s40),OVER(Nombre)\r\n"
                   "Una_etiqueta_de_mas_de_25BYTE\r\n"
                   "    END\r\n");
+  // "k" and "b" are written as an index and a blob, but a lower-case "k"
+  // still builds a key.
+  d.BuildStructure();
+  EXPECT_FALSE(d.GetFile()->keys[1].index);
+  EXPECT_TRUE(d.GetFile()->memos[1].blob);
+  EXPECT_EQ(d.GetFile()->keys[1].parts.size(), 2u);
 }
 
 TEST(DynamicFileDeclaration, CutAt4096Characters) {
@@ -271,6 +277,26 @@ TEST_F(DynamicFileTest, UniqueKeyRefusesASecondRecord) {
     EXPECT_EQ(f.records(), 2);
     d.Close();
   }
+}
+
+TEST_F(DynamicFileTest, TwoObjectsOnOneStoredFileAreOneFile) {
+  auto first = declaredClients("MEMORY", memoryName("Compartido"));
+  auto second = declaredClients("MEMORY", memoryName("Compartido"));
+  fill(*first, kClients);
+  ASSERT_EQ(first->open(kAccessShared), 0);
+  EXPECT_EQ(second->open(kAccessExclusive), kErrAccessDenied);
+  ASSERT_EQ(second->open(kAccessShared), 0);
+  // Neither replaces nor empties the file under the other.
+  EXPECT_EQ(second->createFile(), kErrAccessDenied);
+  EXPECT_EQ(second->emptyFile(), kErrAccessDenied);
+  EXPECT_EQ(rows(*first), kClients);
+  first->close();
+  EXPECT_EQ(second->emptyFile(), 0);
+  second->close();
+  ASSERT_EQ(first->open(kAccessExclusive), 0);
+  EXPECT_EQ(second->open(kAccessShared), kErrAccessDenied);
+  EXPECT_EQ(first->records(), 0);
+  first->close();
 }
 
 TEST_F(DynamicFileTest, NamesThatAreNotPlainNeverReachSql) {

@@ -84,8 +84,9 @@ std::string ruvoColumnList(const std::vector<RuvoField>& fields) {
 void RuvoFile::Open() {
   InitUsed = 1;
   if (Archivo == nullptr) return;
-  Archivo->Open();
-  Archivo->UseFile();
+  // A table that did not open is not opened (and reported) a second time;
+  // the next Query tells the procedure.
+  if (Archivo->Open() == 0) Archivo->UseFile();
 }
 
 void RuvoFile::Close() {

@@ -67,7 +67,7 @@ std::string exchangeRateForm(const Decimal& rate);
 
 // A whole number read from a text and written in `width` digits: the text
 // without blanks and hyphens, read as a whole number when all that is left
-// is digits; any other text (letters, a sign, a point) reads as 0, so the
+// is digits; any other text (letters, a point, a plus) reads as 0, so the
 // field is zeros rather than a guess. More digits than the width throw
 // DecimalOverflow.
 std::string wholeNumberForm(std::string_view text, int width);

@@ -32,6 +32,10 @@ bool openHostDatabase(const std::string& path, std::string& error) {
     closeThreadConnection();
     return false;
   }
+  // The host works for one company; without --global it is the database's
+  // first, as the host's sign-in offers that one first.
+  int64_t first = longFromText(SQL.FETCH(1, "SELECT MIN(Id_Empresa) FROM Empresas"));
+  if (first != 0) GLO_ID_EMPRESA = static_cast<int32_t>(first);
   return true;
 }
 

@@ -12,9 +12,10 @@
 namespace tolv::host {
 
 // Names the database file for the data library, creating it when missing,
-// and makes sure it has every table of the dictionary. false with a message
-// naming the file when it is a folder, cannot be created or is not a
-// database.
+// and makes sure it has every table of the dictionary; the current company
+// (GLO:ID_EMPRESA) becomes the database's first one, which a --global given
+// afterwards overrides. false with a message naming the file when it is a
+// folder, cannot be created or is not a database.
 bool openHostDatabase(const std::string& path, std::string& error);
 
 // The host's user when --global names none.

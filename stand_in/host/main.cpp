@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "stand_in/host/database_commands.h"
+#include "stand_in/host/demo_command.h"
 #include "stand_in/host/library_commands.h"
 
 namespace {
@@ -21,6 +22,7 @@ const Command kCommands[] = {
     {"run", tolv::host::runCommand, "tolv run NAME [options]"},
     {"init", tolv::host::initCommand, "tolv init --db FILE"},
     {"sql", tolv::host::sqlCommand, "tolv sql --db FILE [STATEMENT | -]"},
+    {"demo", tolv::host::demoCommand, "tolv demo [--db FILE]"},
 };
 
 int usage(std::ostream& out) {

@@ -1,0 +1,105 @@
+-- The demo company: a wholesaler with two points of sale, its clients and a
+-- month of sales (March 2024) waiting for the tax agency's authorisation
+-- (voucher state 16), so that `tolv demo` has something to export.
+--
+-- Statements end with ";". Dates are written yyyy-mm-dd, amounts with a
+-- point. Procedures added later extend this file with the rows they need.
+
+-- ---------------------------------------------------------------- the company
+
+INSERT INTO Empresas (Id_Empresa, Razon_Social, CUIT) VALUES
+  (1, 'Distribuidora del Sur S.A.', '30712345671');
+
+-- Branches and the point of sale each one invoices from.
+INSERT INTO Empresas_Suc (Id_Sucursal, Sucursal_Nro) VALUES
+  (1, 3),     -- head office
+  (2, 12);    -- northern branch
+
+-- The system's parameters that every window reads.
+INSERT INTO xParametros (Id_SetDatos, Id_Parametro, Descripcion, Tipo_Dato, Valor_Integer) VALUES
+  (0, 'LockTimeOut', 'Segundos de espera por un bloqueo', 'INTEGER', 15),
+  (0, 'Idioma', 'Idioma de las ventanas', 'INTEGER', 0);
+
+-- ---------------------------------------------------------------- tables of codes
+
+INSERT INTO Tab_Provincias (Id_Pais, Id_Provincia, Descripcion, Id_Tributario) VALUES
+  (1, 'B', 'Buenos Aires', '902'),
+  (1, 'C', 'Ciudad Autónoma de Buenos Aires', '901'),
+  (1, 'R', 'Río Negro', '916');
+
+-- VAT categories with the tax agency's code of each.
+INSERT INTO Iva (Id_Iva, Id_Tributario) VALUES
+  ('RI', '01'),   -- IVA responsable inscripto
+  ('EX', '04'),   -- IVA sujeto exento
+  ('CF', '05'),   -- consumidor final
+  ('MT', '06'),   -- responsable monotributo
+  ('NC', '07'),   -- sujeto no categorizado
+  ('CE', '09');   -- cliente del exterior
+
+INSERT INTO Valores_Monedas (Id_Moneda, Descripcion, Id_Tributario, Cotizacion) VALUES
+  ('PES', 'Pesos', 'PES', 1),
+  ('DOL', 'Dólar Estadounidense', 'DOL', 857.50);
+
+INSERT INTO Cbtes_Estados (Id_Estado_Cbte, Descripcion) VALUES
+  (10, 'Autorizado'),
+  (16, 'Pendiente de autorización');
+
+INSERT INTO Cbtes_Lotes_Tipos (Id_Lote_Tipo, Descripcion) VALUES
+  (2, 'Solicitud de autorización R.E.C.E.');
+
+-- Voucher types with their AFIP codes. Compromete_Factura: 1 adds to the
+-- sales book, -1 takes from it, 0 leaves it alone (the receipt).
+INSERT INTO Cbtes_Tipos (Id_Tipo_Cbte, Descripcion, Id_Tributario, Id_Sucursal, Letra, Activo,
+                         Compromete_Factura, Compromete_Recibos, Id_Estado_Inicial) VALUES
+  ('FA1',  'Factura A',                 '01', 1, 'A', 1,  1, 0, 16),
+  ('NCA1', 'Nota de Crédito A',         '03', 1, 'A', 1, -1, 0, 16),
+  ('FB1',  'Factura B',                 '06', 1, 'B', 1,  1, 0, 16),
+  ('FB2',  'Factura B Sucursal Norte',  '06', 2, 'B', 1,  1, 0, 16),
+  ('RC1',  'Recibo',                    '',   1, 'X', 1,  0, 1, 10);
+
+-- ---------------------------------------------------------------- clients
+
+INSERT INTO Clientes (Id_Cliente, Razon_Social, CUIT, Activo, Direccion, Nro_Puerta, Cp, Localidad_Descrip,
+                      Id_Provincia, Id_Iva, Id_Moneda, Fecha_Alta) VALUES
+  (1, 'Ferretería Los Andes S.R.L.',         '30708451238', 1, 'Av. San Martín',   1450, '8400', 'San Carlos de Bariloche', 'R', 'RI', 'PES', '2019-05-14'),
+  (2, 'Panadería La Espiga de Ana López',    '27123456780', 1, 'Belgrano',          233, '1878', 'Quilmes',                 'B', 'MT', 'PES', '2021-08-02'),
+  (3, 'Juan Pérez',                          '20123456786', 1, 'Calle 12',          845, '1900', 'La Plata',                'B', 'NC', 'PES', '2023-11-20'),
+  (4, 'Cooperativa Agrícola El Ceibo Ltda.', '30587612344', 1, 'Ruta 22 km 1210',     0, '8332', 'General Roca',            'R', 'EX', 'PES', '2020-03-09'),
+  (5, 'Transportes Río Negro S.A.',          '30698745211', 1, 'Mitre',             560, '8500', 'Viedma',                  'R', 'RI', 'PES', '2018-01-15');
+
+-- ---------------------------------------------------------------- sales vouchers
+
+-- February's invoice, already authorised in February's batch.
+INSERT INTO Cbtes_Lotes (Lote, Id_Tipo_Con, Id_Lote_Tipo, Descripcion, Fecha, Fecha_Desde, Fecha_Hasta, Cantidad, Importe) VALUES
+  ('20240229', 3, 2, 'SOLICITUD AUTORIZACION R.E.C.E.: 20240229', '2024-03-01', '2024-02-01', '2024-02-29', 1, 96800.00);
+
+-- March, in state 16 unless said otherwise. Amounts are in the voucher's
+-- currency at its exchange rate (Cotizacion).
+INSERT INTO Cbtes (Id_Trans, Id_Tipo_Cbte, Comprobante_Nro, Id_Estado_Cbte, Lote, Fecha, Fecha_Venc, Id_Sucursal,
+                   Id_Cliente, Id_Iva, Id_Moneda, Cotizacion, Cuit, Destinatario, Porc_Iva, Porc_Iva2,
+                   Imp_Gravado, Imp_Gravado2, Imp_IVA, Imp_IVA2, Imp_NoGravado, Imp_Exento, Imp_Total, Imp_Saldo) VALUES
+  (1000, 'FA1',  1020, 10, '20240229', '2024-02-26', '2024-03-27', 1, 1, 'RI', 'PES', 1,
+         '30708451238', 'Ferretería Los Andes S.R.L.', 21, 0,  80000.00, 0, 16800.00, 0, 0, 0, 96800.00, 0),
+  (1001, 'FA1',  1021, 16, '', '2024-03-04', '2024-04-03', 1, 1, 'RI', 'PES', 1,
+         '30708451238', 'Ferretería Los Andes S.R.L.', 21, 0, 100000.00, 0, 21000.00, 0, 0, 0, 121000.00, 121000.00),
+  -- A consumer without a CUIT on the voucher: the client's is used.
+  (1002, 'FB1',  5310, 16, '', '2024-03-06', '2024-03-06', 1, 3, 'NC', 'PES', 1,
+         '', 'Juan Pérez', 21, 0, 20000.00, 0, 4200.00, 0, 0, 0, 24200.00, 0),
+  -- Two VAT rates and a non-taxed part; the CUIT written with hyphens.
+  (1003, 'FA1',  1022, 16, '', '2024-03-12', '2024-04-11', 1, 5, 'RI', 'PES', 1,
+         '30-69874521-1', 'Transportes Río Negro S.A.', 21, 10.5, 50000.00, 20000.00, 10500.00, 2100.00, 1500.00, 0, 84100.00, 84100.00),
+  -- Invoiced in dollars at 857.50 pesos.
+  (1004, 'FA1',  1023, 16, '', '2024-03-15', '2024-04-14', 1, 1, 'RI', 'DOL', 857.50,
+         '30708451238', 'Ferretería Los Andes S.R.L.', 21, 0, 1000.00, 0, 210.00, 0, 0, 0, 1210.00, 1210.00),
+  (1005, 'NCA1',  211, 16, '', '2024-03-20', '2024-03-20', 1, 1, 'RI', 'PES', 1,
+         '30708451238', 'Ferretería Los Andes S.R.L.', 21, 0, 10000.00, 0, 2100.00, 0, 0, 0, 12100.00, 0),
+  (1006, 'FB1',  5311, 16, '', '2024-03-22', '2024-04-05', 1, 2, 'MT', 'PES', 1,
+         '27123456780', 'Panadería La Espiga de Ana López', 21, 0, 15000.00, 0, 3150.00, 0, 0, 0, 18150.00, 18150.00),
+  -- From the northern branch's point of sale, exempt.
+  (1007, 'FB2',    87, 16, '', '2024-03-27', '2024-04-26', 2, 4, 'EX', 'PES', 1,
+         '30587612344', 'Cooperativa Agrícola El Ceibo Ltda.', 0, 0, 0, 0, 0, 0, 0, 45000.00, 45000.00, 45000.00),
+  -- A receipt, which is not a sale, and April's first invoice: neither belongs to March's request.
+  (1008, 'RC1',  3120, 10, '', '2024-03-28', '2024-03-28', 1, 1, 'RI', 'PES', 1,
+         '30708451238', 'Ferretería Los Andes S.R.L.', 0, 0, 0, 0, 0, 0, 0, 0, 96800.00, 0),
+  (1009, 'FA1',  1024, 16, '', '2024-04-02', '2024-05-02', 1, 5, 'RI', 'PES', 1,
+         '30698745211', 'Transportes Río Negro S.A.', 21, 0, 30000.00, 0, 6300.00, 0, 0, 0, 36300.00, 36300.00);

@@ -1,0 +1,154 @@
+// `tolv demo` end to end, run as its own process the way the README's demo
+// runs it, and `tolv run Export:RECE` on the database it made.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Finished {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string contents(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<std::string> crlfLines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find("\r\n", start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
+class DemoCommand : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() / ("tolv-demo-" + std::to_string(getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  // Runs the host command in `cwd` (the test's folder by default) with the
+  // environment changes given as NAME=VALUE (NAME= unsets), without a shell.
+  Finished tolv(const std::vector<std::string>& args, const std::vector<std::string>& environment = {},
+                const fs::path& cwd = {}) const {
+    const fs::path where = cwd.empty() ? folder_ : cwd;
+    const std::string out = (folder_ / "stdout.txt").string(), err = (folder_ / "stderr.txt").string();
+    pid_t child = fork();
+    if (child == 0) {
+      if (chdir(where.c_str()) != 0) _exit(126);
+      dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
+      dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+      unsetenv("TOLV_RESOURCES");
+      for (const std::string& setting : environment) {
+        size_t eq = setting.find('=');
+        std::string name = setting.substr(0, eq), value = setting.substr(eq + 1);
+        value.empty() ? unsetenv(name.c_str()) : setenv(name.c_str(), value.c_str(), 1);
+      }
+      std::vector<char*> argv{const_cast<char*>(TOLV_HOST)};
+      for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+      argv.push_back(nullptr);
+      execv(TOLV_HOST, argv.data());
+      _exit(127);
+    }
+    int raw = 0;
+    waitpid(child, &raw, 0);
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, contents(out), contents(err)};
+  }
+
+  fs::path folder_;
+};
+
+TEST_F(DemoCommand, WritesTheRequestAndSaysWhere) {
+  Finished demo = tolv({"demo"});
+  ASSERT_EQ(demo.status, 0) << demo.err;
+  const fs::path file = folder_ / "temp" / "Norvalis" / "Facturas_Autorizacion.txt";
+  EXPECT_NE(demo.out.find("file: " + file.string() + " (8 lines)\n"), std::string::npos) << demo.out;
+
+  // Seven March vouchers and the summary, each 290 characters (the 1252 file
+  // holds one byte per character).
+  std::vector<std::string> lines = crlfLines(contents(file));
+  ASSERT_EQ(lines.size(), 8u);
+  for (const std::string& line : lines) EXPECT_EQ(line.size(), 290u);
+  EXPECT_EQ(lines[0].substr(0, 23), "12024030401 00030000102");
+  EXPECT_EQ(lines[7].substr(0, 28), "2202403             00000007");
+  // What it printed of the file is the file.
+  EXPECT_NE(demo.out.find("  " + lines[7].substr(0, 60)), std::string::npos) << demo.out;
+  EXPECT_NE(demo.out.find("window: Exportación Régimen de Emisión de Cbtes. Electrónicos\n"), std::string::npos)
+      << demo.out;
+  EXPECT_NE(demo.out.find("batch: 20240331 \"SOLICITUD AUTORIZACION R.E.C.E.: 20240331\", 7 vouchers"),
+            std::string::npos)
+      << demo.out;
+  EXPECT_TRUE(fs::exists(folder_ / "demo.db"));
+}
+
+TEST_F(DemoCommand, TolvRunOnTheDemoDatabaseGivesTheSameFile) {
+  fs::create_directories(folder_ / "elsewhere");
+  // From any folder: the data set is in the command, the database where --db says.
+  Finished demo = tolv({"demo", "--db", (folder_ / "demo.db").string()}, {}, folder_ / "elsewhere");
+  ASSERT_EQ(demo.status, 0) << demo.err;
+  const std::string first = contents(folder_ / "temp" / "Norvalis" / "Facturas_Autorizacion.txt");
+  ASSERT_FALSE(first.empty());
+
+  Finished run = tolv({"run", "Export:RECE", "--db", "demo.db", "--set", "Loc:FechaDesde=2024-03-01", "--set",
+                       "Loc:FechaHasta=2024-03-31"},
+                      {"TEMP=" + (folder_ / "again").string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(contents(folder_ / "again" / "Norvalis" / "Facturas_Autorizacion.txt"), first);
+  // A second request for the same month: a batch of its own, numbered with the time.
+  Finished batches = tolv({"sql", "--db", "demo.db", "SELECT Lote FROM Cbtes_Lotes WHERE Fecha_Hasta = '20240331' ORDER BY Lote"});
+  ASSERT_EQ(batches.status, 0) << batches.err;
+  EXPECT_EQ(batches.out.substr(0, 9), "20240331\n");
+  EXPECT_EQ(batches.out.size(), 9u + 18u) << batches.out;
+}
+
+TEST_F(DemoCommand, RefusesWhatItShouldNotTouch) {
+  std::ofstream(folder_ / "mine.db") << "not the demo's";
+  Finished existing = tolv({"demo", "--db", "mine.db"});
+  EXPECT_EQ(existing.status, 1);
+  EXPECT_NE(existing.err.find("\"mine.db\" already exists"), std::string::npos) << existing.err;
+  EXPECT_EQ(contents(folder_ / "mine.db"), "not the demo's");
+
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{{"demo", "--db"}, {"demo", "x"}}) {
+    Finished bad = tolv(args);
+    EXPECT_EQ(bad.status, 2) << args.back();
+    EXPECT_FALSE(bad.err.empty());
+  }
+  EXPECT_FALSE(fs::exists(folder_ / "demo.db"));
+}
+
+TEST_F(DemoCommand, ADataFileThatFailsNamesItsLineAndLeavesNoDatabase) {
+  fs::create_directories(folder_ / "res" / "demo");
+  std::ofstream(folder_ / "res" / "demo" / "demo_data.sql")
+      << "INSERT INTO Empresas (Id_Empresa, CUIT) VALUES (1, '30712345671');\n"
+         "-- the next one names a column that does not exist\n"
+         "INSERT INTO Iva (Id_Iva, No_Existe)\n  VALUES ('RI', '01');\n";
+  Finished demo = tolv({"demo"}, {"TOLV_RESOURCES=" + (folder_ / "res").string()});
+  EXPECT_EQ(demo.status, 1);
+  EXPECT_NE(demo.err.find("demo_data.sql:3: "), std::string::npos) << demo.err;
+  EXPECT_FALSE(fs::exists(folder_ / "demo.db"));
+}
+
+}  // namespace

@@ -211,10 +211,15 @@ uint8_t ExportFileClass::WriteRecord(uint8_t lineType, uint8_t, int) {
   return append(BuildLine(lineType));
 }
 
-void ExportFileClass::Kill() {
+uint8_t ExportFileClass::Flush() {
+  if (!ACCESS_ARCHIVOASCII.IsOpen()) return 0;
+  return static_cast<uint8_t>(ACCESS_ARCHIVOASCII.Flush());
+}
+
+uint8_t ExportFileClass::Kill() {
   columns.clear();
   columns.shrink_to_fit();
-  ACCESS_ARCHIVOASCII.Close();
+  return static_cast<uint8_t>(ACCESS_ARCHIVOASCII.Close());
 }
 
 }  // namespace tolv

@@ -50,8 +50,15 @@ class ExportFileClass {
   // columns take part).
   uint8_t WriteRecord(uint8_t lineType, uint8_t secondLineType = 0, int count = 0);
   uint8_t WriteHeader(uint8_t lineType);
-  // Empties the column table and closes ARCHIVOASCII.
-  void Kill();
+  // Lines are buffered on their way to the file, so a full disk may show
+  // only when the last of them are written. Flush writes them: 0 when every
+  // line written since Init is in the file (also when ARCHIVOASCII is no
+  // longer open), otherwise the text file's failure. A caller that tells the
+  // user the file is ready calls it first.
+  uint8_t Flush();
+  // Empties the column table and closes ARCHIVOASCII: 0 when every line
+  // written since Init reached the file, otherwise the text file's failure.
+  uint8_t Kill();
 
   // The line WriteRecord would write for the current values, and the header
   // line WriteHeader would write; exactly as long as built (a fixed-width

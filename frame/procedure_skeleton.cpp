@@ -59,10 +59,15 @@ void ProcedureWindow<Base>::addColumn(VarRef variable, std::string_view title, u
 }
 
 template <class Base>
-void ProcedureWindow<Base>::writeLine(uint8_t lineType, uint8_t secondLineType, int count) {
-  if (Writer.WriteRecord(lineType, secondLineType, count) == 0) return;
+void ProcedureWindow<Base>::showWriteError() {
   message("No se pudo escribir en el archivo de exportación.|Archivo: " + Writer.FILENAME, "Error",
           MessageIcon::Exclamation);
+}
+
+template <class Base>
+void ProcedureWindow<Base>::writeLine(uint8_t lineType, uint8_t secondLineType, int count) {
+  if (Writer.WriteRecord(lineType, secondLineType, count) == 0) return;
+  showWriteError();
   throw ExportWriteError("the export file " + Writer.FILENAME + " refused a line");
 }
 
@@ -334,14 +339,25 @@ uint8_t ProcedureWindow<Base>::Kill() {
 
 template <class Base>
 void ProcedureWindow<Base>::closeTablesAndWriter(bool offerFile) {
+  // The lines still buffered are written before anything is closed, so a
+  // full disk shows here at the latest.
+  bool fileWhole = !writerOpen_ || Writer.Flush() == 0;
   if (tablesOpened_) {
     for (RelationManager* relation : relations_) relation->Close();
     tablesOpened_ = false;
   }
   if (writerOpen_) {
-    Writer.Kill();
+    fileWhole = Writer.Kill() == 0 && fileWhole;
     writerOpen_ = false;
-    if (offerFile && !runFailed_ && OfferOpenFile()) askToOpenFile();
+    if (!offerFile) return;
+    // An incomplete file is not offered to the user as generated; a line
+    // refused earlier has had its box already.
+    if (!fileWhole && !runFailed_) {
+      showWriteError();
+      failRun();
+      this->Response = kRequestCancelled;
+    }
+    if (!runFailed_ && OfferOpenFile()) askToOpenFile();
   }
 }
 

@@ -138,7 +138,10 @@ class ProcedureWindow : private detail::ProcedureWindowHolder, public Base {
 
   // Writes one line of the writer's line type. A line the file refuses
   // shows the "Error" box naming the file and ends the run (nothing after
-  // it in the handler runs): call it instead of Writer.WriteRecord.
+  // it in the handler runs): call it instead of Writer.WriteRecord. Lines
+  // still buffered when the window closes are written at Kill, before the
+  // open-file question; when the file refuses them the same box is shown,
+  // the run ends as cancelled and the question is not asked.
   void writeLine(uint8_t lineType, uint8_t secondLineType = 0, int count = 0);
   // Declares one writer column; a column the list cannot take stops the
   // procedure with the runtime's stop message.
@@ -211,8 +214,9 @@ class ProcedureWindow : private detail::ProcedureWindowHolder, public Base {
   // Undoes what Init did and Kill did not (a stop message on the way).
   void cleanUp();
   // Kill's steps: the tables and the writer (with the open-file question
-  // when `offerFile`), the host's window list and the audit entry, and the
-  // error handler's procedure name.
+  // when `offerFile`, after the "Error" box instead of it when the last
+  // lines did not reach the file), the host's window list and the audit
+  // entry, and the error handler's procedure name.
   void closeTablesAndWriter(bool offerFile);
   void leaveHost(uint8_t response);
   void restoreProcedureName();
@@ -222,6 +226,7 @@ class ProcedureWindow : private detail::ProcedureWindowHolder, public Base {
 
  private:
   void askToOpenFile();
+  void showWriteError();
 
   std::string procedureName_;
   std::vector<RememberedVariable> remembered_;

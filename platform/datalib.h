@@ -348,7 +348,10 @@ void bindTableManagers(ErrorSink* sink);
 
 // A text file read and written one line per record, in code page 1252 on
 // disk. Opening a missing file creates it. Add appends the record as one
-// line (its trailing blanks kept); Next reads the next line into the record,
+// line (its trailing blanks kept). Lines are buffered: a write the disk
+// refuses is reported by the Add that fills the buffer, by Flush, or at the
+// latest by the Close that closes the file, each returning kErrAccessDenied
+// through the error handler. Next reads the next line into the record,
 // padded with blanks to the record's size (a longer line gives several
 // records). The end-of-record option ("ENDOFRECORD=1,13", "=1,10",
 // "=2,13,10") sent before opening says where read lines end.

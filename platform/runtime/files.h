@@ -56,15 +56,20 @@ class TextFile {
   int open(std::string_view systemName, Mode mode, size_t recordSize = 2000);
   bool isOpen() const { return file_ != nullptr; }
   const std::string& name() const { return name_; }
-  void close();
+  // Closes the file: 0 when every line appended since open reached it,
+  // otherwise the errno of the first failure. Lines are buffered, so a full
+  // disk may show only here, when the last of them are written.
+  int close();
 
-  // Appends one line; 0 on success, otherwise an errno.
+  // Appends one line; 0 on success, otherwise the errno the C library
+  // reports (as soon as it does: when the buffer fills and is written).
   int appendLine(std::string_view utf8Line);
   // Reads the next line into `line`; false at the end of the file.
   bool readLine(std::string& line);
   // The 1-based number of the last line read (for messages).
   long lineNumber() const { return lineNumber_; }
-  // Flushes written lines to the file.
+  // Writes the buffered lines to the file: 0 when every line appended since
+  // open reached it, otherwise the errno of the first failure.
   int flush();
 
  private:
@@ -74,6 +79,7 @@ class TextFile {
   long lineNumber_ = 0;
   std::string pending_;  // rest of an over-long line still to be read
   bool pendingValid_ = false;
+  int writeError_ = 0;  // the first failed write since open; a later one cannot make the file whole
 };
 
 // Reads a whole file's bytes (no conversion). Empty optional when unreadable.

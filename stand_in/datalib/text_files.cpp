@@ -44,7 +44,11 @@ TextFileManager::TextFileManager(std::string label, std::string* record, size_t 
       exclusive_(exclusive) {}
 
 TextFileManager::~TextFileManager() {
-  while (IsOpen()) Close();
+  // At thread end the error handler may be gone: nothing is reported here.
+  openCount_ = 0;
+  (void)writer_.close();
+  (void)reader_.close();
+  release(holdsLock_);
 }
 
 std::string TextFileManager::Name() const { return IsOpen() ? openedName_ : clip(fileName_()); }
@@ -94,13 +98,14 @@ int TextFileManager::Open() {
 int TextFileManager::Close() {
   if (openCount_ == 0) return 0;
   if (--openCount_ > 0) return 0;
-  writer_.close();
-  reader_.close();
+  // Closing writes the last buffered lines: a failure there is a line lost.
+  int rc = writer_.close();
+  (void)reader_.close();
   readerOpen_ = false;
   crLines_.clear();
   crLoaded_ = false;
   release(holdsLock_);
-  return 0;
+  return rc != 0 ? writeFailure(rc) : 0;
 }
 
 void TextFileManager::Clear() { record_->clear(); }

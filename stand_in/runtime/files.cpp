@@ -82,7 +82,7 @@ std::string currentDirectory() {
 
 // ---------------------------------------------------------------- TextFile
 
-TextFile::~TextFile() { close(); }
+TextFile::~TextFile() { (void)close(); }
 
 TextFile::TextFile(TextFile&& other) noexcept { *this = std::move(other); }
 
@@ -95,12 +95,13 @@ TextFile& TextFile::operator=(TextFile&& other) noexcept {
     lineNumber_ = std::exchange(other.lineNumber_, 0);
     pending_ = std::move(other.pending_);
     pendingValid_ = std::exchange(other.pendingValid_, false);
+    writeError_ = std::exchange(other.writeError_, 0);
   }
   return *this;
 }
 
 int TextFile::open(std::string_view systemName, Mode mode, size_t recordSize) {
-  close();
+  (void)close();
   errno = 0;
   file_ = std::fopen(mapPath(systemName).c_str(), mode == Mode::Read ? "rb" : "ab");
   if (!file_) return lastError(ENOENT);
@@ -109,12 +110,20 @@ int TextFile::open(std::string_view systemName, Mode mode, size_t recordSize) {
   return 0;
 }
 
-void TextFile::close() {
-  if (file_) std::fclose(file_);
+int TextFile::close() {
+  int e = writeError_;
+  if (file_) {
+    errno = 0;
+    // fclose writes what is still buffered; its failure is the last chance
+    // to learn that the file is incomplete.
+    if (std::fclose(file_) != 0 && e == 0) e = lastError();
+  }
   file_ = nullptr;
   lineNumber_ = 0;
   pending_.clear();
   pendingValid_ = false;
+  writeError_ = 0;
+  return e;
 }
 
 int TextFile::appendLine(std::string_view utf8Line) {
@@ -125,6 +134,7 @@ int TextFile::appendLine(std::string_view utf8Line) {
   if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
     int e = lastError();
     std::clearerr(file_);
+    if (writeError_ == 0) writeError_ = e;
     return e;
   }
   return 0;
@@ -159,7 +169,12 @@ bool TextFile::readLine(std::string& line) {
 int TextFile::flush() {
   if (!file_) return EBADF;
   errno = 0;
-  return std::fflush(file_) == 0 ? 0 : lastError();
+  if (std::fflush(file_) != 0) {
+    int e = lastError();
+    std::clearerr(file_);
+    if (writeError_ == 0) writeError_ = e;
+  }
+  return writeError_;
 }
 
 // ---------------------------------------------------------------- whole files

@@ -185,7 +185,9 @@ TEST_F(Trace, CategoryFilters) {
     DebugTrace(c.category, text);
     const std::vector<std::string> after = logLines();
     EXPECT_EQ(after.size(), before + (c.written ? 1 : 0)) << text;
-    if (c.written && !after.empty()) EXPECT_EQ(after.back(), text);
+    if (c.written && !after.empty()) {
+      EXPECT_EQ(after.back(), text);
+    }
   }
 }
 

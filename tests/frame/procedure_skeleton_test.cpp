@@ -7,6 +7,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -411,22 +412,42 @@ TEST_F(ProcedureSkeleton, AnOutputFileThatCannotBeOpenedStopsTheRunBeforeItStart
   EXPECT_EQ(GLOBALRESPONSE, kRequestCancelled);
 }
 
-TEST_F(ProcedureSkeleton, ALineTheFileRefusesEndsTheRunWithAnError) {
+// Writes to /dev/full fail as on a full disk. Lines are buffered, so the
+// failure shows either at the line that fills the buffer or only when the
+// last buffer is written at the window's close; either way the user is told
+// and is not offered the incomplete file.
+TEST_F(ProcedureSkeleton, AFileTheDiskRefusesEndsTheRunWithAnErrorAndNoOpenFileQuestion) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
-  TestExport procedure;
-  procedure.DefaultOutputName = "/dev/full";
-  procedure.WriterOptions.deleteFirst = 0;
-  procedure.linesPerRecord = 2000;  // more than the file's buffer holds
-  person_.press("?Pause");
-  run(procedure);
+  struct Case {
+    const char* what;
+    int linesPerRecord;
+    bool recordRanToItsEnd;
+  } cases[] = {
+      {"more lines than the buffer holds: the refused line ends the record", 2000, false},
+      {"one line, refused only when the last buffer is written", 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    person_ = RecordingUser();
+    TestExport procedure;
+    procedure.DefaultOutputName = "/dev/full";
+    procedure.WriterOptions.deleteFirst = 0;
+    procedure.linesPerRecord = c.linesPerRecord;
+    person_.press("?Pause");
+    run(procedure);
 
-  auto errors = boxes("Error");
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].text.find("/dev/full"), std::string::npos) << errors[0].text;
-  EXPECT_EQ(procedure.records, 1);
-  EXPECT_FALSE(procedure.afterWrite);  // nothing after the refused line ran
-  EXPECT_TRUE(boxes("Apertura de Archivo").empty());
-  EXPECT_EQ(GLOBALRESPONSE, kRequestCancelled);
+    auto errors = boxes("Error");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].text, "No se pudo escribir en el archivo de exportación.|Archivo: /dev/full");
+    EXPECT_EQ(procedure.records, 1);
+    EXPECT_EQ(procedure.afterWrite, c.recordRanToItsEnd);
+    EXPECT_TRUE(boxes("Apertura de Archivo").empty());
+    EXPECT_TRUE(shellRequests().empty());
+    EXPECT_EQ(GLOBALRESPONSE, kRequestCancelled);
+  }
+  // Each run's audit entry closed with the cancelled response.
+  EXPECT_EQ(auditRows(), (std::vector<std::string>{"Test:Export|Processing Records|0|2|closed",
+                                                   "Test:Export|Processing Records|0|2|closed"}));
 }
 
 class StoppingExport : public TestExport {
@@ -492,6 +513,31 @@ TEST_F(ProcedureSkeleton, TheErrorHandlerNamesTheProcedureWhileItsWindowRuns) {
   EXPECT_EQ(procedure.procedureNameWhenLooked, "Test:Export");
   EXPECT_EQ(errors->GetProcedureName(), "Anterior");
   EXPECT_EQ(auditRows(), (std::vector<std::string>{"Test:Export|Processing Records|0|2|closed"}));
+}
+
+TEST_F(ProcedureSkeleton, EveryWindowTracesItsProcedureAndItsWindowOnEntry) {
+  Glo_Dbg_ActivarDbg = 1;
+  Glo_Dbg_Archivo = 1;
+  Glo_Dbg_NombreArchivo = ".\\entrada.LOG";
+  {
+    TestExport progress;
+    run(progress);
+  }
+  {
+    TestPlain plain;
+    person_ = RecordingUser();
+    run(plain);
+  }
+  // The window's caption as its definition gives it, before a progress
+  // window is retitled "Processing Records".
+  std::vector<std::string> entries;
+  std::istringstream log(fileText("entrada.LOG"));
+  for (std::string line; std::getline(log, line);)
+    if (line.rfind("Ingreso", 0) == 0) entries.push_back(line.substr(0, line.find_last_not_of('\r') + 1));
+  EXPECT_EQ(entries, (std::vector<std::string>{"Ingreso al Procedimiento: Test:Export",
+                                               "Ingreso a la Ventana    : Exportación de Prueba",
+                                               "Ingreso al Procedimiento: Test:Plain",
+                                               "Ingreso a la Ventana    : Ventana de Prueba"}));
 }
 
 TEST_F(ProcedureSkeleton, GainingFocusTellsTheHostsThreads) {

@@ -1,5 +1,6 @@
 // ARCHIVOASCII and ARCHIVODBG: lines in code page 1252, records padded to
 // their size, the end-of-record option, one thread at a time on the log.
+#include <cerrno>
 #include <filesystem>
 #include <latch>
 #include <thread>
@@ -62,6 +63,47 @@ TEST(ArchivoAscii, EachThreadHasItsOwnFileName) {
   });
   other.join();
   EXPECT_EQ(GLO_ARCHIVOASCII, "main.txt");
+  GLO_ARCHIVOASCII.clear();
+}
+
+// /dev/full refuses every write, as a full disk does. The lines are buffered:
+// the failure is reported by the Add that fills the buffer, or else by Flush
+// or the Close that closes the file, always through the error handler.
+TEST(ArchivoAscii, AFullDiskIsReportedByAddFlushOrTheLastClose) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
+  struct Case {
+    const char* what;
+    int lines;
+    bool flush;
+    int addResult, flushResult, closeResult;
+  } cases[] = {
+      {"a few lines, closed", 3, false, 0, 0, kErrAccessDenied},
+      {"a few lines, flushed", 3, true, 0, kErrAccessDenied, kErrAccessDenied},
+      {"more lines than the buffer holds", 1000, false, kErrAccessDenied, 0, kErrAccessDenied},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::RecordingSink sink;
+    ACCESS_ARCHIVOASCII.SetErrors(&sink);
+    GLO_ARCHIVOASCII = "/dev/full";
+    ASSERT_EQ(ACCESS_ARCHIVOASCII.Open(), 0);
+    ASSERT_EQ(ACCESS_ARCHIVOASCII.Open(), 0);  // nested: only the last Close closes
+    int added = 0;
+    ARC.RECORD = std::string(100, 'x');
+    for (int i = 0; i < c.lines && added == 0; ++i) added = ACCESS_ARCHIVOASCII.Add();
+    EXPECT_EQ(added, c.addResult);
+    if (c.flush) {
+      EXPECT_EQ(ACCESS_ARCHIVOASCII.Flush(), c.flushResult);
+    }
+    EXPECT_EQ(ACCESS_ARCHIVOASCII.Close(), 0);
+    EXPECT_EQ(ACCESS_ARCHIVOASCII.Close(), c.closeResult);
+    EXPECT_FALSE(ACCESS_ARCHIVOASCII.IsOpen());
+    ASSERT_FALSE(sink.errors.empty());
+    EXPECT_EQ(sink.errors.back().code, kErrAccessDenied);
+    EXPECT_EQ(sink.errors.back().engineCode, ENOSPC);
+    EXPECT_NE(sink.errors.back().engineMessage.find("/dev/full"), std::string::npos);
+    ACCESS_ARCHIVOASCII.SetErrors(nullptr);
+  }
   GLO_ARCHIVOASCII.clear();
 }
 

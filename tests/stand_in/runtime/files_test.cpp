@@ -155,6 +155,44 @@ TEST_F(FilesTest, FailuresAreErrnoValues) {
   EXPECT_NE(writeFileBytes(path("no/such/folder/x.txt"), "x"), 0);
 }
 
+// Writes to /dev/full fail with ENOSPC, as on a full disk. Lines are
+// buffered: a few fail only when the buffer is written (at flush or close),
+// many fail at the append that fills the buffer; once a write has failed,
+// flush and close keep saying so, since the file is incomplete.
+TEST_F(FilesTest, AFullDiskIsReportedByTheWriteThatFailsAndByFlushAndClose) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
+  const std::string line(100, 'x');
+  struct Case {
+    const char* name;
+    int lines;
+    bool flushFirst;
+    bool appendFails;  // some append reports the failure
+  } cases[] = {
+      {"one buffered line, closed", 1, false, false},
+      {"one buffered line, flushed then closed", 1, true, false},
+      {"more lines than the buffer holds", 1000, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TextFile f;
+    ASSERT_EQ(f.open("/dev/full", TextFile::Mode::Append), 0);
+    int firstFailure = 0;
+    for (int i = 0; i < c.lines && firstFailure == 0; ++i) firstFailure = f.appendLine(line);
+    EXPECT_EQ(firstFailure, c.appendFails ? ENOSPC : 0);
+    if (c.flushFirst) {
+      EXPECT_EQ(f.flush(), ENOSPC);
+    }
+    EXPECT_EQ(f.close(), ENOSPC);
+    EXPECT_EQ(f.close(), 0);  // closed: nothing more to report
+  }
+  // A file that took every line closes with 0.
+  TextFile good;
+  ASSERT_EQ(good.open(path("ok.txt"), TextFile::Mode::Append), 0);
+  EXPECT_EQ(good.appendLine(line), 0);
+  EXPECT_EQ(good.flush(), 0);
+  EXPECT_EQ(good.close(), 0);
+}
+
 TEST_F(FilesTest, AFileMovesWithItsState) {
   std::string name = path("m.txt");
   ASSERT_EQ(writeFileBytes(name, "1\n2\n3\n"), 0);

@@ -439,6 +439,56 @@ TEST_F(ExportReceTest, TheOptionsShowInTheirFieldsAndAreRemembered) {
   EXPECT_EQ(next.Loc_FechaDesde, 0);
 }
 
+TEST_F(ExportReceTest, TheCalendarButtonsFillTheirOwnTwoDates) {
+  Voucher v;
+  v.idTrans = 1, v.number = 1;
+  addVoucher(v);
+  // Button 5 gives the vouchers' range, button 15 the service period; each
+  // through the date-range window, where the user types the two dates.
+  user_ = ScriptedUser();
+  user_.press("5").set("GLO:FECHA_DESDE", "2024-03-01").set("GLO:FECHA_HASTA", "2024-03-31").press("&Aceptar");
+  ExportRece first;
+  user_.press("15").set("GLO:FECHA_DESDE", "2024-02-01").set("GLO:FECHA_HASTA", "2024-02-29").press("&Aceptar");
+  user_.press("?Pause");
+  {
+    UserScope scope(user_);
+    runProcedure([&] { first.Run(); });
+  }
+  EXPECT_EQ(first.Loc_FechaDesde, kMarch1);
+  EXPECT_EQ(first.Loc_FechaHasta, kMarch31);
+  std::vector<std::string> file = lines();
+  ASSERT_EQ(file.size(), 2u);
+  EXPECT_EQ(voucherField(file[0], 22), "20240201");
+  EXPECT_EQ(voucherField(file[0], 23), "20240229");
+}
+
+TEST_F(ExportReceTest, TotalsHoldTheFifteenDigitsOfTheirFields) {
+  // Beyond 999,999,999.99 the totals go on adding.
+  for (int32_t n = 1; n <= 2; ++n) {
+    Voucher v;
+    v.idTrans = n, v.number = n, v.gravado = "600000000.00", v.iva = "0", v.total = "600000000.00";
+    addVoucher(v);
+  }
+  run();
+  std::vector<std::string> file = lines();
+  ASSERT_EQ(file.size(), 3u);
+  EXPECT_EQ(summaryField(file[2], 8), "000120000000000");
+  EXPECT_EQ(summaryField(file[2], 10), "000120000000000");
+  EXPECT_EQ(batches().size(), 1u);
+}
+
+TEST_F(ExportReceTest, AnAmountTooLongForItsFieldPostsNothing) {
+  Voucher v;
+  v.idTrans = 1, v.number = 1, v.gravado = "7000000000000.00", v.rate = "2", v.total = "0";
+  addVoucher(v);
+  run();
+  std::vector<std::string> errors = boxes("Error");
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("15 caracteres"), std::string::npos) << errors[0];
+  EXPECT_TRUE(batches().empty());
+  EXPECT_EQ(marks(), (std::vector<std::string>{"1|"}));
+}
+
 // ---------------------------------------------------------------- the batch number
 
 TEST_F(ExportReceTest, ASecondRequestForTheSameLastDateTakesTheTimeInItsNumber) {

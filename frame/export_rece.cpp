@@ -153,13 +153,6 @@ std::string voucherStatement(DayNumber from, DayNumber to) {
   return clip(statement) + " ORDER BY K.Id_Tributario,C.COMPROBANTE_NRO";
 }
 
-}  // namespace rece
-
-namespace {
-
-using namespace rece;
-
-// The voucher statement's row in the SQL object, read into its values.
 VoucherRow currentRow(const SQLODBCCLASS& sql) {
   VoucherRow row;
   row.fecha = deformatDate(sql.COL(1), "d10-");
@@ -183,6 +176,12 @@ VoucherRow currentRow(const SQLODBCCLASS& sql) {
   row.clientCuit = sql.COL(21);
   return row;
 }
+
+}  // namespace rece
+
+namespace {
+
+using namespace rece;
 
 // Why the last data-library call failed, for a message.
 std::string failureText() {

@@ -118,6 +118,10 @@ std::array<std::string, kSummaryFields> summaryFields(DayNumber lastDate, const 
 // The voucher statement for the range, as the system runs it.
 std::string voucherStatement(DayNumber from, DayNumber to);
 
+// The voucher statement's current row in the SQL object (columns 1 to 21),
+// read into its values.
+VoucherRow currentRow(const SQLODBCCLASS& sql);
+
 }  // namespace rece
 
 // The procedure's window object (P180$PROGRESSWINDOW): the date range of the

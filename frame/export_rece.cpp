@@ -269,9 +269,8 @@ uint8_t ExportRece::TakeRecord() {
   summary_ = summaryFields(lastDate, totals_, EPRE.CUIT);
   writeLine(1);
   // The lines must be in the file before the vouchers say they were sent.
-  if (ACCESS_ARCHIVOASCII.Flush() != 0) {
-    message("No se pudo escribir en el archivo de exportación.|Archivo: " + Writer.FILENAME, "Error",
-            MessageIcon::Exclamation);
+  if (Writer.Flush() != 0) {
+    showWriteError();
     failRun();
     return kLevelNotify;
   }

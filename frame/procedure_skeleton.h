@@ -208,6 +208,8 @@ class ProcedureWindow : private detail::ProcedureWindowHolder, public Base {
   // Runs a handler of the procedure; a refused output line ends it there.
   // True when it ran to its end.
   bool guarded(const std::function<void()>& handler);
+  // The "Error" box of an output file that refused its lines.
+  void showWriteError();
   // Marks the run as failed (the window then closes as cancelled).
   void failRun() { runFailed_ = true; }
   bool runFailed() const { return runFailed_; }
@@ -226,7 +228,6 @@ class ProcedureWindow : private detail::ProcedureWindowHolder, public Base {
 
  private:
   void askToOpenFile();
-  void showWriteError();
 
   std::string procedureName_;
   std::vector<RememberedVariable> remembered_;

@@ -329,7 +329,8 @@ class EventLimitExceeded : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
-// The bound on the events one run takes: the count starts again whenever a
+// The bound on the events one run takes (each message box counts as one):
+// the count starts again whenever a
 // window opens while no other window of the thread is open (and when the
 // bound is set). Default 1,000,000; 0 or less: no bound (a person at a
 // screen).

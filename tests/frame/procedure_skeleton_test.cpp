@@ -541,15 +541,29 @@ TEST_F(ProcedureSkeleton, EveryWindowTracesItsProcedureAndItsWindowOnEntry) {
 }
 
 TEST_F(ProcedureSkeleton, GainingFocusTellsTheHostsThreads) {
-  GLO_VENTANAS_AB_THREAD = 7;
-  GLO_NAVEGACION_THREAD = 0;
-  TestExport procedure;
-  run(procedure);
-  EXPECT_EQ(GLO_VENTANAS_AB_ACTUAL, threadNumber());
-  std::vector<PostedEvent> posted = postedEvents();
-  ASSERT_EQ(posted.size(), 1u);
-  EXPECT_EQ(posted[0].code, event::kNotify);
-  EXPECT_EQ(posted[0].thread, 7);
+  // The window list's thread, then the navigation thread: one notify event
+  // (20Ah) to each that the host has set, and the active thread recorded.
+  struct Case {
+    int32_t windowList, navigation;
+    std::vector<int> notified;
+  } cases[] = {{7, 9, {7, 9}}, {7, 0, {7}}, {0, 9, {9}}, {0, 0, {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.windowList) + "/" + std::to_string(c.navigation));
+    clearPostedEvents();
+    GLO_VENTANAS_AB_ACTUAL = 0;
+    GLO_VENTANAS_AB_THREAD = c.windowList;
+    GLO_NAVEGACION_THREAD = c.navigation;
+    person_ = RecordingUser();
+    TestExport procedure;
+    run(procedure);
+    EXPECT_EQ(GLO_VENTANAS_AB_ACTUAL, threadNumber());
+    std::vector<int> notified;
+    for (const PostedEvent& e : postedEvents()) {
+      EXPECT_EQ(e.code, event::kNotify);
+      notified.push_back(e.thread);
+    }
+    EXPECT_EQ(notified, c.notified);
+  }
 }
 
 TEST_F(ProcedureSkeleton, TheEntryLeavesTheResponseInGlobalResponse) {

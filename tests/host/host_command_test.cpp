@@ -126,6 +126,18 @@ TEST_F(HostCommand, AnUnusableDatabaseIsRefused) {
   }
 }
 
+TEST_F(HostCommand, CtrlOneInAProcedureWindowPrintsTheCopiedTextThenTheIdentityBox) {
+  Outcome run = tolv({"run", "Export:RECE", "--key", "Ctrl+1"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  const size_t copied = run.out.find("\nclipboard: Procedimiento: Export:RECE - Aplicación: TOLV\n");
+  const size_t box = run.out.find(
+      "\nmessage: Datos del procedimiento actual: Procedimiento: Export:RECE - Aplicación: TOLV"
+      "|(copiado al portapapeles) -> 1\n");
+  ASSERT_NE(copied, std::string::npos) << run.out;
+  ASSERT_NE(box, std::string::npos) << run.out;
+  EXPECT_LT(copied, box);
+}
+
 TEST_F(HostCommand, ARunCreatesTheDefaultDatabaseAndSetsTheGlobals) {
   Outcome run = tolv({"run", "TOLV:KILL", "--global", "GLO:ID_EMPRESA=3"});
   EXPECT_EQ(run.status, 0) << run.err;

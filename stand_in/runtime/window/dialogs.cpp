@@ -111,6 +111,13 @@ int message(std::string_view text, std::string_view caption, MessageIcon icon, s
   box.icon = icon;
   box.buttons = splitButtons(buttons);
   box.defaultButton = defaultButton >= 1 && defaultButton <= int(box.buttons.size()) ? defaultButton : 1;
+  // A box is a step of the run as an event is: a loop of boxes that the
+  // script never leaves (a retry answered with its default button) fails at
+  // the bound instead of hanging.
+  auto& ts = threadState();
+  if (ts.eventLimit > 0 && ++ts.eventsTaken > ts.eventLimit)
+    throw EventLimitExceeded("the box \"" + box.caption + "\" took the run past " + std::to_string(ts.eventLimit) +
+                             " events: the run does not end");
   int answer = userInterface().answerMessage(box);
   if (answer < 1 || answer > int(box.buttons.size())) answer = box.defaultButton;
   return answer;

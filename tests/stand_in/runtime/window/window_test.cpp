@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "platform/runtime.h"
@@ -352,15 +353,32 @@ TEST_F(WindowTest, ARunningTimerFiresOnVirtualTimeOnlyWhenTheScriptHasNothingFor
 }
 
 TEST_F(WindowTest, ALoopThatNeverEndsFailsAfterTheBound) {
-  setEventLimit(500);
-  Window w("TEST$TIMED");  // its timer runs forever and nothing stops it
-  long taken = 0;
-  EXPECT_THROW(
-      {
-        while (w.accept()) ++taken;
-      },
-      EventLimitExceeded);
-  EXPECT_EQ(taken, 500);
+  struct Loop {
+    const char* what;
+    std::function<void(long&)> body;  // counts each step it takes
+  } loops[] = {
+      {"a timer that runs forever",
+       [](long& taken) {
+         Window w("TEST$TIMED");
+         while (w.accept()) ++taken;
+       }},
+      // As the export writer retries a delete: the script gives no answer,
+      // so every box gets its default button, "&Reintentar".
+      {"a box asked again while it is answered retry",
+       [](long& taken) {
+         while (message("No se pudo eliminar", "Error", MessageIcon::Information, "&Reintentar|&Cancelar", 1) == 1)
+           ++taken;
+       }},
+  };
+  for (const Loop& loop : loops) {
+    SCOPED_TRACE(loop.what);
+    ScriptedUser user;
+    UserScope scope(user);
+    setEventLimit(500);
+    long taken = 0;
+    EXPECT_THROW(loop.body(taken), EventLimitExceeded);
+    EXPECT_EQ(taken, 500);
+  }
 }
 
 TEST_F(WindowTest, TheStopMessageUnwindsToTheEntryAndClosesTheWindowsOnTheWay) {

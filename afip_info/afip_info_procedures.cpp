@@ -1,10 +1,12 @@
 // One line per exported procedure of the AFIP information files.
 #include "afip_info/afip_info_procedures.h"
 
+#include "afip_info/export_rg1361.h"
+
 namespace tolv {
 
 void registerAfipInfoProcedures(ProcedureRegistry& registry) {
-  (void)registry;
+  registry.add("Export:RG_1361_2002", Export_RG_1361_2002);
 }
 
 }  // namespace tolv

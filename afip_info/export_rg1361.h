@@ -76,6 +76,8 @@ std::string voucherSelection(DayNumber from, DayNumber to, Book book, std::strin
 // The instruction text of the second tab (lines ended by CR LF).
 extern const std::string kInstructions;
 
+struct VoucherBook;
+
 }  // namespace rg1361
 
 // The procedure's window object over the current company's record; its
@@ -86,6 +88,7 @@ class ExportRG1361 : public ProgressProcedure {
 
   void AddColumns() override;
   void InitOwnControls() override;
+  uint8_t TakeAccepted() override;
   void ControlAccepted(int control) override;
   uint8_t TakeRecord() override;
   uint8_t Kill() override;
@@ -144,6 +147,9 @@ class ExportRG1361 : public ProgressProcedure {
   std::string CompanyCuit;
 
  private:
+  // The sales or purchases file: one line per nonzero taxable base of each
+  // voucher of the book, then the totals line. Result 0.
+  uint8_t writeVoucherBook(const rg1361::VoucherBook& book, const std::string& name);
   void enableFilterButton();
   int filterButton_ = 0;
   int periodEntry_ = 0;

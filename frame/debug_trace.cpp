@@ -94,7 +94,12 @@ void appendToLog(std::string_view line) {
         failure = Failure::Write;
         errorText = lastDataError().text;
       }
-      ACCESS_ARCHIVODBG.Close();
+      // The line is buffered until the close writes it: a full disk shows
+      // there, and the line is as lost as after a failed append.
+      if (ACCESS_ARCHIVODBG.Close() != 0 && failure == Failure::None) {
+        failure = Failure::Write;
+        errorText = lastDataError().text;
+      }
     }
   }
   // The box is shown after the file is let go, so a user reading it does

@@ -299,6 +299,20 @@ TEST_F(Trace, ALogThatExistsButCannotBeOpenedIsReportedAsSuch) {
   EXPECT_EQ(boxes[0].text.rfind("Error al abrir el archivo:.\\carpeta.log|", 0), 0u) << boxes[0].text;
 }
 
+TEST_F(Trace, ALineTheDiskRefusesIsReportedAsAFailedWrite) {
+  // /dev/full takes the open and the buffered line, and refuses the write
+  // that the close makes, as a full disk does.
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
+  Glo_Dbg_Archivo = 1;
+  Glo_Dbg_NombreArchivo = "/dev/full";
+  DebugTrace(0, "perdida");
+  const std::vector<TranscriptEntry> boxes = messages(watcher_);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].caption, "ERROR");
+  EXPECT_EQ(boxes[0].icon, MessageIcon::Exclamation);
+  EXPECT_EQ(boxes[0].text.rfind("Error al escribir en el archivo: /dev/full|", 0), 0u) << boxes[0].text;
+}
+
 TEST_F(Trace, WhatTheUserChangesInTheWindowHoldsAtOnce) {
   // The window comes before the file: switching the file off there keeps
   // this very line out of it.

@@ -79,6 +79,32 @@ TEST(ExportFileLine, IsBuiltFromItsColumns) {
   for (const LineCase& c : cases) EXPECT_EQ(buildLine(c), c.expected) << c.what;
 }
 
+TEST(ExportFileLine, TheHeaderJoinsTheTitlesWithoutTheirFillerBlanks) {
+  struct Title {
+    uint16_t width;
+    std::string text;
+    uint8_t lineType = 1;
+  };
+  struct Case {
+    std::string what, separator, textQualifier;
+    std::vector<Title> titles;
+    std::string expected;
+  } cases[] = {
+      {"filler blanks go before the separator", ";", "", {{8, "Nombre"}, {0, "Importe"}}, "Nombre;Importe"},
+      {"each title in the text qualifier", ";", "\"", {{0, "Nombre"}, {0, "Importe"}}, "\"Nombre\";\"Importe\""},
+      {"an empty first title keeps its separator", ";", "", {{0, ""}, {0, "B"}, {0, "C"}}, ";B;C"},
+      {"titles of other line types are skipped", ";", "", {{0, "A"}, {0, "X", 2}, {0, "B"}}, "A;B"},
+  };
+  for (const Case& c : cases) {
+    ExportFileClass writer;
+    writer.SEP = c.separator;
+    writer.SEPTEXT = c.textQualifier;
+    std::string unused;
+    for (const Title& t : c.titles) writer.AddColumn(VarRef::text(unused), t.text, t.width, "T", "L", t.lineType);
+    EXPECT_EQ(writer.BuildHeader(1), c.expected) << c.what;
+  }
+}
+
 TEST(ExportFileLine, NumberAndDateQualifiersSurroundTheirOwnColumns) {
   ExportFileClass writer;
   writer.SEP = ",";
@@ -227,6 +253,35 @@ TEST_F(ExportFileTest, GoesOnWithTheOldFileAfterCancel) {
   EXPECT_EQ(writeOneLine("Abierto.txt", 1, &removeAlwaysFailing), 0);
   EXPECT_EQ(boxes().size(), 1u);
   EXPECT_EQ(bytes("Abierto.txt"), "antes\r\nnuevo\r\n");
+}
+
+// The last lines sit in a buffer until the file is flushed or closed; on a
+// full disk (/dev/full) Flush and Kill say that they were lost.
+TEST_F(ExportFileTest, FlushAndKillSayWhetherEveryLineReachedTheFile) {
+  struct Case {
+    const char* name;
+    bool flush;
+    uint8_t flushResult, killResult;
+  } cases[] = {
+      {"Entero.txt", true, 0, 0},
+      {"/dev/full", false, 0, kErrAccessDenied},
+      {"/dev/full", true, kErrAccessDenied, kErrAccessDenied},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + (c.flush ? ", flushed" : ""));
+    if (std::string(c.name) == "/dev/full" && !fileExists(c.name)) GTEST_SKIP() << "no /dev/full on this system";
+    std::string value = "linea";
+    ExportFileClass writer;
+    ASSERT_EQ(writer.Init(c.name, "", "", "", "", 0, 0), 0);
+    writer.AddColumn(VarRef::text(value), "", 0, "T", "L", 1);
+    EXPECT_EQ(writer.WriteRecord(1, 0, 0), 0);  // still in the buffer
+    if (c.flush) {
+      EXPECT_EQ(writer.Flush(), c.flushResult);
+    }
+    EXPECT_EQ(writer.Kill(), c.killResult);
+    EXPECT_EQ(writer.Flush(), 0);  // closed: nothing left to write
+  }
+  EXPECT_EQ(bytes("Entero.txt"), "linea\r\n");
 }
 
 TEST_F(ExportFileTest, AFileThatCannotBeOpenedGives5AndStoresNothing) {

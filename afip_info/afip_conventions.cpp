@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "frame/fixed_forms.h"
 #include "platform/datalib.h"
 #include "platform/siblings.h"
 
@@ -73,12 +74,7 @@ std::string wholeNumberForm(std::string_view text, int width) {
 
 std::string caiForm(std::string_view cai) { return wholeNumberForm(sub(cai, 1, kCaiWidth), kCaiWidth); }
 
-std::string dateForm(DayNumber date) {
-  if (date <= 0) return std::string(kEmptyDate);
-  const Ymd d = toYmd(date);
-  if (d.year <= 0) return std::string(kEmptyDate);
-  return zeroFilled(d.year, 4) + zeroFilled(d.month, 2) + zeroFilled(d.day, 2);
-}
+std::string dateForm(DayNumber date) { return dateDigits(date); }
 
 Decimal amountFromForm(std::string_view form) {
   __int128 units = 0;

@@ -1,0 +1,216 @@
+// Fac_Elect:GenerarArchivo: the window P290$PROGRESSWINDOW over the current
+// company's record; its one record defines ".\Cabecera.TXT" as a text file
+// of one 290-character field and writes the voucher's line into it.
+#include "afip_info/fac_elect_header_file.h"
+
+#include <string>
+
+#include "afip_info/afip_conventions.h"
+#include "frame/dynamic_file_layer.h"
+#include "frame/export_rece.h"
+#include "frame/fixed_forms.h"
+#include "platform/datalib.h"
+
+namespace tolv {
+namespace fac_elect {
+
+const std::array<uint16_t, kFields> kWidths = {
+    1, 8, 2, 1, 4, 8, 8, 3, 2, 11, 30,                  // type .. buyer's name
+    15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15,         // the eleven amounts
+    2, 3, 10, 1, 1, 14, 8, 8};                          // document code .. the last zeros
+
+namespace {
+
+const std::string kZeros(afip::kZeros);
+
+// A field's value, or DecimalOverflow naming the field when it is too wide.
+template <class Form>
+auto field(int number, Form form) {
+  try {
+    return form();
+  } catch (const DecimalOverflow& e) {
+    throw DecimalOverflow("campo " + std::to_string(number) + ": " + e.what());
+  }
+}
+
+}  // namespace
+
+rece::Amounts headerAmounts(const HeaderRow& row, const Decimal& rate) {
+  rece::Amounts amounts = rece::convertedAmounts(row.voucher, rate);
+  // The perceptions are stored in the local currency: added to a converted
+  // total as they are, never multiplied by the rate.
+  if (rate != Decimal(1)) amounts.total = amounts.total + row.impPercep;
+  return amounts;
+}
+
+std::string centsForm(const Decimal& amount) {
+  if (amount.rounded(2).isNegative()) return "-" + afip::digitsForm(amount, 12, 2);
+  return afip::digitsForm(amount, 13, 2);
+}
+
+std::string buyerIdentification(std::string_view voucherCuit, std::string_view clientCuit, std::string_view docCode) {
+  const std::string cuit = cuitDigits(trim(voucherCuit).empty() ? clientCuit : voucherCuit);
+  return afip::wholeNumberForm(docCode == "96" ? sub(cuit, 3, 8) : sub(cuit, 1, 11), 11);
+}
+
+std::array<std::string, kFields> headerFields(const HeaderRow& row, std::string_view vatCode, const Decimal& rate) {
+  const rece::VoucherRow& v = row.voucher;
+  const std::string docCode = rece::documentCode(vatCode);
+  const rece::Amounts a = field(12, [&] { return headerAmounts(row, rate); });
+  std::array<std::string, kFields> f = {
+      "1",
+      dateDigits(v.fecha),
+      field(3, [&] { return afip::wholeNumberForm(v.tipoAfip, 2); }),
+      " ",
+      field(5, [&] { return afip::digitsForm(v.sucursalNro, 4, 0); }),
+      field(6, [&] { return afip::digitsForm(v.comprobanteNro, 8, 0); }),
+      field(7, [&] { return afip::digitsForm(v.comprobanteNro, 8, 0); }),
+      "000",
+      field(9, [&] { return afip::wholeNumberForm(vatCode, 2); }),
+      field(10, [&] { return buyerIdentification(v.cuit, v.clientCuit, docCode); }),
+      fit(sub(v.destinatario, 1, 30), 30),
+      field(12, [&] { return centsForm(a.total); }),
+      field(13, [&] { return centsForm(a.noGravado); }),
+      field(14, [&] { return centsForm(a.gravado); }),
+      field(15, [&] { return centsForm(a.iva); }),
+      kZeros,
+      field(17, [&] { return centsForm(a.exento); }),
+      kZeros,
+      field(19, [&] { return centsForm(row.impPercep); }),
+      kZeros,
+      kZeros,
+      kZeros,
+      docCode,
+      "PES",
+      "0000000000",
+      "0",
+      " ",
+      field(28, [&] { return afip::caiForm(row.nroAutoTrib); }),
+      dateDigits(row.caiVence),
+      "00000000",
+  };
+  return f;
+}
+
+std::string headerStatement(int32_t idTrans) {
+  return " SELECT C.Fecha,K.Id_Tributario,S.Sucursal_Nro,C.COMPROBANTE_NRO,K.Compromete_Factura,k.Compromete_Factura,"
+         "   C.Id_Iva,C.Cuit,C.Destinatario,C.Imp_IVA,C.Imp_IVA2,C.Imp_IVA3,C.Imp_Gravado,C.Imp_Gravado2,"
+         "C.Imp_Gravado3,  C.Imp_Exento,C.IMP_TOTAL,C.Imp_NoGravado,c.Fecha_Venc, C.ID_TRANS, L.cuit,C.Imp_Percep,"
+         "C.Nro_Auto_Trib,C.Cai_Vence   FROM Cbtes C,  Cbtes_Tipos K, Clientes L, Empresas_Suc S  WHERE "
+         " C.Id_Tipo_Cbte =  K.Id_Tipo_Cbte  AND K.Id_Sucursal = S.Id_Sucursal AND C.ID_cliente = L.Id_Cliente "
+         " AND C.ID_ESTADO_CBTE <> 3  AND k.Compromete_Factura in (1,-1)  and c.id_trans = " +
+         sqlNumber(int64_t{idTrans});
+}
+
+}  // namespace fac_elect
+
+namespace {
+
+using namespace fac_elect;
+
+HeaderRow currentHeaderRow(const SQLODBCCLASS& sql) {
+  HeaderRow row;
+  row.voucher = rece::currentRow(sql);
+  row.impPercep = numberFromText(sql.COL(22));
+  row.nroAutoTrib = sql.COL(23);
+  row.caiVence = deformatDate(sql.COL(24), "d10-");
+  return row;
+}
+
+// The runtime's error text of the file, with what the file system said.
+std::string fileErrorText(const RuntimeDynamicFile& file) {
+  if (file.fileError().empty()) return file.errorText();
+  return file.errorText() + " (" + file.fileError() + ")";
+}
+
+// Why the last data-library call failed, for a message.
+std::string dataFailureText() {
+  const DataError& e = lastDataError();
+  return e.engineMessage.empty() ? e.text : e.engineMessage;
+}
+
+}  // namespace
+
+FacElectHeaderFile::FacElectHeaderFile(int32_t idTrans)
+    : ProgressProcedure("Fac_Elect:GenerarArchivo", "P290$PROGRESSWINDOW"), Id_Trans(idTrans) {
+  DesignerKeys = false;
+  ApplyCustomisation = false;
+  RegisterWindow = false;
+  openTables({&RELATE_CBTES}, {&ACCESS_CBTES_RETEN, &ACCESS_CBTES_RETEN_TIPOS, &ACCESS_CBTES_TIPOS, &ACCESS_IVA,
+                               &ACCESS_CBTES2, &ACCESS_CBTES_LOTES, &ACCESS_EMPRESAS_SUC});
+}
+
+uint8_t FacElectHeaderFile::TakeRecord() {
+  if (WriteHeaderFile() != 0) {
+    failRun();
+    return kLevelNotify;
+  }
+  return kLevelBenign;
+}
+
+uint8_t FacElectHeaderFile::WriteHeaderFile() {
+  RuntimeDynamicFile file;
+  file.driver = "ASCII";
+  file.name = std::string(kFileName);
+  DynamicField line;
+  line.label = "Linea";
+  line.type = "STRING";
+  line.size = kLineLength;
+  file.fields.push_back(line);
+  if (file.fixFormat() != 0) stop(fileErrorText(file));
+
+  if (fileExists(kFileName)) removeFile(kFileName);
+  if (file.createFile() != 0) stop(fileErrorText(file));
+  if (file.open(kAccessShared) != 0) stop(fileErrorText(file));
+  // The text driver writes a string field at its full width, trailing
+  // blanks included, so every line is exactly 290 characters long.
+
+  GLO_QUERY = headerStatement(Id_Trans);
+  if (SQL.EXEC(GLO_QUERY) != 0) {
+    // An empty file would read as "this voucher gives no line".
+    file.close();
+    message("No se pudo leer el comprobante " + std::to_string(Id_Trans) + ".|" + dataFailureText(), "Error",
+            MessageIcon::Exclamation);
+    return 1;
+  }
+  int next = 0;
+  while ((next = SQL.NEXT()) == 0) {
+    HeaderRow row = currentHeaderRow(SQL);
+    ACCESS_IVA.Clear();
+    IVA.Id_Iva = row.voucher.idIva;
+    ACCESS_IVA.Fetch(IVA_Record::PORID);
+    ACCESS_CBTES2.Clear();
+    CBT2.Id_Trans = row.voucher.idTrans;
+    ACCESS_CBTES2.Fetch(CBTES_Record::PORCOD);
+
+    std::array<std::string, kFields> fields;
+    try {
+      fields = headerFields(row, IVA.Id_Tributario, CBT2.Cotizacion);
+    } catch (const DecimalOverflow& e) {
+      file.close();
+      message("El comprobante " + std::to_string(Id_Trans) + " no cabe en el archivo " + std::string(kFileName) +
+                  ".|" + e.what(),
+              "Error", MessageIcon::Exclamation);
+      return 1;
+    }
+    std::string text;
+    for (const std::string& f : fields) text += f;
+    file.clearRecord();
+    file.record[0] = text;
+    if (file.add() != 0) stop(fileErrorText(file));
+  }
+  if (next != kErrRecordNotAvailable) {
+    file.close();
+    message("No se pudo leer el comprobante " + std::to_string(Id_Trans) + ".|" + dataFailureText(), "Error",
+            MessageIcon::Exclamation);
+    return 1;
+  }
+  // What the disk refuses shows here, before the run is reported complete.
+  if (file.flush() != 0) stop(fileErrorText(file));
+  file.close();
+  return 0;
+}
+
+void Fac_Elect_GenerarArchivo(int32_t Id_Trans) { runProcedureWindow<FacElectHeaderFile>(Id_Trans); }
+
+}  // namespace tolv

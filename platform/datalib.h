@@ -351,7 +351,7 @@ void bindTableManagers(ErrorSink* sink);
 // line (its trailing blanks kept). Lines are buffered: a write the disk
 // refuses is reported by the Add that fills the buffer, by Flush, or at the
 // latest by the Close that closes the file, each returning kErrAccessDenied
-// through the error handler. Next reads the next line into the record,
+// (the error handler is told once per opened file). Next reads the next line into the record,
 // padded with blanks to the record's size (a longer line gives several
 // records). The end-of-record option ("ENDOFRECORD=1,13", "=1,10",
 // "=2,13,10") sent before opening says where read lines end.
@@ -392,6 +392,7 @@ class TextFileManager : public TableManager {
   size_t crNext_ = 0;
   bool crLoaded_ = false;
   bool holdsLock_ = false;
+  bool writeFailureReported_ = false;  // since the open: a lost line is reported once, then only returned
 };
 
 struct ARCHIVOASCII_Record {

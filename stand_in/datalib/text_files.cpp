@@ -89,6 +89,7 @@ int TextFileManager::Open() {
     return error.code;
   }
   openedName_ = name;
+  writeFailureReported_ = false;
   readerOpen_ = false;
   crLoaded_ = false;
   ++openCount_;
@@ -127,7 +128,10 @@ int TextFileManager::writeFailure(int rc) {
   error.engineCode = rc;
   error.engineMessage = openedName_ + ": " + std::strerror(rc);
   datalib::keepError(error);
-  Errors().reportDataError(error);
+  // The first failure tells the user; the flush and close after it only
+  // return it, as the file is already known to be incomplete.
+  if (!writeFailureReported_) Errors().reportDataError(error);
+  writeFailureReported_ = true;
   return error.code;
 }
 

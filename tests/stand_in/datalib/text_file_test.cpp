@@ -67,8 +67,8 @@ TEST(ArchivoAscii, EachThreadHasItsOwnFileName) {
 }
 
 // /dev/full refuses every write, as a full disk does. The lines are buffered:
-// the failure is reported by the Add that fills the buffer, or else by Flush
-// or the Close that closes the file, always through the error handler.
+// the failure is returned by the Add that fills the buffer, or else by Flush,
+// and by the Close that closes the file; the error handler hears of it once.
 TEST(ArchivoAscii, AFullDiskIsReportedByAddFlushOrTheLastClose) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
   struct Case {
@@ -98,10 +98,11 @@ TEST(ArchivoAscii, AFullDiskIsReportedByAddFlushOrTheLastClose) {
     EXPECT_EQ(ACCESS_ARCHIVOASCII.Close(), 0);
     EXPECT_EQ(ACCESS_ARCHIVOASCII.Close(), c.closeResult);
     EXPECT_FALSE(ACCESS_ARCHIVOASCII.IsOpen());
-    ASSERT_FALSE(sink.errors.empty());
-    EXPECT_EQ(sink.errors.back().code, kErrAccessDenied);
-    EXPECT_EQ(sink.errors.back().engineCode, ENOSPC);
-    EXPECT_NE(sink.errors.back().engineMessage.find("/dev/full"), std::string::npos);
+    // The handler is told once, whichever call found the loss first.
+    ASSERT_EQ(sink.errors.size(), 1u);
+    EXPECT_EQ(sink.errors[0].code, kErrAccessDenied);
+    EXPECT_EQ(sink.errors[0].engineCode, ENOSPC);
+    EXPECT_NE(sink.errors[0].engineMessage.find("/dev/full"), std::string::npos);
     ACCESS_ARCHIVOASCII.SetErrors(nullptr);
   }
   GLO_ARCHIVOASCII.clear();

@@ -39,8 +39,11 @@ bool codeMissing(std::string_view code) { return clip(code).empty(); }
 bool cuitFails(std::string_view cuit) { return trim(cuit).empty(); }
 
 std::string cuitOrPlaceholder(std::string_view cuit, std::string_view placeholder) {
-  if (isNumeric(cuit)) return trim(cuit);
-  return std::string(placeholder);
+  // Digits only: a sign or a point would pass as a number but is no CUIT,
+  // and would end up inside a field of digits.
+  const std::string text = trim(cuit);
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return std::string(placeholder);
+  return text;
 }
 
 std::string digitsForm(const Decimal& value, int integerDigits, int decimals) {

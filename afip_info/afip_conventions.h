@@ -33,9 +33,10 @@ bool codeMissing(std::string_view code);
 // with hyphens passes.
 bool cuitFails(std::string_view cuit);
 
-// The CUIT as a fixed-width file writes it: the CUIT without trailing blanks
-// when it is numeric (the runtime's NUMERIC), else the placeholder the file
-// names for it ("00000000000" in the RG 1361/2002 and CITI lines).
+// The CUIT as a fixed-width file writes it: the CUIT without surrounding
+// blanks when it is all digits, else (hyphens, letters, a sign or a point)
+// the placeholder the file names for it ("00000000000" in the RG 1361/2002
+// and CITI lines).
 inline constexpr std::string_view kCuitPlaceholder = "00000000000";
 std::string cuitOrPlaceholder(std::string_view cuit, std::string_view placeholder = kCuitPlaceholder);
 

@@ -1,13 +1,17 @@
 // One line per exported procedure of the AFIP information files.
 #include "afip_info/afip_info_procedures.h"
 
+#include "afip_info/export_citi_compras.h"
 #include "afip_info/export_rg1361.h"
+#include "afip_info/export_rg1575.h"
 #include "afip_info/fac_elect_header_file.h"
 
 namespace tolv {
 
 void registerAfipInfoProcedures(ProcedureRegistry& registry) {
   registry.add("Export:RG_1361_2002", Export_RG_1361_2002);
+  registry.add("Export:citi_compras", Export_citi_compras);
+  registry.add("Export:RG_1575_2003", Export_RG_1575_2003);
   registry.addLong("Fac_Elect:GenerarArchivo", Fac_Elect_GenerarArchivo);
 }
 

@@ -1,0 +1,13 @@
+// The registration list of the AFIP withholding and special-regime files and
+// the AFIP imports: every exported procedure of this folder, added to the
+// library's registry under the name the host calls it by. Called once while
+// the library loads.
+#pragma once
+
+#include "frame/procedure_registry.h"
+
+namespace tolv {
+
+void registerAfipRegimesProcedures(ProcedureRegistry& registry);
+
+}  // namespace tolv

@@ -5,6 +5,7 @@
 #include "afip_info/export_rg1361.h"
 #include "afip_info/export_rg1575.h"
 #include "afip_info/fac_elect_header_file.h"
+#include "afip_info/reg_info_vtas_compras_csv.h"
 
 namespace tolv {
 
@@ -13,6 +14,7 @@ void registerAfipInfoProcedures(ProcedureRegistry& registry) {
   registry.add("Export:citi_compras", Export_citi_compras);
   registry.add("Export:RG_1575_2003", Export_RG_1575_2003);
   registry.addLong("Fac_Elect:GenerarArchivo", Fac_Elect_GenerarArchivo);
+  registry.add("Reg_Info_Vtas_Compras_csv", Reg_Info_Vtas_Compras_csv);
 }
 
 }  // namespace tolv

@@ -1,0 +1,330 @@
+// A fixture that runs Reg_Info_Vtas_Compras_csv as a person does, against a
+// fresh database in a fresh current folder: one company, two branches, sales
+// and purchases voucher types (one of them without its AFIP code, one of
+// another business unit), VAT categories, a currency, a client, suppliers
+// and vouchers made from a small description. The files are read back from
+// TEMP\Norvalis (or the current folder), each line split into its quoted
+// values.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "afip_info/reg_info_vtas_compras_csv.h"
+#include "frame/params.h"
+#include "frame/session_settings.h"
+#include "platform/datalib.h"
+#include "platform/runtime.h"
+#include "platform/siblings.h"
+#include "tests/frame/cached_param.h"
+#include "tests/frame/service_test_fixture.h"
+#include "tests/frame/sql_rows.h"
+
+namespace tolv::regime::testing {
+
+inline const DayNumber kMarch1 = makeDate(3, 1, 2024);
+inline const DayNumber kMarch10 = makeDate(3, 10, 2024);
+inline const DayNumber kMarch31 = makeDate(3, 31, 2024);
+inline const std::string kZeros15(15, '0');
+
+// A 15-character amount form for a number of cents.
+inline std::string amount(int64_t cents) {
+  std::string digits = std::to_string(cents);
+  return std::string(15 - digits.size(), '0') + digits;
+}
+
+struct Voucher {
+  int32_t idTrans = 0;
+  std::string type = "FA";
+  int32_t number = 0;
+  DayNumber date = kMarch10;
+  DayNumber periodoIva = kMarch1;
+  DayNumber imputacion = makeDate(3, 12, 2024);
+  DayNumber due = makeDate(4, 9, 2024);
+  int16_t state = 16;
+  int16_t branch = 1;
+  int32_t client = 1;
+  int32_t supplier = 0;
+  std::string vat = "RI";
+  std::string currency = "PES";
+  std::string cuit = "30708451238";
+  std::string name = "Ferretería Los Andes S.R.L.";
+  std::string porc = "21", porc2 = "0", porc3 = "0";
+  std::string gravado = "100.00", gravado2 = "0", gravado3 = "0";
+  std::string iva = "21.00", iva2 = "0", iva3 = "0";
+  std::string noGravado = "0", exento = "0", percep = "0";
+  std::string total = "121.00";
+  std::string rate = "1";
+};
+
+// A purchase as the fixture's suppliers send them.
+inline Voucher purchase(int32_t idTrans, int32_t number) {
+  Voucher v;
+  v.idTrans = idTrans, v.number = number, v.type = "FAC", v.supplier = 2, v.client = 0, v.branch = 7;
+  v.cuit = "30500010912", v.name = "Molinos del Plata S.A.";
+  return v;
+}
+
+class RegInfoCsvTest : public ServiceTest {
+ protected:
+  void SetUp() override {
+    ServiceTest::SetUp();
+    bindTableManagers(nullptr);
+    const char* temp = std::getenv("TEMP");
+    savedTemp_ = temp ? std::optional<std::string>(temp) : std::nullopt;
+    temp_ = (folder_ / "tmp").string();
+    std::filesystem::create_directories(temp_);
+    setEnvVar("TEMP", temp_);
+    clearPostedEvents();
+    fixClock(makeDate(4, 2, 2024), makeTime(10, 30, 0));
+    XPARAM.Clear();
+    ForgetParamsLoaded();
+    LoadParams();
+    ::tolv::testing::cacheParam("LockTimeOut", 0);
+    ::tolv::testing::cacheParam("Idioma", 0);
+    setSessionStatementRunner([](std::string_view) { return 0; });
+    tagSet(kVoucherTypeTagSet).clear();
+    tagSet(kSupplierTagSet).clear();
+
+    ACCESS_EMPRESAS.Clear();
+    EPRE.Id_Empresa = 1;
+    EPRE.Razon_Social = "Distribuidora del Sur S.A.";
+    EPRE.CUIT = "30712345671";
+    ASSERT_EQ(ACCESS_EMPRESAS.Insert(), 0);
+    GLO_ID_EMPRESA = 1;
+    addBranch(1, 3);
+    addBranch(2, 12);
+    // Sales types.
+    addType("FA", "01", 1, 0, 1);
+    addType("NCA", "03", -1, 0, 1);
+    addType("FB", "06", 1, 0, 1);
+    addType("TK", "82", 1, 0, 1);
+    addType("FE", "201", 1, 0, 1);
+    addType("FX", "", 1, 0, 1);     // no AFIP code
+    addType("RM", "91", 1, 0, 0);   // moves no tax book
+    addType("FO", "01", 1, 0, 1, "OTRA");
+    // Purchases types.
+    addType("FAC", "01", 0, 1, 1);
+    addType("FBC", "06", 0, 1, 1);
+    addType("FCC", "11", 0, 1, 1);
+    addType("NCC", "03", 0, -1, 1);
+    addVat("RI", "80");
+    addVat("CF", "96");
+    addCurrency("PES", "PES");
+    addCurrency("DOL", "DOL");
+    addClient(1, "12345678");
+    addClient(2, "5");
+    addSupplier(1, "Varios", "");
+    addSupplier(2, "Molinos del Plata S.A.", "30500010912");
+    addSupplier(3, "Aceitera del Oeste S.R.L.", "30600020933");
+  }
+
+  void TearDown() override {
+    tagSet(kVoucherTypeTagSet).clear();
+    tagSet(kSupplierTagSet).clear();
+    setSessionStatementRunner({});
+    XPARAM.Clear();
+    ForgetParamsLoaded();
+    setClock({});
+    savedTemp_ ? (void)::setenv("TEMP", savedTemp_->c_str(), 1) : (void)::unsetenv("TEMP");
+    ServiceTest::TearDown();
+  }
+
+  void addBranch(int16_t id, int32_t number) {
+    ACCESS_EMPRESAS_SUC.Clear();
+    SUC.Id_Sucursal = id;
+    SUC.Sucursal_Nro = number;
+    ASSERT_EQ(ACCESS_EMPRESAS_SUC.Insert(), 0);
+  }
+  void addType(const std::string& id, const std::string& afip, int16_t sales, int16_t purchases, int16_t taxes,
+               const std::string& unit = "") {
+    ACCESS_CBTES_TIPOS.Clear();
+    CBTT.Id_Tipo_Cbte = id;
+    CBTT.Descripcion = id;
+    CBTT.Id_Tributario = afip;
+    CBTT.Compromete_Factura = sales;
+    CBTT.Compromete_Compras = purchases;
+    CBTT.Compromete_Impuestos = taxes;
+    CBTT.Id_Unid_Negocio = unit;
+    ASSERT_EQ(ACCESS_CBTES_TIPOS.Insert(), 0);
+  }
+  void addVat(const std::string& id, const std::string& code) {
+    ACCESS_IVA.Clear();
+    IVA.Id_Iva = id;
+    IVA.Id_Tributario = code;
+    ASSERT_EQ(ACCESS_IVA.Insert(), 0);
+  }
+  void addCurrency(const std::string& id, const std::string& code) {
+    ACCESS_VALORES_MONEDAS.Clear();
+    VMON.Id_Moneda = id;
+    VMON.Id_Tributario = code;
+    ASSERT_EQ(ACCESS_VALORES_MONEDAS.Insert(), 0);
+  }
+  void addClient(int32_t id, const std::string& document) {
+    ACCESS_CLIENTES.Clear();
+    CLI.Id_Cliente = id;
+    CLI.Doc_Nro = Decimal::parse(document);
+    ASSERT_EQ(ACCESS_CLIENTES.Insert(), 0);
+  }
+  void addSupplier(int32_t id, const std::string& name, const std::string& cuit) {
+    ACCESS_PROVEEDORES.Clear();
+    PROVE.Id_Proveedor = id;
+    PROVE.Razon_Social = name;
+    PROVE.Cuit = cuit;
+    ASSERT_EQ(ACCESS_PROVEEDORES.Insert(), 0);
+  }
+  // A perception type of a kind ("I" internal taxes, "B" gross income) and
+  // one of the voucher's perceptions of it.
+  void addPerceptionType(const std::string& id, const std::string& kind) {
+    ACCESS_CBTES_RETEN_TIPOS.Clear();
+    CBTRETT.Id_Tipo_Reten = id;
+    CBTRETT.Tipo = "P";
+    CBTRETT.Origen = "N";
+    CBTRETT.Tipo_Imp = kind;
+    ASSERT_EQ(ACCESS_CBTES_RETEN_TIPOS.Insert(), 0);
+  }
+  void addPerception(int32_t idTrans, const std::string& type, const std::string& importe) {
+    ACCESS_CBTES_RETEN.Clear();
+    CBTRET.Id_Trans = idTrans;
+    CBTRET.Id_Tipo_Reten = type;
+    CBTRET.Importe = Decimal::parse(importe);
+    ASSERT_EQ(ACCESS_CBTES_RETEN.Insert(), 0);
+  }
+  void addVoucher(const Voucher& v) {
+    ACCESS_CBTES.Clear();
+    CBT.Id_Trans = v.idTrans;
+    CBT.Id_Tipo_Cbte = v.type;
+    CBT.Comprobante_Nro = v.number;
+    CBT.Fecha = v.date;
+    CBT.Periodo_Iva = v.periodoIva;
+    CBT.Fecha_Imputacion = v.imputacion;
+    CBT.Fecha_Venc = v.due;
+    CBT.Id_Estado_Cbte = v.state;
+    CBT.Id_Sucursal = v.branch;
+    CBT.Id_Cliente = v.client;
+    CBT.Id_Proveedor = v.supplier;
+    CBT.Id_Iva = v.vat;
+    CBT.Id_Moneda = v.currency;
+    CBT.Cuit = v.cuit;
+    CBT.Destinatario = v.name;
+    CBT.Porc_Iva = Decimal::parse(v.porc);
+    CBT.Porc_Iva2 = Decimal::parse(v.porc2);
+    CBT.Porc_Iva3 = Decimal::parse(v.porc3);
+    CBT.Imp_Gravado = Decimal::parse(v.gravado);
+    CBT.Imp_Gravado2 = Decimal::parse(v.gravado2);
+    CBT.Imp_Gravado3 = Decimal::parse(v.gravado3);
+    CBT.Imp_IVA = Decimal::parse(v.iva);
+    CBT.Imp_IVA2 = Decimal::parse(v.iva2);
+    CBT.Imp_IVA3 = Decimal::parse(v.iva3);
+    CBT.Imp_NoGravado = Decimal::parse(v.noGravado);
+    CBT.Imp_Exento = Decimal::parse(v.exento);
+    CBT.Imp_Percep = Decimal::parse(v.percep);
+    CBT.Imp_Total = Decimal::parse(v.total);
+    CBT.Cotizacion = Decimal::parse(v.rate);
+    ASSERT_EQ(ACCESS_CBTES.Insert(), 0);
+  }
+
+  using Settings = std::vector<std::pair<std::string, std::string>>;
+
+  // One run: the process, the range and the user's further settings, then
+  // the start button.
+  void run(const std::string& process, const Settings& more = {}, DayNumber from = kMarch1, DayNumber to = kMarch31) {
+    RegInfoVtasComprasCsv procedure;
+    runWith(procedure, process, more, from, to);
+  }
+  void runWith(RegInfoVtasComprasCsv& procedure, const std::string& process, const Settings& more = {},
+               DayNumber from = kMarch1, DayNumber to = kMarch31) {
+    ScriptedUser script = scriptFor(process, from, to);
+    for (const auto& [name, value] : more) script.set(name, value);
+    script.press("?Pause");
+    play(procedure, script);
+  }
+  // A script that chooses the process and the range; the test adds the rest.
+  static ScriptedUser scriptFor(const std::string& process, DayNumber from = kMarch1, DayNumber to = kMarch31) {
+    ScriptedUser script;
+    if (!process.empty()) script.set("Loc:Tipo_Proceso", process);
+    script.set("Loc:FechaDesde", std::to_string(from)).set("Loc:FechaHasta", std::to_string(to));
+    return script;
+  }
+  // Runs the procedure with a script of the test's own.
+  void play(RegInfoVtasComprasCsv& procedure, ScriptedUser& script) {
+    user_ = script;
+    UserScope scope(user_);
+    runProcedure([&] { GLOBALRESPONSE = procedure.Run(); });
+  }
+
+  std::string outputFile(const std::string& name) const { return temp_ + "/Norvalis/" + name; }
+
+  // The file's lines without their line ends.
+  static std::vector<std::string> linesOf(const std::string& path) {
+    std::string text = fileText(path);
+    std::vector<std::string> found;
+    for (size_t start = 0; start < text.size();) {
+      size_t end = text.find("\r\n", start);
+      EXPECT_NE(end, std::string::npos) << "a line without CR LF in " << path;
+      if (end == std::string::npos) break;
+      found.push_back(text.substr(start, end - start));
+      start = end + 2;
+    }
+    return found;
+  }
+  std::vector<std::string> lines(const std::string& name) const { return linesOf(outputFile(name)); }
+
+  // A delimited line's values: each one between double quotes, exactly as
+  // wide as its column, the values separated by ";". The values come back
+  // as written (with their padding).
+  template <size_t N>
+  static std::vector<std::string> values(const std::string& line, const std::array<uint16_t, N>& widths) {
+    std::vector<std::string> found;
+    size_t pos = 0;
+    for (size_t i = 0; i < N; ++i) {
+      if (i > 0) {
+        EXPECT_EQ(line.substr(pos, 1), ";") << "before value " << i + 1 << " of " << line;
+        ++pos;
+      }
+      EXPECT_EQ(line.substr(pos, 1), "\"") << "value " << i + 1 << " of " << line;
+      size_t close = line.find('"', pos + 1);
+      if (close == std::string::npos) {
+        ADD_FAILURE() << "value " << i + 1 << " is not closed in " << line;
+        return found;
+      }
+      std::string value = line.substr(pos + 1, close - pos - 1);
+      EXPECT_EQ(charLength(value), widths[i]) << "value " << i + 1 << " of " << line;
+      found.push_back(value);
+      pos = close + 1;
+    }
+    EXPECT_EQ(pos, line.size()) << "more than " << N << " values in " << line;
+    return found;
+  }
+  // Value n (1-based) of every line of a file.
+  template <size_t N>
+  std::vector<std::vector<std::string>> table(const std::string& name, const std::array<uint16_t, N>& widths) const {
+    std::vector<std::vector<std::string>> rows;
+    for (const std::string& line : lines(name)) rows.push_back(values(line, widths));
+    return rows;
+  }
+  auto sales() const { return table(std::string(kSalesFile), kSalesWidths); }
+  auto salesRates() const { return table(std::string(kSalesRatesFile), kSalesRateWidths); }
+  auto purchases() const { return table(std::string(kPurchasesFile), kPurchaseWidths); }
+  auto purchaseRates() const { return table(std::string(kPurchaseRatesFile), kPurchaseRateWidths); }
+
+  // The texts of the boxes with this caption.
+  std::vector<std::string> boxes(std::string_view caption) const {
+    std::vector<std::string> found;
+    for (const TranscriptEntry& e : messages(user_))
+      if (e.caption == caption) found.push_back(e.text);
+    return found;
+  }
+
+  std::optional<std::string> savedTemp_;
+  std::string temp_;
+};
+
+}  // namespace tolv::regime::testing

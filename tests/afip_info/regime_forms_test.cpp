@@ -1,0 +1,130 @@
+// The information regime's value forms and document rules, as tables of
+// cases; the widths of the four layouts against the lines they describe.
+#include "afip_info/regime_forms.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+#include <string>
+
+#include "afip_info/reg_info_vtas_compras_csv.h"
+
+namespace tolv::regime {
+namespace {
+
+Decimal d(std::string_view text) { return Decimal::parse(text); }
+
+TEST(RegimeForms, NumbersAndAmountsInTheirForms) {
+  struct Case {
+    std::string got, expected;
+  } cases[] = {
+      {amountForm(d("1234.56"), d("1")), "000000000123456"},
+      {amountForm(d("1234.56"), d("0")), "000000000000000"},
+      {amountForm(d("0.33"), d("1.5")), "000000000000050"},      // 0.495 rounds half away from zero
+      {amountForm(d("10.00"), d("1.2345")), "000000000001235"},  // 12.345
+      {amountForm(d("-1234.56"), d("1")), "-00000000123456"},    // the sign stays
+      {amountForm(d("9999999999999.99"), d("1")), "999999999999999"},
+      {typeCode("1"), "001"},
+      {typeCode("01"), "001"},
+      {typeCode("201"), "201"},
+      {typeCode(""), "000"},
+      {typeCode("AB"), "000"},
+      {pointOfSaleForm(3), "00003"},
+      {pointOfSaleForm(0), "00000"},
+      {voucherNumberForm(12345678), "00000000000012345678"},
+      {rateKey(d("21")), "2100"},
+      {rateKey(d("10.5")), "1050"},
+      {rateKey(d("2.5")), "0250"},
+      {rateKey(d("0")), "0000"},
+      {dateForm(makeDate(1, 5, 2024)), "20240105"},
+      {dateForm(0), "        "},
+      {documentNumberForm("30708451238"), "00000000030708451238"},
+      {documentNumberForm("30708451238   "), "00000000030708451238"},
+      {documentNumberForm("20-12345678-9"), "00000000000000000000"},
+      {documentNumberForm(""), "00000000000000000000"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.got, c.expected);
+  EXPECT_EQ(amountOfForm("000000000123456"), d("1234.56"));
+  EXPECT_TRUE(amountOfForm("000000000000000").isZero());
+}
+
+TEST(RegimeForms, AValueTooWideForItsFieldIsRefusedNotFilledWithHashes) {
+  EXPECT_THROW(amountForm(d("10000000000000.00"), d("1")), DecimalOverflow);
+  EXPECT_THROW(amountForm(d("2000000000000.00"), d("5")), DecimalOverflow);
+  EXPECT_THROW(amountForm(d("-1000000000000.00"), d("1")), DecimalOverflow);  // the sign takes a place
+  EXPECT_THROW(pointOfSaleForm(100000), DecimalOverflow);
+  EXPECT_THROW(rateKey(d("100")), DecimalOverflow);
+  try {
+    amountForm(d("2000000000000.00"), d("5"));
+  } catch (const DecimalOverflow& e) {
+    EXPECT_EQ(std::string(e.what()), "el importe 10000000000000 no cabe en los 15 caracteres de su campo");
+  }
+}
+
+TEST(RegimeForms, AfipRateCodes) {
+  const std::pair<std::string, std::string> known[] = {{"0000", "0003"}, {"1050", "0004"}, {"2100", "0005"},
+                                                       {"2700", "0006"}, {"0500", "0008"}, {"0250", "0009"}};
+  for (const auto& [key, code] : known) EXPECT_EQ(afipRateCode(key), code) << key;
+  EXPECT_EQ(afipRateCode("1500"), std::nullopt);
+  EXPECT_EQ(afipRateCode("0003"), std::nullopt);
+}
+
+TEST(RegimeForms, SalesDocumentRules) {
+  struct Case {
+    std::string type, vat, cuit, total, client;
+    std::string code, cuitAfter;
+  } cases[] = {
+      {"001", "80", "30708451238", "121", "0", "80", "30708451238"},
+      {"081", "80", "30708451238", "121", "0", "99", "30708451238"},
+      {"083", "80", "", "5000", "0", "99", ""},              // the code only
+      {"006", "96", "", "1000", "12345678", "99", ""},          // up to 1000: no substitution
+      {"006", "96", "", "1000.01", "12345678", "96", "12345678"},
+      {"007", "96", "9999", "2000", "12345678", "96", "12345678"},  // below 10000: the client's
+      {"008", "96", "10000", "2000", "12345678", "96", "10000"},
+      {"006", "96", "", "2000", "10", "96", "1"},               // a client document of 10 or less
+      {"006", "96", "abc", "2000", "0", "96", "1"},             // nothing numeric: 1
+      {"006", "80", "30708451238", "2000", "12345678", "80", "30708451238"},  // an 11-digit CUIT
+      {"006", "80", "9999999999", "2000", "0", "96", "9999999999"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type + " " + c.cuit + " " + c.total);
+    Document doc = salesDocument(c.type, c.vat, c.cuit, d(c.total), d(c.client));
+    EXPECT_EQ(doc.code, c.code);
+    EXPECT_EQ(doc.cuit, c.cuitAfter);
+  }
+}
+
+TEST(RegimeForms, PurchaseDocumentRules) {
+  EXPECT_EQ(purchaseCuit("", 2, "30500010912"), "30500010912");
+  EXPECT_EQ(purchaseCuit("9999999", 5, "30500010912"), "30500010912");
+  EXPECT_EQ(purchaseCuit("10000000", 5, "30500010912"), "10000000");
+  EXPECT_EQ(purchaseCuit("", 1, "30500010912"), "");
+  EXPECT_EQ(purchaseCuit("", 0, "30500010912"), "");
+
+  struct Case {
+    std::string type, cuit, total, code;
+  } cases[] = {
+      {"001", "12345678", "5000", "80"},
+      {"006", "12345678", "1000.01", "96"},
+      {"007", "12345678", "1000", "99"},
+      {"008", "", "50", "99"},
+      {"006", "30500010912", "5000", "80"},
+  };
+  for (const Case& c : cases) {
+    Document doc = purchaseDocument(c.type, "80", c.cuit, d(c.total));
+    EXPECT_EQ(doc.code, c.code) << c.type << " " << c.cuit;
+    EXPECT_EQ(doc.cuit, c.cuit);
+  }
+}
+
+TEST(RegimeForms, TheLayoutsAddUpToTheirLines) {
+  auto sum = [](const auto& widths) { return std::accumulate(widths.begin(), widths.end(), 0); };
+  EXPECT_EQ(sum(kSalesWidths), 266);
+  EXPECT_EQ(sum(kPurchaseWidths), 325);
+  EXPECT_EQ(sum(kSalesRateWidths), 62);
+  EXPECT_EQ(sum(kPurchaseRateWidths), 84);
+  EXPECT_EQ(kPurchaseInfo.size(), 56u);
+}
+
+}  // namespace
+}  // namespace tolv::regime

@@ -1,0 +1,225 @@
+// What the two forms of AFIP's sales and purchases information regime share
+// (the fixed-width Reg_Info_Vtas_Compras and the delimited
+// Reg_Info_Vtas_Compras_csv): the window over the current company's record
+// with its options and pickers, the filter texts built when a run starts,
+// the voucher selection, the switch of the writer's text file from one
+// output file to the next, the rate lines of a voucher and their AFIP rate
+// codes. Each form derives from RegInfoProcedure, names its window, writer
+// and columns, and defines its two builders.
+//
+// A voucher is written to its files whole or not at all: one the run
+// refuses (no AFIP type code, no CUIT, an amount too wide for its field)
+// leaves no rate line behind either.
+//
+// One procedure object per call, on the calling thread; it uses that
+// thread's record buffers, SQL object, tag sets and text file ARCHIVOASCII.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "frame/procedure_skeleton.h"
+#include "frame/ruvo_file.h"
+#include "platform/datalib.h"
+#include "platform/runtime.h"
+
+namespace tolv {
+namespace regime {
+
+// The line types of both forms (the fixed-width form adds its customs-
+// dispatch rates, line type 5), declared in the order 1, 0, 3, 4.
+inline constexpr uint8_t kPurchaseLine = 0;
+inline constexpr uint8_t kSalesLine = 1;
+inline constexpr uint8_t kSalesRateLine = 3;
+inline constexpr uint8_t kPurchaseRateLine = 4;
+
+// The width of each column, column 1 first.
+inline constexpr size_t kSalesColumns = 22;         // 266 characters
+inline constexpr size_t kPurchaseColumns = 23;      // 325 characters
+inline constexpr size_t kSalesRateColumns = 6;      // 62 characters
+inline constexpr size_t kPurchaseRateColumns = 8;   // 84 characters
+extern const std::array<uint16_t, kSalesColumns> kSalesWidths;
+extern const std::array<uint16_t, kPurchaseColumns> kPurchaseWidths;
+extern const std::array<uint16_t, kSalesRateColumns> kSalesRateWidths;
+extern const std::array<uint16_t, kPurchaseRateColumns> kPurchaseRateWidths;
+
+// Column 23 of the purchases line: 11 zeros, 30 blanks and 15 zeros.
+extern const std::string kPurchaseInfo;
+
+// Where a file of the run goes: ".\" and the name when `local`, else the
+// "\Norvalis" folder under TEMP ("C:\T\Norvalis\Ventas.csv").
+std::string outputFile(std::string_view file, bool local);
+
+// Which book a selection reads.
+enum class Book { Sales, Purchases };
+
+// What narrows the selection beside the range and the book.
+struct SelectionFilters {
+  bool filterTypes = false;       // apply typeFilter
+  std::string typeFilter;         // "AND C.Id_Tipo_Cbte IN('FA','NC')" or blank
+  bool filterSuppliers = false;   // apply supplierExclusion (purchases only)
+  std::string supplierExclusion;  // " AND C.ID_PROVEEDOR NOT IN(12,40)" or blank
+  std::string businessUnit;       // GLO:ID_UNID_NEGOCIO; blank: every unit
+  bool numberedOnly = false;      // leave out the vouchers numbered 0
+};
+
+// The voucher selection that the builders run: the transaction ids of the
+// vouchers whose VAT period lies in [from, to], whose type moves the book
+// and the tax books, not in state 3, narrowed by the filters and ordered by
+// VAT period. An empty start date compares below every period; an empty
+// end date selects nothing. Every value enters quoted.
+std::string voucherSelection(DayNumber from, DayNumber to, Book book, const SelectionFilters& filters);
+
+// The type-filter text of the voucher types in tag set 120, each id quoted;
+// blank when the set is empty. Never cut, as a cut list would be broken SQL.
+std::string typeFilterText();
+// The supplier-exclusion text of the ids; blank when there are none.
+std::string supplierExclusionText(const std::vector<int32_t>& ids);
+
+// The statement that sums a voucher's internal taxes.
+std::string internalTaxStatement(int32_t idTrans);
+
+// Why a data-library call failed, for a message: the engine's text, or
+// the library's own.
+std::string failureText(const DataError& error);
+
+// One rate line of a voucher (an entry of the rate queue).
+struct RateLine {
+  std::string typeCode;        // 3
+  std::string pointOfSale;     // 5
+  std::string voucherNumber;   // 20
+  std::string base;            // 15
+  std::string rateCode;        // 4
+  std::string vat;             // 15
+  std::string documentCode;    // 2, purchases only
+  std::string documentNumber;  // 20, purchases only
+  std::string dispatch;        // 16, customs dispatches of the fixed-width purchases only
+};
+
+// A rates file of a run: its name and the writer of one rate line (which
+// may pass over the lines that belong to another rates file).
+struct RatesFile {
+  std::string_view file;
+  std::function<void(const RateLine&)> write;
+};
+
+}  // namespace regime
+
+// The window of the regime over the current company's record: TakeRecord
+// runs once, builds the filter texts from the pickers' tag sets and calls
+// the builder of the chosen process.
+class RegInfoProcedure : public ProgressProcedure {
+ public:
+  RegInfoProcedure(std::string_view procedureName, std::string_view windowDefinition);
+  ~RegInfoProcedure() override;
+
+  // The columns of line types 1, 0, 3 and 4, in that order.
+  void AddColumns() override;
+  void InitOwnControls() override;
+  void ControlAccepted(int control) override;
+  uint8_t TakeRecord() override;
+  uint8_t Kill() override;
+
+  // ---- the window's variables (the first six remembered per user)
+  std::string Loc_Tipo_Proceso;  // STRING(1): "V" sales, "C" purchases
+  DayNumber Loc_Periodo = 0;     // only its month and year are used
+  DayNumber Loc_FechaDesde = 0;  // the range of VAT periods
+  DayNumber Loc_FechaHasta = 0;
+  uint8_t Loc_FiltrarTipo = 0;
+  uint8_t Loc_GuardarLocal = 0;
+  uint8_t Loc_FiltrarProveedores = 0;  // not remembered: off at every call
+
+  // The filter texts of the run.
+  std::string Loc_Where_Tipos;
+  std::string Loc_Where_Proveedores;
+
+  // ---- the line fields: a builder sets every column of each line it writes
+  std::array<std::string, regime::kSalesColumns> SalesLine;
+  std::array<std::string, regime::kPurchaseColumns> PurchaseLine;
+  std::array<std::string, regime::kSalesRateColumns> SalesRateLine;
+  std::array<std::string, regime::kPurchaseRateColumns> PurchaseRateLine;
+  // What the window shows of the line just written: its date and name.
+  std::string Fecha_Comp;
+  std::string Ape_Nom;
+
+  // The rate lines of the run (the rate queue), in the order they are
+  // written at its end.
+  std::vector<regime::RateLine> RateLines;
+
+  // The supplier query object, opened by Init and closed by Kill.
+  RuvoFile Suppliers;
+
+  // ---- the builders (0 when they finished; non-zero when they stopped,
+  // after telling the user why)
+  virtual uint8_t Procesar_Ventas() = 0;
+  virtual uint8_t Procesar_Compras() = 0;
+  // Turns the rate key in `line.rateCode` into its AFIP code; a rate AFIP's
+  // table lacks keeps its key, after the "Alicuota no contemplada. " box.
+  virtual uint8_t Alicuota(regime::RateLine& line, int32_t idTrans);
+  // The box that refuses a voucher or reports a rate AFIP's table lacks.
+  virtual void refuse(std::string_view text);
+
+  // ---- what the builders share
+
+  // One run of a book, in the order every run works: the vouchers file is
+  // named, emptied and opened; the selection runs; for each voucher, with
+  // its records fetched, `voucher` writes its line and keeps its rate lines
+  // (or refuses it); then each rates file in turn takes the rate lines kept,
+  // through its writer. 0 when done; 1 when it stopped, after the "Error"
+  // box saying why (the selection or a file failed).
+  uint8_t writeBook(regime::Book book, std::string_view vouchersFile, const std::function<void()>& voucher,
+                    const std::vector<regime::RatesFile>& ratesFiles);
+  uint8_t writeBook(regime::Book book, std::string_view vouchersFile, std::string_view ratesFile,
+                    const std::function<void()>& voucher,
+                    const std::function<void(const regime::RateLine&)>& rateLine);
+  // Closes the text file, names it after `file` in the run's folder, deletes
+  // an older file of that name and opens it again (creating it): the lines
+  // go there. False, after the "Error" box naming the file, when the lines
+  // of the previous file did not reach the disk, the old file stays or the
+  // new one cannot be opened; nothing is written then.
+  bool switchOutput(std::string_view file);
+  // The rate lines of the voucher in the record buffers, made with the type
+  // code and point of sale given: one per VAT slot with VAT, slots 1 to 3,
+  // and, when `zeroVatLine` allows it and the three VAT amounts add up to
+  // zero, one of rate "0003" over the three taxable bases. DecimalOverflow
+  // when an amount or rate does not fit its field.
+  std::vector<regime::RateLine> voucherRateLines(const std::string& typeCode, const std::string& pointOfSale,
+                                                 bool zeroVatLine, int32_t idTrans);
+  // The sum of the internal taxes of the voucher `idTrans` (0 without
+  // any); false, after the refusal box, when the engine could not give it
+  // (the voucher is then left out: its internal taxes would land among the
+  // other perceptions).
+  bool internalTaxSum(int32_t idTrans, Decimal& sum);
+  // The sales line of the voucher in the record buffers, with its type
+  // code, internal-tax sum and count of rate lines, by the rules both forms
+  // share; each form sets its own operation code (column 20) and due date
+  // (column 22). DecimalOverflow when a value does not fit its field.
+  std::array<std::string, regime::kSalesColumns> salesLineFields(const std::string& typeCode,
+                                                                 const Decimal& internalTaxes, size_t rateLines);
+  // Shows the line just written in the window.
+  void showLine(const std::string& date, const std::string& name);
+  // The refusal box for an amount too wide for its field.
+  void refuseOverflow(const DecimalOverflow& e, int32_t idTrans);
+
+ protected:
+  // Whether the sales selection leaves out the vouchers numbered 0.
+  bool SalesNumberedOnly = false;
+
+ private:
+  bool collectExcludedSuppliers();
+  bool runVoucherSelection(regime::Book book);
+  // The next row of the selection; false at its end, and false with
+  // `failed` set, after the "Error" box, when the engine failed on the way.
+  bool nextVoucher(bool& failed);
+  bool flushOutput();
+  int periodEntry_ = 0;
+  int supplierButton_ = 0;
+  int typeButton_ = 0;
+};
+
+}  // namespace tolv

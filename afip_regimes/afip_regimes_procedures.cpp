@@ -2,10 +2,16 @@
 // files and the AFIP imports.
 #include "afip_regimes/afip_regimes_procedures.h"
 
+#include "afip_regimes/export_ret_perc_iva_sufridas.h"
+#include "afip_regimes/export_reten_ganancias.h"
+#include "afip_regimes/export_reten_segsocial.h"
+
 namespace tolv {
 
 void registerAfipRegimesProcedures(ProcedureRegistry& registry) {
-  (void)registry;
+  registry.add("Export:Ret_Perc_Iva_Sufridas", Export_Ret_Perc_Iva_Sufridas);
+  registry.add("Export:Reten_Ganancias", Export_Reten_Ganancias);
+  registry.add("Export:Reten_SegSocial", Export_Reten_SegSocial);
 }
 
 }  // namespace tolv

@@ -41,6 +41,7 @@ void PELGAR_KILL();
 // choice when the user confirms it and leaves it untouched when the user
 // cancels; the content stays until the next choice.
 inline constexpr int kVoucherTypeTagSet = 120;
+inline constexpr int kWithholdingTypeTagSet = 140;
 inline constexpr int kSupplierTagSet = 500;
 
 // WASMEN: lists the voucher types (Cbtes_Tipos) that meet `condition`, an SQL
@@ -50,6 +51,11 @@ inline constexpr int kSupplierTagSet = 500;
 // reach beyond a condition (a statement separator, a comment, unbalanced
 // parentheses or quotes) is refused with the runtime's stop message.
 void CBTES_TIPOS_ELEGIRCONTAG(std::string_view condition = {});
+
+// WASMEN: lists every withholding and perception type (Cbtes_Reten_Tipos)
+// and lets the user tag any number of them into tag set 140. The caller sets
+// GLOBALREQUEST to 4 before it.
+void RETENCIONES_TIPOS_ELEGIRCONTAG();
 
 // TRAMEL: lists the suppliers (Proveedores) and lets the user tag any number
 // of them into tag set 500. The caller sets GLOBALREQUEST to 4 before it.

@@ -23,4 +23,13 @@ void CBTES_TIPOS_ELEGIRCONTAG(std::string_view condition) {
   runTaggingPicker(spec, kVoucherTypeTagSet);
 }
 
+void RETENCIONES_TIPOS_ELEGIRCONTAG() {
+  using namespace siblings_detail;
+  PickerSpec spec;
+  spec.picker = "RETENCIONES_TIPOS:ELEGIRCONTAG";
+  spec.window = "RETENCIONES_TIPOS$ELEGIRCONTAG";
+  spec.statement = "SELECT A.Id_Tipo_Reten, A.Descripcion FROM Cbtes_Reten_Tipos A ORDER BY A.Id_Tipo_Reten";
+  runTaggingPicker(spec, kWithholdingTypeTagSet);
+}
+
 }  // namespace tolv

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/classlib.h"
@@ -120,6 +121,28 @@ TEST_F(Pickers, VoucherTypesAreOfferedUnderTheCallersCondition) {
   ASSERT_TRUE(run(all, [] { CBTES_TIPOS_ELEGIRCONTAG(); }));
   EXPECT_EQ(walk(kVoucherTypeTagSet), std::vector<std::string>{"REC"});
   EXPECT_EQ(all.printTranscript(), "window: Tipos de Comprobantes\npick: CBTES_TIPOS:ELEGIRCONTAG -> REC\n");
+}
+
+TEST_F(Pickers, WithholdingTypesAreAllOfferedAndTaggedIntoTagSet140) {
+  tagSet(kWithholdingTypeTagSet).clear();
+  ASSERT_EQ(ACCESS_CBTES_RETEN_TIPOS.Open(), 0);
+  for (auto [id, name, tipo] : {std::tuple{"SUSS", "Seguridad Social", "R"}, std::tuple{"GAN", "Ganancias", "R"},
+                                std::tuple{"PIVA", "Percepción IVA", "P"}}) {
+    ACCESS_CBTES_RETEN_TIPOS.Clear();
+    CBTRETT.Id_Tipo_Reten = id;
+    CBTRETT.Descripcion = name;
+    CBTRETT.Tipo = tipo;
+    ASSERT_EQ(ACCESS_CBTES_RETEN_TIPOS.Insert(), 0);
+  }
+  ACCESS_CBTES_RETEN_TIPOS.Close();
+
+  ScriptedUser user;
+  user.pickRow("SUSS").pickRow("PIVA").pickRow("IVA");
+  ASSERT_TRUE(run(user, [] { RETENCIONES_TIPOS_ELEGIRCONTAG(); }));
+  EXPECT_EQ(walk(kWithholdingTypeTagSet), (std::vector<std::string>{"SUSS", "PIVA"}));
+  EXPECT_EQ(user.printTranscript(),
+            "window: Tipos de Retenciones y Percepciones\npick: RETENCIONES_TIPOS:ELEGIRCONTAG -> SUSS,PIVA,IVA\n");
+  EXPECT_TRUE(tagSet(kVoucherTypeTagSet).ids().empty());
 }
 
 TEST_F(Pickers, AConditionThatReachesBeyondItselfIsRefused) {

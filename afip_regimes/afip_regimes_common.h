@@ -1,0 +1,129 @@
+// What the AFIP withholding files share: the pieces of their statements
+// (the date range by withholding date or VAT period, the chosen withholding
+// types from tag set 140, the host's business unit), the fixed-width value
+// forms that must never be cut or shifted (zero-filled whole numbers and
+// amounts with a decimal comma), and the progress window of a withholding
+// export: the date kind, the range with its date-range button, the check
+// box that enables the type filter button and the type list it chooses.
+//
+// The forms and statement pieces are pure and thread-safe; a value that does
+// not fit its form throws ValueRefused with the reason, so that a file never
+// gets a field filled with "#" or a number cut short. The window object is
+// one per call, on the calling thread, and reads that thread's SQL object
+// and tag sets.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "frame/procedure_skeleton.h"
+#include "platform/datalib.h"
+#include "platform/runtime.h"
+#include "platform/siblings.h"
+
+namespace tolv::regimes {
+
+// ---------------------------------------------------------------- statement pieces
+
+// A day of the range as its SQL literal 'yyyymmdd'. No date, and the day
+// after no date, is '00000000', which compares below every stored date: an
+// empty start takes every earlier date, an empty end selects nothing.
+std::string dayLiteral(DayNumber day);
+
+// The range and the order of a withholding statement. With the date kind
+// "R" the withholding's own date (R.Fecha) lies in [from, to] and rows come
+// by that date; with any other kind the voucher's VAT period
+// (C.Periodo_Iva) lies in it and rows come by voucher date; then by voucher
+// number. The end is included: the statement compares with the day after.
+std::string rangeAndOrder(std::string_view fechaTipo, DayNumber from, DayNumber to);
+
+// The IN list of the ids tagged in a tag set (140, the withholding and
+// perception types, by default): "IN('4','9')", each id without trailing
+// blanks and quoted as an SQL text; blank when nothing is tagged. Never cut.
+std::string typeListFromTags(int set = kWithholdingTypeTagSet);
+
+// " AND T.Id_Tipo_Reten " and the list; "" for a blank list.
+std::string typeCondition(std::string_view typeList);
+
+// " AND K.Id_Unid_Negocio = " and the unit quoted; "" when the unit is blank.
+std::string businessUnitCondition(std::string_view unit);
+
+// ---------------------------------------------------------------- value forms
+
+// A value that its fixed-width form cannot hold; what() says why, in the
+// user's words ("El importe 1234567.00 no cabe en 11 dígitos enteros").
+class ValueRefused : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A column's text read as a whole number: blank (a NULL) reads as 0; an
+// optional minus, digits and a decimal part of zeros are a whole number;
+// anything else (letters, a fraction) is refused.
+int64_t wholeNumber(std::string_view text, std::string_view what);
+
+// The whole number of the text in exactly `width` digits, zero-filled. A
+// negative number or one with more digits is refused.
+std::string zeroFilled(std::string_view text, int width, std::string_view what);
+
+// The amount's whole part in `integerDigits` digits, zero-filled, a comma and
+// its first two decimals (cut, never rounded): 12.5 in 11 digits is
+// "00000000012,50". A negative amount, or one whose whole part needs more
+// digits, is refused.
+std::string commaAmount(const Decimal& amount, int integerDigits);
+
+// The amount text of a column read as a decimal; blank (a NULL) is 0, any
+// other text that is not a number is refused.
+Decimal amountOf(std::string_view text);
+
+// A date column (a text that begins with yyyy-mm-dd) in the picture given;
+// a blank or impossible date gives the picture's blanks.
+std::string dateText(std::string_view columnText, std::string_view picture);
+
+// ---------------------------------------------------------------- the window
+
+// A progress window that exports withholding lines of one statement: the
+// date kind (Loc:FechaTipo, "C" or "R"), the range with its date-range
+// button (?RangoDeFechas), the check box ?Loc:FiltrarTipo that enables and
+// disables the button ?Filtrar, and the list of withholding types the
+// button chooses. The list applies to every run of the window until the
+// button is pressed again and nothing is chosen: the check box only enables
+// and disables the button.
+class WithholdingExport : public ProgressProcedure {
+ public:
+  WithholdingExport(std::string_view procedureName, std::string_view windowDefinition);
+
+  std::string Loc_FechaTipo;     // STRING(1)
+  uint8_t Loc_FiltrarTipo = 0;
+  DayNumber Loc_FechaDesde = 0;  // first and last day of the range
+  DayNumber Loc_FechaHasta = 0;
+  // Blank, or the IN list of the chosen withholding-type ids.
+  std::string TypeCondition;
+
+  void InitOwnControls() override;
+  void ControlAccepted(int control) override;
+
+  int DateRangeButton = 0;
+  int TypeCheck = 0;
+  int TypeButton = 0;
+
+ protected:
+  // Runs GLO_QUERY and calls `writeRow` for each of its rows (the row is
+  // current in SQL). A statement the database refuses, or a read that fails
+  // on the way, shows the "Error" box and fails the run instead of leaving a
+  // file that looks like a period without withholdings; a row whose value
+  // does not fit its field is told, naming the row through `describeRow`,
+  // and fails the run too. kLevelBenign when every row was written.
+  uint8_t writeEachRow(const std::function<void()>& writeRow, const std::function<std::string()>& describeRow);
+  // Shows the "Error" box and marks the run as failed: the window closes
+  // without offering the file, which is incomplete.
+  void failWith(const std::string& text);
+
+ private:
+  void enableTypeButton();
+};
+
+}  // namespace tolv::regimes

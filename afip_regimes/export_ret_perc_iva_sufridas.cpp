@@ -1,0 +1,115 @@
+// Export:Ret_Perc_Iva_Sufridas: the module's P1$PROGRESSWINDOW over the
+// current company's record; its one record writes a line per VAT
+// withholding or perception suffered in the range.
+#include "afip_regimes/export_ret_perc_iva_sufridas.h"
+
+#include "frame/debug_trace.h"
+#include "frame/fixed_forms.h"
+#include "frame/params.h"
+
+namespace tolv {
+namespace vatsuffered {
+
+const std::array<uint16_t, 6> kWidths = {3, 13, 10, 8, 8, 16};
+
+namespace {
+
+// NN-NNNNNNNN-N from the CUIT's eleven digits (a CUIT stored with hyphens
+// is read without them first). Anything but eleven digits cannot take the
+// form.
+std::string hyphenatedCuit(std::string_view cuit) {
+  const std::string digits = cuitDigits(cuit);
+  if (digits.size() != 11 || digits.find_first_not_of("0123456789") != std::string::npos)
+    throw regimes::ValueRefused("El CUIT \"" + trim(cuit) + "\" no tiene 11 dígitos");
+  return digits.substr(0, 2) + "-" + digits.substr(2, 8) + "-" + digits.substr(10, 1);
+}
+
+}  // namespace
+
+std::string statement(std::string_view typeList, std::string_view unit, std::string_view fechaTipo, DayNumber from,
+                      DayNumber to) {
+  return std::string(" SELECT C.Fecha,C.Id_Sucursal,R.Nro,K.Compromete_compras,K.Letra,C.Comprobante_Nro,R.Importe,"
+                     "C.Cuit, ") +
+         // The type's AFIP code in at least three characters, zero-filled on the left.
+         "CASE WHEN LEN(T.Id_Tributario) < 3 THEN RIGHT('000' + RTRIM(T.Id_Tributario), 3) ELSE T.Id_Tributario "
+         "END AS Juridicc" +
+         "  , R.Fecha  FROM Cbtes C, Cbtes_reten R, Cbtes_reten_tipos T, Cbtes_Tipos K WHERE C.Id_Trans = "
+         "R.Id_Trans AND T.Id_Tipo_Reten = R.Id_Tipo_Reten AND C.Id_Tipo_Cbte =  K.Id_Tipo_Cbte AND "
+         "K.COMPROMETE_IMPUESTOS IN (1,-1)  AND (T.TIPO = 'R' Or T.TIPO = 'P') AND T.TIPO_IMP = 'V' AND "
+         "C.ID_ESTADO_CBTE <> 3  AND R.Importe > 0 " +
+         regimes::typeCondition(typeList) + regimes::businessUnitCondition(unit) +
+         regimes::rangeAndOrder(fechaTipo, from, to);
+}
+
+Row currentRow(const SQLODBCCLASS& sql) {
+  Row row;
+  row.fecha = sql.COL(1);
+  row.sucursal = sql.COL(2);
+  row.nro = sql.COL(3);
+  row.comprobanteNro = sql.COL(6);
+  row.importe = sql.COL(7);
+  row.cuit = sql.COL(8);
+  row.juridicc = sql.COL(9);
+  row.fechaReten = sql.COL(10);
+  return row;
+}
+
+Fields lineFields(const Row& row, bool byWithholdingDate, bool ownNumber) {
+  Fields f;
+  f.code = clip(row.juridicc);
+  if (charLength(f.code) > kWidths[0])
+    throw regimes::ValueRefused("El código tributario \"" + trim(f.code) + "\" no cabe en 3 caracteres");
+  f.cuit = hyphenatedCuit(row.cuit);
+  f.date = regimes::dateText(byWithholdingDate ? row.fechaReten : row.fecha, "d06");
+  f.branch = regimes::zeroFilled(row.sucursal, 8, "La sucursal");
+  f.number = ownNumber ? regimes::zeroFilled(row.nro, 8, "El número de retención o percepción")
+                       : regimes::zeroFilled(row.comprobanteNro, 8, "El número de comprobante");
+  f.amount = regimes::commaAmount(regimes::amountOf(row.importe), 13);
+  return f;
+}
+
+}  // namespace vatsuffered
+
+ExportRetPercIvaSufridas::ExportRetPercIvaSufridas()
+    : regimes::WithholdingExport(vatsuffered::kProcedureName, vatsuffered::kWindowDefinition) {
+  bind("Lin:Fecha", VarRef::text(Lin.date, 10));
+  DefaultOutputName = ".\\Ret_Perc_IVA.txt";
+  openTables({&RELATE_CBTES}, {&ACCESS_CBTES_RETEN, &ACCESS_CBTES_RETEN_TIPOS, &ACCESS_CBTES_TIPOS});
+}
+
+void ExportRetPercIvaSufridas::AddColumns() {
+  using vatsuffered::kWidths;
+  addColumn(VarRef::text(Lin.code, 20), "", kWidths[0], "T", "R", 0);
+  addColumn(VarRef::text(Lin.cuit, 13), "", kWidths[1], "T", "L", 0);
+  addColumn(VarRef::text(Lin.date, 10), "", kWidths[2], "T", "L", 0);
+  addColumn(VarRef::text(Lin.branch, 8), "", kWidths[3], "T", "R", 0);
+  addColumn(VarRef::text(Lin.number, 20), "", kWidths[4], "T", "R", 0);
+  addColumn(VarRef::text(Lin.amount, 16), "", kWidths[5], "T", "R", 0);
+}
+
+uint8_t ExportRetPercIvaSufridas::TakeRecord() {
+  using namespace vatsuffered;
+  GLO_QUERY = statement(TypeCondition, GLO_ID_UNID_NEGOCIO, Loc_FechaTipo, Loc_FechaDesde, Loc_FechaHasta);
+  DebugTrace(0, GLO_QUERY);
+  const bool byWithholdingDate = Loc_FechaTipo == "R";
+  // Read once per run: every line of a file takes its number the same way,
+  // and a missing parameter is reported once, not once per line.
+  const bool ownNumber = GetParam("Ret_Iva_Imp_Nro").asLong() == 1;
+  Row row;
+  return writeEachRow(
+      [&] {
+        row = currentRow(SQL);
+        Lin = lineFields(row, byWithholdingDate, ownNumber);
+        Reset();
+        writeLine(0);
+      },
+      [&] {
+        return "Comprobante " + clip(row.comprobanteNro) + " del " +
+               regimes::dateText(byWithholdingDate ? row.fechaReten : row.fecha, "d06") + " (CUIT " +
+               clip(row.cuit) + ", Nro " + clip(row.nro) + ")";
+      });
+}
+
+void Export_Ret_Perc_Iva_Sufridas() { runProcedureWindow<ExportRetPercIvaSufridas>(); }
+
+}  // namespace tolv

@@ -1,0 +1,234 @@
+// A fixture for the withholding exports, run as a person runs them: a fresh
+// database and current folder per test, TEMP pointing into it (the files
+// land in TEMP\Norvalis), a fixed clock, one company, payment and purchase
+// voucher types, withholding and perception types, suppliers, and vouchers
+// with their withholding lines made from a small description. The file is
+// read back line by line.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "frame/params.h"
+#include "frame/session_settings.h"
+#include "platform/datalib.h"
+#include "platform/runtime.h"
+#include "platform/siblings.h"
+#include "tests/frame/cached_param.h"
+#include "tests/frame/service_test_fixture.h"
+
+namespace tolv::regimes_testing {
+
+inline const DayNumber kMarch1 = makeDate(3, 1, 2024);
+inline const DayNumber kMarch5 = makeDate(3, 5, 2024);
+inline const DayNumber kMarch31 = makeDate(3, 31, 2024);
+
+// A voucher that carries withholding lines.
+struct Voucher {
+  int32_t idTrans = 0;
+  std::string type = "OP";
+  int32_t number = 0;
+  DayNumber date = kMarch5;
+  DayNumber periodoIva = kMarch5;
+  int16_t state = 10;
+  int32_t supplier = 10;
+  std::string cuit = "30708451238";
+  std::string total = "0";
+};
+
+// One withholding or perception line of a voucher.
+struct Line {
+  int32_t idTrans = 0;
+  std::string type = "SUSS";
+  std::string nro = "0";
+  DayNumber date = kMarch5;
+  std::string importe = "0";
+  std::string retenAnt = "0";
+  std::string base = "0";
+};
+
+class WithholdingExportTest : public ServiceTest {
+ protected:
+  void SetUp() override {
+    ServiceTest::SetUp();
+    bindTableManagers(nullptr);
+    const char* temp = std::getenv("TEMP");
+    savedTemp_ = temp ? std::optional<std::string>(temp) : std::nullopt;
+    temp_ = (folder_ / "tmp").string();
+    std::filesystem::create_directories(temp_);
+    setEnvVar("TEMP", temp_);
+    clearPostedEvents();
+    fixClock(makeDate(4, 2, 2024), makeTime(10, 30, 0));
+    XPARAM.Clear();
+    ForgetParamsLoaded();
+    LoadParams();
+    tolv::testing::cacheParam("LockTimeOut", 0);
+    tolv::testing::cacheParam("Idioma", 0);
+    setSessionStatementRunner([](std::string_view) { return 0; });
+    // The tag sets belong to the thread and outlive a test.
+    for (int set : {kVoucherTypeTagSet, kWithholdingTypeTagSet, kSupplierTagSet}) tagSet(set).clear();
+    GLO_ID_UNID_NEGOCIO.clear();
+    GLO_FECHA_DESDE = 0;
+    GLO_FECHA_HASTA = 0;
+
+    ACCESS_EMPRESAS.Clear();
+    EPRE.Id_Empresa = 1;
+    EPRE.Razon_Social = "Distribuidora del Sur S.A.";
+    EPRE.CUIT = "30-71234567-1";
+    ASSERT_EQ(ACCESS_EMPRESAS.Insert(), 0);
+    GLO_ID_EMPRESA = 1;
+    // id, AFIP code, payments book, tax books, business unit
+    addType("OP", "06", 1, 0, "CENTRAL");      // a payment order
+    addType("OPR", "07", -1, 0, "CENTRAL");    // its reversal
+    addType("OPN", "06", 1, 0, "NORTE");       // a payment order of another unit
+    addType("FC", "01", 0, 1, "CENTRAL");      // a purchase: tax books only
+    addType("FCN", "01", 0, -1, "NORTE");
+    addType("RC", "01", 0, 0, "CENTRAL");      // moves neither book
+    // id, type, tax kind, AFIP code
+    addWithholdingType("SUSS", "R", "S", "217");
+    addWithholdingType("SUSS17", "R", "S", "017");
+    addWithholdingType("GAN", "R", "G", "78");
+    addWithholdingType("RIVA", "R", "V", "5");
+    addWithholdingType("PIVA", "P", "V", "12");
+    addWithholdingType("PIB", "P", "B", "901");
+    addSupplier(10, "30708451238");
+    addSupplier(11, "20123456786");
+  }
+
+  void TearDown() override {
+    for (int set : {kVoucherTypeTagSet, kWithholdingTypeTagSet, kSupplierTagSet}) tagSet(set).clear();
+    GLO_ID_UNID_NEGOCIO.clear();
+    setSessionStatementRunner({});
+    XPARAM.Clear();
+    ForgetParamsLoaded();
+    setClock({});
+    savedTemp_ ? (void)::setenv("TEMP", savedTemp_->c_str(), 1) : (void)::unsetenv("TEMP");
+    ServiceTest::TearDown();
+  }
+
+  static void addType(const std::string& id, const std::string& afip, int16_t payments, int16_t taxes,
+                      const std::string& unit) {
+    ACCESS_CBTES_TIPOS.Clear();
+    CBTT.Id_Tipo_Cbte = id;
+    CBTT.Descripcion = "Tipo " + id;
+    CBTT.Id_Tributario = afip;
+    CBTT.Id_Sucursal = 3;
+    CBTT.Letra = "X";
+    CBTT.Id_Unid_Negocio = unit;
+    CBTT.Compromete_Pagos = payments;
+    CBTT.Compromete_Impuestos = taxes;
+    ASSERT_EQ(ACCESS_CBTES_TIPOS.Insert(), 0);
+  }
+  static void addWithholdingType(const std::string& id, const std::string& tipo, const std::string& kind,
+                                 const std::string& code) {
+    ACCESS_CBTES_RETEN_TIPOS.Clear();
+    CBTRETT.Id_Tipo_Reten = id;
+    CBTRETT.Descripcion = "Tipo " + id;
+    CBTRETT.Tipo = tipo;
+    CBTRETT.Tipo_Imp = kind;
+    CBTRETT.Id_Tributario = code;
+    ASSERT_EQ(ACCESS_CBTES_RETEN_TIPOS.Insert(), 0);
+  }
+  static void addSupplier(int32_t id, const std::string& cuit) {
+    ACCESS_PROVEEDORES.Clear();
+    PROVE.Id_Proveedor = id;
+    PROVE.Razon_Social = "Proveedor " + std::to_string(id);
+    PROVE.Cuit = cuit;
+    ASSERT_EQ(ACCESS_PROVEEDORES.Insert(), 0);
+  }
+  static void addVoucher(const Voucher& v) {
+    ACCESS_CBTES.Clear();
+    CBT.Id_Trans = v.idTrans;
+    CBT.Id_Tipo_Cbte = v.type;
+    CBT.Comprobante_Nro = v.number;
+    CBT.Fecha = v.date;
+    CBT.Periodo_Iva = v.periodoIva;
+    CBT.Id_Estado_Cbte = v.state;
+    CBT.Id_Sucursal = 4;
+    CBT.Id_Proveedor = v.supplier;
+    CBT.Cuit = v.cuit;
+    CBT.Destinatario = "Proveedor " + std::to_string(v.supplier);
+    CBT.Imp_Total = Decimal::parse(v.total);
+    ASSERT_EQ(ACCESS_CBTES.Insert(), 0);
+  }
+  static void addLine(const Line& l) {
+    ACCESS_CBTES_RETEN.Clear();
+    CBTRET.Id_Trans = l.idTrans;
+    CBTRET.Id_Tipo_Reten = l.type;
+    CBTRET.Nro = Decimal::parse(l.nro);
+    CBTRET.Fecha = l.date;
+    CBTRET.Importe = Decimal::parse(l.importe);
+    CBTRET.Imp_Reten_Ant = Decimal::parse(l.retenAnt);
+    CBTRET.Imp_Base_Imponible = Decimal::parse(l.base);
+    ASSERT_EQ(ACCESS_CBTES_RETEN.Insert(), 0);
+  }
+  // Runs a statement on the test's connection (to break a table on purpose).
+  static void execute(const std::string& statement) {
+    SQLODBCCLASS sql;
+    ASSERT_EQ(sql.EXEC(statement), 0) << statement;
+  }
+
+  // One call of the procedure: the user's actions, then the start button
+  // unless `start` is false (the user closes the window instead).
+  template <class Procedure>
+  void run(Procedure& procedure, const std::function<void(ScriptedUser&)>& actions, bool start = true) {
+    user_ = ScriptedUser();
+    if (actions) actions(user_);
+    if (start) user_.press("?Pause");
+    UserScope scope(user_);
+    runProcedure([&] { GLOBALRESPONSE = procedure.Run(); });
+  }
+  // The range of dates typed into the window, and more actions after it.
+  static std::function<void(ScriptedUser&)> range(DayNumber from = kMarch1, DayNumber to = kMarch31,
+                                                  const std::function<void(ScriptedUser&)>& more = {}) {
+    return [from, to, more](ScriptedUser& user) {
+      user.set("Loc:FechaDesde", std::to_string(from)).set("Loc:FechaHasta", std::to_string(to));
+      if (more) more(user);
+    };
+  }
+
+  std::string outputFile(const std::string& name) const { return temp_ + "/Norvalis/" + name; }
+
+  // The file's lines without their CR LF; nullopt when there is no file.
+  std::optional<std::vector<std::string>> lines(const std::string& name) const {
+    const std::string path = outputFile(name);
+    if (!fileExists(path)) return std::nullopt;
+    std::string text = fileText(path);
+    std::vector<std::string> found;
+    for (size_t start = 0; start < text.size();) {
+      size_t end = text.find("\r\n", start);
+      EXPECT_NE(end, std::string::npos) << name << ": a line without CR LF";
+      if (end == std::string::npos) break;
+      found.push_back(text.substr(start, end - start));
+      start = end + 2;
+    }
+    return found;
+  }
+  std::vector<std::string> fileLines(const std::string& name) const {
+    return lines(name).value_or(std::vector<std::string>{"(no file)"});
+  }
+
+  // The texts of the boxes with this caption, in order.
+  std::vector<std::string> boxes(std::string_view caption) const {
+    std::vector<std::string> found;
+    for (const TranscriptEntry& e : messages(user_))
+      if (e.caption == caption) found.push_back(e.text);
+    return found;
+  }
+
+  std::optional<std::string> savedTemp_;
+  std::string temp_;
+};
+
+// `digits` zero-filled on the left to `width`.
+inline std::string zeroFilled(const std::string& digits, size_t width) {
+  return std::string(width - digits.size(), '0') + digits;
+}
+
+}  // namespace tolv::regimes_testing

@@ -6,6 +6,7 @@
 #include "afip_info/export_rg1575.h"
 #include "afip_info/fac_elect_header_file.h"
 #include "afip_info/reg_info_vtas_compras_csv.h"
+#include "afip_info/sujetos_vinculados.h"
 
 namespace tolv {
 
@@ -15,6 +16,7 @@ void registerAfipInfoProcedures(ProcedureRegistry& registry) {
   registry.add("Export:RG_1575_2003", Export_RG_1575_2003);
   registry.addLong("Fac_Elect:GenerarArchivo", Fac_Elect_GenerarArchivo);
   registry.add("Reg_Info_Vtas_Compras_csv", Reg_Info_Vtas_Compras_csv);
+  registry.add("Sujetos_Vinculados", Sujetos_Vinculados);
 }
 
 }  // namespace tolv

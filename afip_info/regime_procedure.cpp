@@ -1,0 +1,422 @@
+// The information regime's window over the current company's record, its
+// options and pickers, the filter texts built when the run starts, the
+// voucher selection the builders run and the switch of the writer's text
+// file from one output file to the next.
+#include "afip_info/regime_procedure.h"
+
+#include <array>
+#include <exception>
+#include <optional>
+
+#include "afip_info/afip_conventions.h"
+#include "afip_info/regime_forms.h"
+#include "frame/debug_trace.h"
+#include "frame/output_name.h"
+#include "platform/datalib.h"
+#include "platform/siblings.h"
+
+namespace tolv {
+namespace regime {
+
+const std::array<uint16_t, kSalesColumns> kSalesWidths = {
+    8, 3, 5, 20, 20, 2, 20, 30,              // date .. name
+    15, 15, 15, 15, 15, 15, 15, 15,          // total .. internal taxes
+    3, 10, 1, 1, 15, 8};                     // currency .. due date
+const std::array<uint16_t, kPurchaseColumns> kPurchaseWidths = {
+    8, 3, 5, 20, 16, 2, 20, 30,              // date .. name
+    15, 15, 15, 15, 15, 15, 15, 15,          // total .. internal taxes
+    3, 10, 1, 1, 15, 15, 56};                // currency .. info
+const std::array<uint16_t, kSalesRateColumns> kSalesRateWidths = {3, 5, 20, 15, 4, 15};
+const std::array<uint16_t, kPurchaseRateColumns> kPurchaseRateWidths = {3, 5, 20, 2, 20, 15, 4, 15};
+
+const std::string kPurchaseInfo = "00000000000" + std::string(30, ' ') + "000000000000000";
+
+namespace {
+
+// A VAT period as its SQL literal. A day outside the calendar (an empty
+// entry, or the day after it) is the empty literal, which compares below
+// every period, as the blank date the system sends does.
+std::string periodLiteral(DayNumber date) {
+  if (date <= 0) return "''";
+  try {
+    return sqlDate(date);
+  } catch (const std::invalid_argument&) {
+    return "''";
+  }
+}
+
+}  // namespace
+
+std::string outputFile(std::string_view file, bool local) {
+  const std::string relative = ".\\" + std::string(file);
+  return local ? relative : ResolveOutputName(relative);
+}
+
+std::string voucherSelection(DayNumber from, DayNumber to, Book book, const SelectionFilters& filters) {
+  // Each piece is added to the text without its trailing blanks, as the
+  // statement has always been put together.
+  std::string q;
+  auto add = [&q](std::string_view piece) { q = clip(q) + std::string(piece); };
+  add(" Select Id_trans  From Cbtes C, Cbtes_Tipos T where C.Id_Tipo_Cbte = T.Id_TIPO_Cbte  And c.Periodo_Iva >= " +
+      periodLiteral(from));
+  add(" AND c.Periodo_Iva < " + periodLiteral(to + 1));
+  add(book == Book::Sales ? " AND T.Compromete_FACTURA in (1,-1) " : " AND T.Compromete_COMPRAS in (1,-1) ");
+  add(" AND T.Compromete_Impuestos in (1,-1) ");
+  if (filters.numberedOnly) add(" AND C.Comprobante_Nro <> 0 ");
+  add(" AND C.Id_Estado_Cbte <> ");
+  add("3");
+  if (filters.filterTypes && !trim(filters.typeFilter).empty()) add(" " + filters.typeFilter);
+  if (book == Book::Purchases && filters.filterSuppliers && !trim(filters.supplierExclusion).empty())
+    add(" " + filters.supplierExclusion);
+  if (std::string unit = clip(filters.businessUnit); !unit.empty()) add(" AND T.Id_Unid_Negocio = " + sqlText(unit));
+  add(" ORDER BY C.Periodo_Iva");
+  return q;
+}
+
+std::string typeFilterText() {
+  std::string list = afip::typeListFromTags(kVoucherTypeTagSet);
+  return list.empty() ? std::string() : "AND C.Id_Tipo_Cbte " + list;
+}
+
+std::string supplierExclusionText(const std::vector<int32_t>& ids) {
+  if (ids.empty()) return {};
+  std::string text = " AND C.ID_PROVEEDOR NOT IN(";
+  for (size_t i = 0; i < ids.size(); ++i) text += (i > 0 ? "," : "") + sqlNumber(int64_t{ids[i]});
+  return text + ")";
+}
+
+std::string internalTaxStatement(int32_t idTrans) {
+  return "SELECT SUM(Importe) FROM CBTES_RETEN R, Cbtes_Reten_Tipos T WHERE R.ID_TRANS = " +
+         sqlNumber(int64_t{idTrans}) + " AND R.ID_TIPO_RETEN = T.ID_TIPO_RETEN AND T.Tipo_Imp = 'I'";
+}
+
+std::string failureText(const DataError& error) {
+  return error.engineMessage.empty() ? error.text : error.engineMessage;
+}
+
+}  // namespace regime
+
+using namespace regime;
+
+RegInfoProcedure::RegInfoProcedure(std::string_view procedureName, std::string_view windowDefinition)
+    : ProgressProcedure(procedureName, windowDefinition) {
+  bind("Loc:Tipo_Proceso", VarRef::text(Loc_Tipo_Proceso, 1));
+  bind("Loc:Periodo", VarRef::date(Loc_Periodo));
+  bind("Loc:FechaDesde", VarRef::date(Loc_FechaDesde));
+  bind("Loc:FechaHasta", VarRef::date(Loc_FechaHasta));
+  bind("Loc:FiltrarTipo", VarRef::byte(Loc_FiltrarTipo));
+  bind("Loc:GuardarLocal", VarRef::byte(Loc_GuardarLocal));
+  bind("Loc:FiltrarProveedores", VarRef::byte(Loc_FiltrarProveedores));
+  bind("Fecha_Comp", VarRef::text(Fecha_Comp, 8));
+  bind("Ape_Nom", VarRef::text(Ape_Nom, 30));
+  remember("Loc:Tipo_Proceso", VarRef::text(Loc_Tipo_Proceso, 1));
+  remember("Loc:Periodo", VarRef::date(Loc_Periodo));
+  remember("Loc:FechaDesde", VarRef::date(Loc_FechaDesde));
+  remember("Loc:FechaHasta", VarRef::date(Loc_FechaHasta));
+  remember("Loc:FiltrarTipo", VarRef::byte(Loc_FiltrarTipo));
+  remember("Loc:GuardarLocal", VarRef::byte(Loc_GuardarLocal));
+  addDateRangeButton(controlNamed("?RANGODEFECHAS"), Loc_FechaDesde, Loc_FechaHasta);
+  periodEntry_ = controlNamed("Loc:Periodo");
+  supplierButton_ = controlNamed("?FILTROTIPOS:2");
+  typeButton_ = controlNamed("?FILTROTIPOS");
+
+  AskToOpenFile = false;
+  openTables({&RELATE_CBTES, &RELATE_XRESPUESTA},
+             {&ACCESS_EMPRESAS_SUC, &ACCESS_CBTES_RETEN_TIPOS, &ACCESS_CBTES_RETEN, &ACCESS_EMPRESAS,
+              &ACCESS_VALORES_MONEDAS, &ACCESS_IVA, &ACCESS_CBTES_TIPOS, &ACCESS_CLIENTES, &ACCESS_PROVEEDORES});
+}
+
+RegInfoProcedure::~RegInfoProcedure() {
+  // Only when a stop message cut the window short of its Kill.
+  try {
+    if (Suppliers.Archivo != nullptr) Suppliers.Close();
+  } catch (const std::exception&) {
+    // A destructor must not throw; the data library has reported the failure.
+  }
+}
+
+void RegInfoProcedure::AddColumns() {
+  for (size_t i = 0; i < kSalesColumns; ++i) addColumn(VarRef::text(SalesLine[i]), "", kSalesWidths[i], "T", "L", kSalesLine);
+  for (size_t i = 0; i < kPurchaseColumns; ++i)
+    addColumn(VarRef::text(PurchaseLine[i]), "", kPurchaseWidths[i], "T", "L", kPurchaseLine);
+  for (size_t i = 0; i < kSalesRateColumns; ++i)
+    addColumn(VarRef::text(SalesRateLine[i]), "", kSalesRateWidths[i], "T", "L", kSalesRateLine);
+  for (size_t i = 0; i < kPurchaseRateColumns; ++i)
+    addColumn(VarRef::text(PurchaseRateLine[i]), "", kPurchaseRateWidths[i], "T", "L", kPurchaseRateLine);
+}
+
+void RegInfoProcedure::InitOwnControls() {
+  ACCESS_EMPRESAS.Clear();
+  EPRE.Id_Empresa = GLO_ID_EMPRESA;
+  ACCESS_EMPRESAS.Fetch(EMPRESAS_Record::PORID);
+  Suppliers.Archivo = &ACCESS_PROVEEDORES;
+  Suppliers.Open();
+}
+
+void RegInfoProcedure::ControlAccepted(int control) {
+  if (control == 0) return;
+  if (control == periodEntry_) {
+    afip::periodToRange(Loc_Periodo, Loc_FechaDesde, Loc_FechaHasta);
+    Reset(false);
+  } else if (control == supplierButton_) {
+    Update();
+    GLOBALREQUEST = 4;
+    PROVEEDORES_ELEGIRCONTAG();
+    Reset(false);
+  } else if (control == typeButton_) {
+    Update();
+    // The picker offers the types that move the tax books and the book of
+    // the process as it stands when the button is pressed.
+    CBTES_TIPOS_ELEGIRCONTAG(clip(Loc_Tipo_Proceso) == "C" ? afip::kPurchasesTypeCondition
+                                                            : afip::kSalesTypeCondition);
+  }
+}
+
+uint8_t RegInfoProcedure::TakeRecord() {
+  // Both texts are rebuilt from what the pickers last left in the tag sets.
+  Loc_Where_Tipos = typeFilterText();
+  Loc_Where_Proveedores.clear();
+  if (Loc_FiltrarProveedores == 1 && CNTTAG_PTRM(kSupplierTagSet) != 0 && !collectExcludedSuppliers()) {
+    // Half a list would let excluded suppliers into the file.
+    failRun();
+    return kLevelNotify;
+  }
+  uint8_t stopped = 0;
+  const std::string process = clip(Loc_Tipo_Proceso);
+  if (process == "V") {
+    stopped = Procesar_Ventas();
+  } else if (process == "C") {
+    stopped = Procesar_Compras();
+  }
+  if (stopped != 0) {
+    failRun();
+    return kLevelNotify;
+  }
+  return kLevelBenign;
+}
+
+bool RegInfoProcedure::collectExcludedSuppliers() {
+  // The tagged ids that name a supplier of the table, in the table's order.
+  std::vector<int32_t> ids;
+  if (Suppliers.Query("1=1") != 0) return false;
+  for (;;) {
+    uint8_t rc = Suppliers.Next();
+    if (rc == kErrRecordNotAvailable) break;
+    if (rc != 0) return false;
+    if (GETTAG_PTRM(kSupplierTagSet, int64_t{PROVE.Id_Proveedor}) != 0) ids.push_back(PROVE.Id_Proveedor);
+  }
+  Loc_Where_Proveedores = supplierExclusionText(ids);
+  return true;
+}
+
+uint8_t RegInfoProcedure::Kill() {
+  uint8_t rc = ProgressProcedure::Kill();
+  if (rc != kLevelBenign) return rc;
+  Suppliers.Close();
+  Suppliers.Clear();
+  return rc;
+}
+
+// ---------------------------------------------------------------- what the builders share
+
+bool RegInfoProcedure::switchOutput(std::string_view file) {
+  // The text file is open once for the writer and once for the window's
+  // tables; it is closed and opened again as many times.
+  int opens = 0;
+  int closeFailure = 0;
+  while (ACCESS_ARCHIVOASCII.IsOpen()) {
+    if (int rc = ACCESS_ARCHIVOASCII.Close(); rc != 0 && closeFailure == 0) closeFailure = rc;
+    ++opens;
+  }
+  if (closeFailure != 0) {
+    message("No se pudo escribir en el archivo de exportación.|Archivo: " + Writer.FILENAME, "Error",
+            MessageIcon::Exclamation);
+    return false;
+  }
+
+  const std::string name = outputFile(file, Loc_GuardarLocal != 0);
+  GLO_ARCHIVOASCII = name;
+  Writer.FILENAME = name;
+  OutputName = name;
+  // Lines added to an older file would mix two runs in one file.
+  while (removeFile(name) != 0) {
+    int answer = message("No se pudo eliminar el archivo " + name +
+                             ".|Si lo tiene abierto, ciérrelo y presione Reintentar.",
+                         "Error", MessageIcon::Exclamation, kButtonsRetryCancel, 2);
+    if (answer != 1) return false;
+  }
+  for (int i = 0; i < (opens > 0 ? opens : 1); ++i) {
+    if (ACCESS_ARCHIVOASCII.Open() != 0) {
+      message("No se pudo abrir el archivo de exportación.|Archivo: " + name + "|" + failureText(lastDataError()),
+              "Error", MessageIcon::Exclamation);
+      return false;
+    }
+  }
+  return true;
+}
+
+uint8_t RegInfoProcedure::writeBook(Book book, std::string_view vouchersFile, const std::function<void()>& voucher,
+                                    const std::vector<RatesFile>& ratesFiles) {
+  if (!switchOutput(vouchersFile)) return 1;
+  RateLines.clear();
+  if (!runVoucherSelection(book)) return 1;
+  bool failed = false;
+  while (nextVoucher(failed)) {
+    // The voucher with its branch, VAT category, type and currency; each
+    // buffer cleared first, so a missing row gives blanks.
+    afip::FetchVoucherRefs();
+    voucher();
+  }
+  if (failed) return 1;
+  // The rate lines follow the vouchers' order: slots 1, 2, 3, then the zero line.
+  for (const RatesFile& rates : ratesFiles) {
+    if (!switchOutput(rates.file)) return 1;
+    for (const RateLine& r : RateLines) rates.write(r);
+  }
+  return flushOutput() ? 0 : 1;
+}
+
+uint8_t RegInfoProcedure::writeBook(Book book, std::string_view vouchersFile, std::string_view ratesFile,
+                                    const std::function<void()>& voucher,
+                                    const std::function<void(const RateLine&)>& rateLine) {
+  return writeBook(book, vouchersFile, voucher, {RatesFile{ratesFile, rateLine}});
+}
+
+bool RegInfoProcedure::flushOutput() {
+  // The run reports its end only once its last lines are on the disk.
+  if (ACCESS_ARCHIVOASCII.Flush() == 0) return true;
+  message("No se pudo escribir en el archivo de exportación.|Archivo: " + Writer.FILENAME, "Error",
+          MessageIcon::Exclamation);
+  return false;
+}
+
+bool RegInfoProcedure::runVoucherSelection(Book book) {
+  SelectionFilters filters;
+  filters.filterTypes = Loc_FiltrarTipo != 0;
+  filters.typeFilter = Loc_Where_Tipos;
+  filters.filterSuppliers = Loc_FiltrarProveedores != 0;
+  filters.supplierExclusion = Loc_Where_Proveedores;
+  filters.businessUnit = GLO_ID_UNID_NEGOCIO;
+  filters.numberedOnly = book == Book::Sales && SalesNumberedOnly;
+  GLO_QUERY = voucherSelection(Loc_FechaDesde, Loc_FechaHasta, book, filters);
+  DebugTrace(0, GLO_QUERY);
+  if (SQL.EXEC(GLO_QUERY) == 0) return true;
+  // Empty files would pass for a period without vouchers.
+  message("No se pudieron leer los comprobantes a informar.|" + failureText(SQL.LastError()), "Error",
+          MessageIcon::Exclamation);
+  return false;
+}
+
+bool RegInfoProcedure::nextVoucher(bool& failed) {
+  int rc = SQL.NEXT();
+  if (rc == 0) return true;
+  if (rc != kErrRecordNotAvailable) {
+    message("No se pudieron leer los comprobantes a informar.|" + failureText(SQL.LastError()), "Error",
+            MessageIcon::Exclamation);
+    failed = true;
+  }
+  return false;
+}
+
+std::vector<RateLine> RegInfoProcedure::voucherRateLines(const std::string& typeCode, const std::string& pointOfSale,
+                                                         bool zeroVatLine, int32_t idTrans) {
+  const Decimal& rate = CBT.Cotizacion;
+  const std::array<const Decimal*, 3> vat = {&CBT.Imp_IVA, &CBT.Imp_IVA2, &CBT.Imp_IVA3};
+  const std::array<const Decimal*, 3> base = {&CBT.Imp_Gravado, &CBT.Imp_Gravado2, &CBT.Imp_Gravado3};
+  const std::array<const Decimal*, 3> percent = {&CBT.Porc_Iva, &CBT.Porc_Iva2, &CBT.Porc_Iva3};
+  const std::string number = voucherNumberForm(CBT.Comprobante_Nro);
+
+  std::vector<RateLine> lines;
+  auto line = [&](const Decimal& lineBase, const std::string& key, const std::string& lineVat) {
+    RateLine r;
+    r.typeCode = typeCode;
+    r.pointOfSale = pointOfSale;
+    r.voucherNumber = number;
+    r.base = amountForm(lineBase, rate);
+    r.rateCode = key;
+    Alicuota(r, idTrans);
+    r.vat = lineVat;
+    lines.push_back(std::move(r));
+  };
+  for (size_t slot = 0; slot < 3; ++slot) {
+    if (vat[slot]->isZero()) continue;
+    line(*base[slot], rateKey(*percent[slot]), amountForm(*vat[slot], rate));
+  }
+  if (zeroVatLine && (CBT.Imp_IVA + CBT.Imp_IVA2 + CBT.Imp_IVA3).isZero())
+    line(CBT.Imp_Gravado + CBT.Imp_Gravado2 + CBT.Imp_Gravado3, "0000", std::string(kZeros));
+  return lines;
+}
+
+uint8_t RegInfoProcedure::Alicuota(RateLine& line, int32_t idTrans) {
+  if (std::optional<std::string> code = afipRateCode(line.rateCode)) {
+    line.rateCode = *code;
+    return 0;
+  }
+  // The line keeps the rate in hundredths, which AFIP's table lacks; the
+  // user is told and the run goes on.
+  refuse("Alicuota no contemplada. " + line.rateCode + "|Transacción: " + std::to_string(idTrans));
+  return 0;
+}
+
+void RegInfoProcedure::refuse(std::string_view text) { afip::refusalBox(text); }
+
+bool RegInfoProcedure::internalTaxSum(int32_t idTrans, Decimal& sum) {
+  // The internal taxes go to their own column, the other perceptions to
+  // theirs: a sum the engine could not give would put them in the wrong one.
+  if (XRESP(internalTaxStatement(idTrans)) != 0) {
+    refuse("No se pudieron sumar los impuestos internos. " + failureText(lastDataError()) + "|Transacción: " +
+           std::to_string(idTrans));
+    return false;
+  }
+  Decimal internalTaxes(15, 2);
+  internalTaxes = numberFromText(XR.C1);
+  sum = internalTaxes;
+  return true;
+}
+
+std::array<std::string, kSalesColumns> RegInfoProcedure::salesLineFields(const std::string& type,
+                                                                         const Decimal& internalTaxes,
+                                                                         size_t rateLines) {
+  const Decimal& rate = CBT.Cotizacion;
+  const Document doc = salesDocument(type, IVA.Id_Tributario, CBT.Cuit, CBT.Imp_Total, CLI.Doc_Nro);
+  std::array<std::string, kSalesColumns> f;
+  f[0] = dateForm(CBT.Fecha);
+  f[1] = type;
+  f[2] = pointOfSaleForm(SUC.Sucursal_Nro);
+  f[3] = voucherNumberForm(CBT.Comprobante_Nro);
+  f[4] = f[3];
+  f[5] = sub(doc.code, 1, 2);
+  f[6] = documentNumberForm(doc.cuit);
+  f[7] = sub(CBT.Destinatario, 1, 30);
+  f[8] = amountForm(CBT.Imp_Total, rate);
+  f[9] = amountForm(CBT.Imp_NoGravado, rate);
+  f[10] = kZeros;
+  f[11] = amountForm(CBT.Imp_Exento, rate);
+  f[12] = kZeros;
+  f[13] = amountForm(CBT.Imp_Percep - internalTaxes, rate);
+  f[14] = kZeros;
+  f[15] = amountForm(internalTaxes, rate);
+  f[16] = sub(VMON.Id_Tributario, 1, 3);
+  f[17] = afip::exchangeRateForm(rate);
+  f[18] = std::to_string(rateLines);
+  f[19] = !amountOfForm(f[9]).isZero() ? "N" : !CBT.Imp_Exento.isZero() ? "E" : "";
+  f[20] = kZeros;
+  f[21] = salesWithoutDueDate(type) ? "00000000" : dateForm(CBT.Fecha_Venc);
+  return f;
+}
+
+void RegInfoProcedure::showLine(const std::string& date, const std::string& name) {
+  Fecha_Comp = sub(date, 1, 8);
+  Ape_Nom = sub(name, 1, 30);
+  Reset(false);
+}
+
+void RegInfoProcedure::refuseOverflow(const DecimalOverflow& e, int32_t idTrans) {
+  // The forms say what did not fit ("el importe 1234.5 no cabe ..."); the
+  // voucher goes to neither file rather than with a field that lies.
+  std::string what = e.what();
+  if (!what.empty() && what[0] >= 'a' && what[0] <= 'z') what[0] = static_cast<char>(what[0] - 'a' + 'A');
+  refuse(what + ".|Transacción: " + std::to_string(idTrans) + "|El comprobante no se informa.");
+}
+
+}  // namespace tolv

@@ -5,21 +5,17 @@
 #include "frame/export_rece.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <numeric>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "frame/params.h"
-#include "frame/session_settings.h"
 #include "frame/user_vars.h"
 #include "platform/datalib.h"
 #include "platform/runtime.h"
-#include "tests/frame/cached_param.h"
-#include "tests/frame/service_test_fixture.h"
+#include "tests/frame/procedure_test_fixture.h"
+#include "tests/frame/sql_rows.h"
 
 namespace tolv {
 namespace {
@@ -31,16 +27,9 @@ using rece::kVoucherWidths;
 const DayNumber kMarch1 = makeDate(3, 1, 2024);
 const DayNumber kMarch31 = makeDate(3, 31, 2024);
 
-// Field n (1-based) of a line whose fields have these widths; widths count
-// characters, not the bytes of an accented letter.
-template <size_t N>
-std::string field(const std::string& line, const std::array<uint16_t, N>& widths, size_t n) {
-  long start = 1;
-  for (size_t i = 0; i + 1 < n; ++i) start += widths[i];
-  return sub(line, start, widths[n - 1]);
-}
-std::string voucherField(const std::string& line, size_t n) { return field(line, kVoucherWidths, n); }
-std::string summaryField(const std::string& line, size_t n) { return field(line, kSummaryWidths, n); }
+// Field n (1-based) of a line of the file.
+std::string voucherField(const std::string& line, size_t n) { return testing::column(line, kVoucherWidths, n); }
+std::string summaryField(const std::string& line, size_t n) { return testing::column(line, kSummaryWidths, n); }
 
 // An amount field read back in cents (its sign kept).
 int64_t cents(const std::string& amount) { return std::stoll(amount); }
@@ -63,31 +52,11 @@ struct Voucher {
   DayNumber due = makeDate(4, 9, 2024);
 };
 
-class ExportReceTest : public ServiceTest {
+class ExportReceTest : public ProcedureTest {
  protected:
   void SetUp() override {
-    ServiceTest::SetUp();
-    bindTableManagers(nullptr);
-    const char* temp = std::getenv("TEMP");
-    savedTemp_ = temp ? std::optional<std::string>(temp) : std::nullopt;
-    temp_ = (folder_ / "tmp").string();
-    fs::create_directories(temp_);
-    setEnvVar("TEMP", temp_);
-    clearPostedEvents();
-    fixClock(makeDate(4, 2, 2024), makeTime(10, 30, 0));
-    XPARAM.Clear();
-    ForgetParamsLoaded();
-    LoadParams();
-    testing::cacheParam("LockTimeOut", 0);
-    testing::cacheParam("Idioma", 0);
-    setSessionStatementRunner([](std::string_view) { return 0; });
-
-    ACCESS_EMPRESAS.Clear();
-    EPRE.Id_Empresa = 1;
-    EPRE.Razon_Social = "Distribuidora del Sur S.A.";
-    EPRE.CUIT = "30-71234567-1";
-    ASSERT_EQ(ACCESS_EMPRESAS.Insert(), 0);
-    GLO_ID_EMPRESA = 1;
+    ProcedureTest::SetUp();
+    addCompany();
     addBranch(1, 3);
     addType("FA", "01", 1, 1);
     addType("NCA", "03", 1, -1);
@@ -98,64 +67,8 @@ class ExportReceTest : public ServiceTest {
     addClient(1, "30708451238");
   }
 
-  void TearDown() override {
-    setSessionStatementRunner({});
-    XPARAM.Clear();
-    ForgetParamsLoaded();
-    setClock({});
-    savedTemp_ ? (void)::setenv("TEMP", savedTemp_->c_str(), 1) : (void)::unsetenv("TEMP");
-    ServiceTest::TearDown();
-  }
-
-  void addBranch(int16_t id, int32_t number) {
-    ACCESS_EMPRESAS_SUC.Clear();
-    SUC.Id_Sucursal = id;
-    SUC.Sucursal_Nro = number;
-    ASSERT_EQ(ACCESS_EMPRESAS_SUC.Insert(), 0);
-  }
-  void addType(const std::string& id, const std::string& afip, int16_t branch, int16_t sales) {
-    ACCESS_CBTES_TIPOS.Clear();
-    CBTT.Id_Tipo_Cbte = id;
-    CBTT.Id_Tributario = afip;
-    CBTT.Id_Sucursal = branch;
-    CBTT.Compromete_Factura = sales;
-    ASSERT_EQ(ACCESS_CBTES_TIPOS.Insert(), 0);
-  }
-  void addVat(const std::string& id, const std::string& code) {
-    ACCESS_IVA.Clear();
-    IVA.Id_Iva = id;
-    IVA.Id_Tributario = code;
-    ASSERT_EQ(ACCESS_IVA.Insert(), 0);
-  }
-  void addClient(int32_t id, const std::string& cuit) {
-    ACCESS_CLIENTES.Clear();
-    CLI.Id_Cliente = id;
-    CLI.CUIT = cuit;
-    ASSERT_EQ(ACCESS_CLIENTES.Insert(), 0);
-  }
-  void addVoucher(const Voucher& v) {
-    ACCESS_CBTES.Clear();
-    CBT.Id_Trans = v.idTrans;
-    CBT.Id_Tipo_Cbte = v.type;
-    CBT.Comprobante_Nro = v.number;
-    CBT.Fecha = v.date;
-    CBT.Id_Estado_Cbte = v.state;
-    CBT.Id_Cliente = v.client;
-    CBT.Id_Iva = v.vat;
-    CBT.Cuit = v.cuit;
-    CBT.Destinatario = v.name;
-    CBT.Imp_Gravado = Decimal::parse(v.gravado);
-    CBT.Imp_Gravado2 = Decimal::parse(v.gravado2);
-    CBT.Imp_Gravado3 = Decimal::parse(v.gravado3);
-    CBT.Imp_IVA = Decimal::parse(v.iva);
-    CBT.Imp_IVA2 = Decimal::parse(v.iva2);
-    CBT.Imp_IVA3 = Decimal::parse(v.iva3);
-    CBT.Imp_NoGravado = Decimal::parse(v.noGravado);
-    CBT.Imp_Exento = Decimal::parse(v.exento);
-    CBT.Imp_Total = Decimal::parse(v.total);
-    CBT.Cotizacion = Decimal::parse(v.rate);
-    CBT.Fecha_Venc = v.due;
-    ASSERT_EQ(ACCESS_CBTES.Insert(), 0);
+  static void addType(const std::string& id, const std::string& afip, int16_t branch, int16_t sales) {
+    addVoucherType({.id = id, .afip = afip, .branch = branch, .sales = sales});
   }
 
   // One run of the procedure for the range, with the user's further settings.
@@ -165,58 +78,23 @@ class ExportReceTest : public ServiceTest {
   }
   void runWith(ExportRece& procedure, DayNumber from, DayNumber to,
                const std::vector<std::pair<std::string, std::string>>& more = {}) {
-    user_ = ScriptedUser();
-    user_.set("Loc:FechaDesde", std::to_string(from)).set("Loc:FechaHasta", std::to_string(to));
-    for (const auto& [name, value] : more) user_.set(name, value);
-    user_.press("?Pause");
-    UserScope scope(user_);
-    runProcedure([&] { GLOBALRESPONSE = procedure.Run(); });
+    ProcedureTest::run(procedure, [&](ScriptedUser& user) {
+      typeRange(user, from, to);
+      for (const auto& [name, value] : more) user.set(name, value);
+    });
   }
 
-  std::string outputFile() const { return temp_ + "/Norvalis/Facturas_Autorizacion.txt"; }
+  std::string outputFile() const { return ProcedureTest::outputFile("Facturas_Autorizacion.txt"); }
 
   // The file's lines, without their line ends.
-  std::vector<std::string> lines() const {
-    std::string text = fileText(outputFile());
-    std::vector<std::string> found;
-    for (size_t start = 0; start < text.size();) {
-      size_t end = text.find("\r\n", start);
-      EXPECT_NE(end, std::string::npos) << "a line without CR LF";
-      if (end == std::string::npos) break;
-      found.push_back(text.substr(start, end - start));
-      start = end + 2;
-    }
-    return found;
-  }
+  std::vector<std::string> lines() const { return readLines(outputFile()).value_or(std::vector<std::string>{}); }
 
-  std::vector<std::string> boxes(std::string_view caption) const {
-    std::vector<std::string> found;
-    for (const TranscriptEntry& e : messages(user_))
-      if (e.caption == caption) found.push_back(e.text);
-    return found;
-  }
-
-  // The rows of a statement, each row's columns joined by "|".
-  static std::vector<std::string> rows(const std::string& statement) {
-    SQLODBCCLASS sql;
-    EXPECT_EQ(sql.EXEC(statement), 0) << statement;
-    std::vector<std::string> found;
-    while (sql.NEXT() == 0) {
-      std::string row;
-      for (int c = 1; c <= sql.ColumnCount(); ++c) row += (c > 1 ? "|" : "") + sql.COL(c);
-      found.push_back(row);
-    }
-    return found;
-  }
   static std::vector<std::string> batches() {
-    return rows("SELECT Lote, Descripcion, Id_Tipo_Con, Id_Lote_Tipo, Fecha, Fecha_Desde, Fecha_Hasta, Cantidad, Importe"
+    return sqlRows("SELECT Lote, Descripcion, Id_Tipo_Con, Id_Lote_Tipo, Fecha, Fecha_Desde, Fecha_Hasta, Cantidad, Importe"
                 " FROM Cbtes_Lotes ORDER BY Lote");
   }
   // Each voucher as "Id_Trans:Lote".
-  static std::vector<std::string> marks() { return rows("SELECT Id_Trans, Lote FROM Cbtes ORDER BY Id_Trans"); }
-
-  std::optional<std::string> savedTemp_;
-  std::string temp_;
+  static std::vector<std::string> marks() { return sqlRows("SELECT Id_Trans, Lote FROM Cbtes ORDER BY Id_Trans"); }
 };
 
 // ---------------------------------------------------------------- the file, the batch, the marks
@@ -534,7 +412,7 @@ TEST_F(ExportReceTest, AFileThatRefusesItsLinesPostsNothing) {
   // A few lines stay in the file's buffer until the end; many fail on the way.
   for (int32_t vouchers : {3, 40}) {
     SCOPED_TRACE(vouchers);
-    ASSERT_TRUE(rows("DELETE FROM Cbtes").empty());
+    execute("DELETE FROM Cbtes");
     for (int32_t n = 1; n <= vouchers; ++n) {
       Voucher v;
       v.idTrans = n, v.number = n;
@@ -550,7 +428,7 @@ TEST_F(ExportReceTest, AFileThatRefusesItsLinesPostsNothing) {
     EXPECT_NE(errors[0].find("/dev/full"), std::string::npos) << errors[0];
     EXPECT_TRUE(boxes("Apertura de Archivo").empty());
     EXPECT_TRUE(batches().empty());
-    EXPECT_EQ(rows("SELECT COUNT(*) FROM Cbtes WHERE Lote <> ''"), (std::vector<std::string>{"0"}));
+    EXPECT_EQ(sqlRows("SELECT COUNT(*) FROM Cbtes WHERE Lote <> ''"), (std::vector<std::string>{"0"}));
     EXPECT_EQ(GLOBALRESPONSE, kRequestCancelled);
   }
 }

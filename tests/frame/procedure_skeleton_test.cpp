@@ -4,7 +4,6 @@
 #include "frame/procedure_skeleton.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <sstream>
@@ -12,11 +11,9 @@
 #include <vector>
 
 #include "frame/library_lifetime.h"
-#include "frame/params.h"
 #include "frame/session_settings.h"
 #include "frame/user_vars.h"
-#include "tests/frame/cached_param.h"
-#include "tests/frame/service_test_fixture.h"
+#include "tests/frame/procedure_test_fixture.h"
 #include "platform/datalib.h"
 #include "platform/runtime.h"
 
@@ -196,46 +193,18 @@ class TestPlain : public PlainProcedure {
   bool resizerSetUp = false;
 };
 
-class ProcedureSkeleton : public ServiceTest {
+class ProcedureSkeleton : public ProcedureTest {
  protected:
+  ProcedureSkeleton() : ProcedureTest(makeDate(3, 15, 2024)) {}
+
   static void SetUpTestSuite() { registerWindowDefinitions(kWindows, "procedure_skeleton_test"); }
 
   void SetUp() override {
-    ServiceTest::SetUp();
-    // Failures go to the default sink, whatever an earlier test bound.
-    bindTableManagers(nullptr);
-    const char* temp = std::getenv("TEMP");
-    savedTemp_ = temp ? std::optional<std::string>(temp) : std::nullopt;
-    temp_ = (folder_ / "tmp").string();
-    fs::create_directories(temp_);
-    setEnvVar("TEMP", temp_);
-    clearPostedEvents();
-    fixClock(makeDate(3, 15, 2024), makeTime(10, 30, 0));
+    ProcedureTest::SetUp();
+    // The company's table is left as closed as it was found.
     ACCESS_EMPRESAS.Open();
-    EPRE.Id_Empresa = 1;
-    EPRE.Razon_Social = "Empresa de Prueba";
-    ASSERT_EQ(ACCESS_EMPRESAS.Insert(), 0);
+    addCompany("Empresa de Prueba", "");
     ACCESS_EMPRESAS.Close();
-    GLO_ID_EMPRESA = 1;
-    // The parameters a window reads are there, so none is reported missing.
-    XPARAM.Clear();
-    ForgetParamsLoaded();
-    LoadParams();
-    testing::cacheParam("LockTimeOut", 0);
-    testing::cacheParam("Idioma", 0);
-    setSessionStatementRunner([this](std::string_view statement) {
-      statements_.emplace_back(statement);
-      return 0;
-    });
-  }
-
-  void TearDown() override {
-    setSessionStatementRunner({});
-    XPARAM.Clear();
-    ForgetParamsLoaded();
-    setClock({});
-    savedTemp_ ? (void)::setenv("TEMP", savedTemp_->c_str(), 1) : (void)::unsetenv("TEMP");
-    ServiceTest::TearDown();
   }
 
   // Runs a procedure with the script, as its entry does.
@@ -246,12 +215,7 @@ class ProcedureSkeleton : public ServiceTest {
   }
 
   // The boxes shown with that caption.
-  std::vector<TranscriptEntry> boxes(std::string_view caption) const {
-    std::vector<TranscriptEntry> found;
-    for (const TranscriptEntry& e : messages(person_))
-      if (e.caption == caption) found.push_back(e);
-    return found;
-  }
+  std::vector<TranscriptEntry> boxes(std::string_view caption) const { return boxEntries(person_, caption); }
 
   std::vector<TranscriptEntry> shellRequests() const {
     std::vector<TranscriptEntry> found;
@@ -260,7 +224,7 @@ class ProcedureSkeleton : public ServiceTest {
     return found;
   }
 
-  std::string outputFile() const { return temp_ + "/Norvalis/Prueba.txt"; }
+  std::string outputFile() const { return ProcedureTest::outputFile("Prueba.txt"); }
 
   // The audit rows, each as "procedure|window|request|response|closed".
   std::vector<std::string> auditRows() {
@@ -273,10 +237,7 @@ class ProcedureSkeleton : public ServiceTest {
     return rows;
   }
 
-  std::optional<std::string> savedTemp_;
-  std::string temp_;
   RecordingUser person_;
-  std::vector<std::string> statements_;
   bool ranToEnd_ = false;
 };
 

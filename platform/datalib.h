@@ -470,6 +470,12 @@ int XRESP(std::string_view statement, const std::vector<db::Value>& parameters =
 int XRESP2(std::string_view statement, const std::vector<db::Value>& parameters = {});
 int XRESP_ROWSET(std::string_view statement, const std::vector<db::Value>& parameters = {});
 
+// CBTES:DESCRIP: the description of the voucher in this thread's CBT
+// record, as account movements show it: the voucher type, the point of sale
+// in four digits and the number in eight ("FC 0003-00001234"; wider numbers
+// keep all their digits).
+std::string CBTES_DESCRIP();
+
 // ---------------------------------------------------------------- quoting
 
 // The one way outside values enter SQL text. Text: between single quotes

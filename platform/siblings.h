@@ -61,4 +61,20 @@ void RETENCIONES_TIPOS_ELEGIRCONTAG();
 // of them into tag set 500. The caller sets GLOBALREQUEST to 4 before it.
 void PROVEEDORES_ELEGIRCONTAG();
 
+// Single-choice pickers (WASMEN; VALORES_MONEDAS:ELEGIR is FENDAL's): the
+// user chooses one row of the table. A chosen row is read into the table's
+// record buffer (CBTLT, CBTRETT, CBTEST, CBTCP, IVA, VMON) and GLOBALRESPONSE
+// becomes 1 (completed); when the user cancels, the buffer is left as it was
+// and GLOBALRESPONSE becomes 2 (cancelled).
+void CBTES_LOTES_TIPOS_ELEGIR();
+void RETENCIONES_TIPOS_ELEGIR();
+void CBTES_ESTADOS_ELEGIR();
+void CBTES_COND_PAGO_ELEGIR();
+void IVAS_ELEGIR();
+void VALORES_MONEDAS_ELEGIR();
+
+// HOSKIN: prints the report of the voucher batch of that number (the batch
+// row, one line per voucher of the batch and the totals) to the printer.
+void CBTES_LOTES_RPT(std::string_view batch);
+
 }  // namespace tolv

@@ -6,10 +6,13 @@
 
 namespace tolv::db {
 
+void registerCtasContablesGenerar();
+
 void registerDatabaseRoutines() {
   static std::once_flag once;
   std::call_once(once, [] {
-    // One line per routine, for example registerCtasContablesGenerar();
+    // One line per routine.
+    registerCtasContablesGenerar();
   });
 }
 

@@ -1,0 +1,54 @@
+// WASMEN's single-choice pickers: one row of a small code table, left in the
+// table's record buffer.
+#include "platform/datalib.h"
+#include "platform/runtime.h"
+#include "platform/siblings.h"
+#include "stand_in/siblings/table_picker.h"
+
+namespace tolv {
+
+namespace {
+
+void chooseOne(const char* picker, const char* window, const char* statement, FileManager& table,
+               const char* idColumn) {
+  siblings_detail::PickerSpec spec;
+  spec.picker = picker;
+  spec.window = window;
+  spec.statement = statement;
+  siblings_detail::runSinglePicker(spec, table, idColumn);
+}
+
+}  // namespace
+
+void CBTES_LOTES_TIPOS_ELEGIR() {
+  chooseOne("CBTES_LOTES_TIPOS:ELEGIR", "CBTES_LOTES_TIPOS$ELEGIR",
+            "SELECT Id_Lote_Tipo, Descripcion FROM Cbtes_Lotes_Tipos ORDER BY Id_Lote_Tipo",
+            ACCESS_CBTES_LOTES_TIPOS, "Id_Lote_Tipo");
+}
+
+void RETENCIONES_TIPOS_ELEGIR() {
+  chooseOne("RETENCIONES_TIPOS:ELEGIR", "RETENCIONES_TIPOS$ELEGIR",
+            "SELECT Id_Tipo_Reten, Descripcion FROM Cbtes_Reten_Tipos ORDER BY Id_Tipo_Reten",
+            ACCESS_CBTES_RETEN_TIPOS, "Id_Tipo_Reten");
+}
+
+void CBTES_ESTADOS_ELEGIR() {
+  chooseOne("CBTES_ESTADOS:ELEGIR", "CBTES_ESTADOS$ELEGIR",
+            "SELECT Id_Estado_Cbte, Descripcion FROM Cbtes_Estados ORDER BY Id_Estado_Cbte", ACCESS_CBTES_ESTADOS,
+            "Id_Estado_Cbte");
+}
+
+void CBTES_COND_PAGO_ELEGIR() {
+  chooseOne("CBTES_COND_PAGO:ELEGIR", "CBTES_COND_PAGO$ELEGIR",
+            "SELECT Id_Cond_Pago, Descripcion FROM Cbtes_Cond_Pago ORDER BY Id_Cond_Pago", ACCESS_CBTES_COND_PAGO,
+            "Id_Cond_Pago");
+}
+
+void IVAS_ELEGIR() {
+  // The VAT categories have no description of their own: the list shows
+  // their AFIP code beside the id.
+  chooseOne("IVAS:ELEGIR", "IVAS$ELEGIR", "SELECT Id_Iva, Id_Tributario FROM Iva ORDER BY Id_Iva", ACCESS_IVA,
+            "Id_Iva");
+}
+
+}  // namespace tolv

@@ -1,0 +1,98 @@
+// QRT_Cbtes_Ctas_Contables_Generar called as the library calls it (EXEC with
+// its JSON argument): the accounting lines it writes for a purchase voucher,
+// a credit note and a foreign-currency voucher, what it leaves alone, and
+// what it refuses.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/datalib.h"
+#include "tests/stand_in/datalib/test_database.h"
+
+namespace tolv {
+namespace {
+
+class CtasContablesGenerar : public testing::DatabaseTest {
+ protected:
+  void SetUp() override {
+    DatabaseTest::SetUp();
+    run("INSERT INTO Plan_Ctas_Cuentas_Contables (Id_Cuenta, Cod_Cuenta) VALUES (510, 5110203)");
+    run("INSERT INTO Proveedores (Id_Proveedor, Cuit, Id_Concepto, Id_Cuenta) VALUES (20, '30712345678', 44, 510), "
+        "(21, '30555555554', 44, 0), (22, '30666666665', 44, 999)");
+    // Two concept lines on one invoice, a credit note, a voucher in dollars
+    // and one for each supplier without a usable account.
+    run("INSERT INTO Cbtes (Id_Trans, Id_Proveedor, Fecha, Cotizacion, Imp_Total) VALUES (1, 20, '2024-03-05', 1, "
+        "1210), (2, 20, '2024-03-06', 1, -121), (3, 20, '2024-03-07', 40.5, 100), (4, 21, '2024-03-07', 1, 50), "
+        "(5, 22, '2024-03-07', 0, 50)");
+    run("INSERT INTO Cbtes_Conceptos (Id_Trans, Nro_Linea, Id_Concepto, Importe) VALUES (1, 1, 44, 1000), "
+        "(1, 2, 45, 210), (2, 1, 44, -121), (3, 1, 44, 100), (4, 1, 44, 50), (5, 1, 44, 50)");
+  }
+
+  static void run(const std::string& statement) {
+    SQLODBCCLASS sql;
+    ASSERT_EQ(sql.EXEC(statement), 0) << statement << ": " << sql.LastError().engineMessage;
+  }
+  // EXEC of the procedure as the posting sends it; 0 when it ran.
+  static int generate(const std::string& json) {
+    return XRESP_ROWSET("EXEC QRT_Cbtes_Ctas_Contables_Generar '" + json + "'");
+  }
+  static std::vector<std::string> lines(int idTrans) {
+    std::vector<std::string> rows;
+    SQLODBCCLASS sql;
+    sql.EXEC("SELECT Nro_Linea, Id_Cuenta, Fecha, Debe, Haber, Cod_Cuenta FROM Cbtes_Ctas_Contables WHERE Id_Trans = " +
+             std::to_string(idTrans) + " ORDER BY Nro_Linea");
+    while (sql.NEXT() == 0) {
+      std::string row;
+      for (int c = 1; c <= 6; ++c) row += (c > 1 ? "|" : "") + sql.COL(c);
+      rows.push_back(row);
+    }
+    return rows;
+  }
+};
+
+TEST_F(CtasContablesGenerar, WritesOneLinePerConceptOnTheSuppliersAccountInTheNationalCurrency) {
+  ASSERT_EQ(generate("{\"Id_Trans\":\"1\"}"), 0);
+  EXPECT_EQ(XR.C1, "2");  // the lines written
+  EXPECT_EQ(lines(1), (std::vector<std::string>{"1|510|2024-03-05|1000.00|0.00|5110203",
+                                                "2|510|2024-03-05|210.00|0.00|5110203"}));
+  ASSERT_EQ(generate("{\"Id_Trans\":\"2\"}"), 0);
+  EXPECT_EQ(lines(2), std::vector<std::string>{"1|510|2024-03-06|0.00|121.00|5110203"});
+  ASSERT_EQ(generate("{ \"Id_Trans\" : 3 }"), 0);
+  EXPECT_EQ(lines(3), std::vector<std::string>{"1|510|2024-03-07|4050.00|0.00|5110203"});
+}
+
+TEST_F(CtasContablesGenerar, RunningAgainReplacesTheLinesAndAnAccountOutsideTheChartGivesNone) {
+  ASSERT_EQ(generate("{\"Id_Trans\":\"1\"}"), 0);
+  run("UPDATE Cbtes_Conceptos SET Importe = 900 WHERE Id_Trans = 1 AND Nro_Linea = 1");
+  ASSERT_EQ(generate("{\"Id_Trans\":\"1\"}"), 0);
+  EXPECT_EQ(lines(1), (std::vector<std::string>{"1|510|2024-03-05|900.00|0.00|5110203",
+                                                "2|510|2024-03-05|210.00|0.00|5110203"}));
+  for (int id : {4, 5}) {
+    ASSERT_EQ(generate("{\"Id_Trans\":\"" + std::to_string(id) + "\"}"), 0);
+    EXPECT_EQ(XR.C1, "0");
+    EXPECT_TRUE(lines(id).empty()) << id;
+  }
+}
+
+TEST_F(CtasContablesGenerar, RefusesAnArgumentWithoutAVoucher) {
+  for (const char* json : {"{}", "{\"Id_Trans\":\"uno\"}", "{\"Id_Trans\":\"-4\"}", "no es json",
+                           "{\"Id_Trans\":\"99\"}"}) {
+    EXPECT_NE(generate(json), 0) << json;
+    EXPECT_NE(lastDataError().engineMessage.find("QRT_Cbtes_Ctas_Contables_Generar"), std::string::npos)
+        << json << ": " << lastDataError().engineMessage;
+  }
+  EXPECT_EQ(lines(1), std::vector<std::string>{});
+}
+
+TEST_F(CtasContablesGenerar, TheLinesBelongToTheCallersTransaction) {
+  {
+    Transaction posting;
+    ASSERT_EQ(generate("{\"Id_Trans\":\"1\"}"), 0);
+    EXPECT_EQ(lines(1).size(), 2u);
+  }  // rolled back
+  EXPECT_TRUE(lines(1).empty());
+}
+
+}  // namespace
+}  // namespace tolv

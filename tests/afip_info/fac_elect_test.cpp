@@ -4,22 +4,17 @@
 #include "afip_info/fac_elect_header_file.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <numeric>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "afip_info/afip_info_procedures.h"
-#include "frame/params.h"
 #include "frame/procedure_registry.h"
-#include "frame/session_settings.h"
 #include "platform/datalib.h"
 #include "platform/runtime.h"
-#include "tests/frame/cached_param.h"
-#include "tests/frame/service_test_fixture.h"
+#include "tests/frame/procedure_test_fixture.h"
 
 namespace tolv {
 namespace {
@@ -28,11 +23,7 @@ namespace fs = std::filesystem;
 using fac_elect::kWidths;
 
 // Field n (1-based) of a header line.
-std::string field(const std::string& line, size_t n) {
-  long start = 1;
-  for (size_t i = 0; i + 1 < n; ++i) start += kWidths[i];
-  return sub(line, start, kWidths[n - 1]);
-}
+std::string field(const std::string& line, size_t n) { return testing::column(line, kWidths, n); }
 
 // A date as the database keeps it; no date is blank.
 std::string isoDate(DayNumber date) { return date == 0 ? std::string() : format(int64_t{date}, "d10-"); }
@@ -56,30 +47,11 @@ struct Voucher {
   DayNumber caiDue = makeDate(3, 20, 2024);
 };
 
-class FacElectTest : public ServiceTest {
+class FacElectTest : public ProcedureTest {
  protected:
   void SetUp() override {
-    ServiceTest::SetUp();
-    bindTableManagers(nullptr);
-    const char* temp = std::getenv("TEMP");
-    savedTemp_ = temp ? std::optional<std::string>(temp) : std::nullopt;
-    temp_ = (folder_ / "tmp").string();
-    fs::create_directories(temp_);
-    setEnvVar("TEMP", temp_);
-    clearPostedEvents();
-    fixClock(makeDate(4, 2, 2024), makeTime(10, 30, 0));
-    XPARAM.Clear();
-    ForgetParamsLoaded();
-    LoadParams();
-    testing::cacheParam("LockTimeOut", 0);
-    testing::cacheParam("Idioma", 0);
-    setSessionStatementRunner([](std::string_view) { return 0; });
-
-    ACCESS_EMPRESAS.Clear();
-    EPRE.Id_Empresa = 1;
-    EPRE.CUIT = "30-71234567-1";
-    ASSERT_EQ(ACCESS_EMPRESAS.Insert(), 0);
-    GLO_ID_EMPRESA = 1;
+    ProcedureTest::SetUp();
+    addCompany("", "30-71234567-1");
     addBranch(1, 3);
     addBranch(2, 12);
     addType("FA", "01", 1, 1);
@@ -92,15 +64,6 @@ class FacElectTest : public ServiceTest {
       insert("Iva", {{"Id_Iva", id}, {"Id_Tributario", code}});
     insert("Clientes", {{"Id_Cliente", "1"}, {"CUIT", "30708451238"}});
     insert("Clientes", {{"Id_Cliente", "2"}, {"CUIT", "20-12345678-9"}});
-  }
-
-  void TearDown() override {
-    setSessionStatementRunner({});
-    XPARAM.Clear();
-    ForgetParamsLoaded();
-    setClock({});
-    savedTemp_ ? (void)::setenv("TEMP", savedTemp_->c_str(), 1) : (void)::unsetenv("TEMP");
-    ServiceTest::TearDown();
   }
 
   // One row, every value entering the statement as a quoted literal.
@@ -147,18 +110,7 @@ class FacElectTest : public ServiceTest {
   }
 
   // The file's lines, without their line ends.
-  std::vector<std::string> lines() const {
-    std::string text = fileText("Cabecera.TXT");
-    std::vector<std::string> found;
-    for (size_t start = 0; start < text.size();) {
-      size_t end = text.find("\r\n", start);
-      EXPECT_NE(end, std::string::npos) << "a line without CR LF";
-      if (end == std::string::npos) break;
-      found.push_back(text.substr(start, end - start));
-      start = end + 2;
-    }
-    return found;
-  }
+  static std::vector<std::string> lines() { return readLines("Cabecera.TXT").value_or(std::vector<std::string>{}); }
   // The one line of a voucher that gives one.
   std::string onlyLine() const {
     std::vector<std::string> found = lines();
@@ -166,21 +118,12 @@ class FacElectTest : public ServiceTest {
     return found.empty() ? std::string() : found[0];
   }
 
-  std::vector<std::string> boxes(std::string_view caption) const {
-    std::vector<std::string> found;
-    for (const TranscriptEntry& e : messages(user_))
-      if (e.caption == caption) found.push_back(e.text);
-    return found;
-  }
   std::vector<std::string> shown(TranscriptEntry::Kind kind) const {
     std::vector<std::string> found;
     for (const TranscriptEntry& e : user_.transcript())
       if (e.kind == kind) found.push_back(e.kind == TranscriptEntry::Kind::Window ? e.caption : e.text);
     return found;
   }
-
-  std::optional<std::string> savedTemp_;
-  std::string temp_;
 };
 
 TEST(FacElectLine, FieldsAddUpTo290Characters) {

@@ -405,6 +405,14 @@ std::array<std::string, kSalesColumns> RegInfoProcedure::salesLineFields(const s
   return f;
 }
 
+void RegInfoProcedure::writeSalesVoucher(const std::array<std::string, kSalesColumns>& fields,
+                                         const std::vector<RateLine>& lines) {
+  SalesLine = fields;
+  writeLine(kSalesLine);
+  RateLines.insert(RateLines.end(), lines.begin(), lines.end());
+  showLine(SalesLine[0], SalesLine[7]);
+}
+
 void RegInfoProcedure::showLine(const std::string& date, const std::string& name) {
   Fecha_Comp = sub(date, 1, 8);
   Ape_Nom = sub(name, 1, 30);

@@ -201,6 +201,10 @@ class RegInfoProcedure : public ProgressProcedure {
   // (column 22). DecimalOverflow when a value does not fit its field.
   std::array<std::string, regime::kSalesColumns> salesLineFields(const std::string& typeCode,
                                                                  const Decimal& internalTaxes, size_t rateLines);
+  // Writes the voucher's sales line (line type 1), keeps its rate lines for
+  // the rates file and shows the line in the window.
+  void writeSalesVoucher(const std::array<std::string, regime::kSalesColumns>& fields,
+                         const std::vector<regime::RateLine>& lines);
   // Shows the line just written in the window.
   void showLine(const std::string& date, const std::string& name);
   // The refusal box for an amount too wide for its field.

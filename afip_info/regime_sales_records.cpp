@@ -44,10 +44,7 @@ void RegInfoVtasComprasCsv::salesVoucher() {
     return;
   }
 
-  SalesLine = f;
-  writeLine(kSalesLine);
-  RateLines.insert(RateLines.end(), lines.begin(), lines.end());
-  showLine(SalesLine[0], SalesLine[7]);
+  writeSalesVoucher(f, lines);
 }
 
 }  // namespace tolv

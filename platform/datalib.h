@@ -649,6 +649,17 @@ std::vector<RegisteredWindow> registeredWindows();
 // (also when it existed), otherwise an errno.
 int CREATEDIRECTORY(std::string_view folder);
 
+// ---------------------------------------------------------------- system settings
+
+// GETXSYS: the system setting `key` of `section` (both without regard to
+// case or trailing blanks) as text, or `defaultValue` when it is not set.
+// ("Instalar", "Origen") is the installation folder. The settings are one
+// set shared by all threads, under their own lock: the host fills it from
+// its configuration before procedures run (setSystemSetting), tests too.
+std::string GETXSYS(std::string_view section, std::string_view key, std::string_view defaultValue = {});
+void setSystemSetting(std::string_view section, std::string_view key, std::string_view value);
+void clearSystemSettings();
+
 // ---------------------------------------------------------------- tag sets
 
 // A numbered set of tagged ids (120 voucher types, 140 withholding and

@@ -465,6 +465,16 @@ TOLV_TABLE(AR_PADRON_IIBB, "Ar_Padron_IIBB", AAPIB)
   TOLV_KEY(PORTIPO, DUP, Id_Tipo_Reten, CUIT)
 TOLV_END_TABLE(AR_PADRON_IIBB)
 
+// named here: AFIP's list of apocryphal invoices, as the database's import
+// loads it (the whole list replaced by each import): the issuer's CUIT as
+// 11 digits, the day AFIP declared it apocryphal and the day it published it
+TOLV_TABLE(AR_FACT_APOCRIFAS, "Ar_Fact_Apocrifas", AFAPOC)
+  TOLV_STRING(CUIT, 11)
+  TOLV_DATE(Fecha_Apocrifo)
+  TOLV_DATE(Fecha_Publicacion)
+  TOLV_KEY(PORCUIT, UNIQUE, CUIT, Fecha_Apocrifo)
+TOLV_END_TABLE(AR_FACT_APOCRIFAS)
+
 // Staging rows of members' opening balances (read only)
 TOLV_TABLE(Z_MUTUAL, "Z_Mutual", ZMUT)
   TOLV_LONG(Id_Cta_Banco)

@@ -86,5 +86,12 @@ class TextFile {
 std::optional<std::string> readFileBytes(std::string_view systemName);
 // Writes bytes to a file, replacing it. 0 on success, otherwise an errno.
 int writeFileBytes(std::string_view systemName, std::string_view bytes);
+// The runtime's file copy: the source's bytes into `target`, replacing a
+// file there. 0 on success, otherwise an errno (ENOENT for a missing source,
+// EISDIR when either name is a folder). The bytes go to a temporary file
+// beside the target that is renamed over it at the end, so a copy that fails
+// halfway never leaves a cut target; copying a file onto itself leaves it as
+// it is and succeeds.
+int copyFile(std::string_view sourceSystemName, std::string_view targetSystemName);
 
 }  // namespace tolv

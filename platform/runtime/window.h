@@ -283,7 +283,8 @@ std::vector<std::string> windowDefinitionNames();
 
 // ---------------------------------------------------------------- messages and requests
 
-enum class MessageIcon { None, Information, Exclamation, Question, Stop };
+// Tick is the check mark that boxes announcing a finished process show.
+enum class MessageIcon { None, Information, Exclamation, Question, Stop, Tick };
 std::string_view messageIconName(MessageIcon icon);  // "information", ...
 
 // The standard buttons, as texts in the box's button list.

@@ -1,5 +1,6 @@
 // The data library's services: the parameters object, the security object,
-// the audit entries, the host's window list, folder creation and the tag sets.
+// the audit entries, the host's window list, folder creation, the system
+// settings and the tag sets.
 #include <algorithm>
 #include <cerrno>
 #include <map>
@@ -129,6 +130,35 @@ int CREATEDIRECTORY(std::string_view folder) {
   errno = 0;
   if (createDirectory(folder)) return 0;
   return errno ? errno : EIO;
+}
+
+// ---------------------------------------------------------------- system settings
+
+namespace {
+
+std::mutex settingsMutex;
+std::map<std::pair<std::string, std::string>, std::string> settings;
+
+std::pair<std::string, std::string> settingKey(std::string_view section, std::string_view key) {
+  return {upper(clip(section)), upper(clip(key))};
+}
+
+}  // namespace
+
+std::string GETXSYS(std::string_view section, std::string_view key, std::string_view defaultValue) {
+  std::lock_guard lock(settingsMutex);
+  auto found = settings.find(settingKey(section, key));
+  return found != settings.end() ? found->second : std::string(defaultValue);
+}
+
+void setSystemSetting(std::string_view section, std::string_view key, std::string_view value) {
+  std::lock_guard lock(settingsMutex);
+  settings[settingKey(section, key)] = std::string(value);
+}
+
+void clearSystemSettings() {
+  std::lock_guard lock(settingsMutex);
+  settings.clear();
 }
 
 // ---------------------------------------------------------------- tag sets

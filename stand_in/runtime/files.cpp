@@ -2,6 +2,7 @@
 // text files of lines in code page 1252 with CR LF endings.
 #include "platform/runtime/files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -199,6 +200,56 @@ int writeFileBytes(std::string_view systemName, std::string_view bytes) {
   bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
   int e = ok ? 0 : lastError();
   if (std::fclose(f) != 0 && ok) e = lastError();
+  return e;
+}
+
+int copyFile(std::string_view sourceSystemName, std::string_view targetSystemName) {
+  const std::string source = mapPath(sourceSystemName);
+  const std::string target = mapPath(targetSystemName);
+  if (source.empty() || target.empty()) return ENOENT;
+  struct stat from {};
+  if (::stat(source.c_str(), &from) != 0) return lastError(ENOENT);
+  if (S_ISDIR(from.st_mode)) return EISDIR;
+  struct stat to {};
+  if (::stat(target.c_str(), &to) == 0) {
+    if (S_ISDIR(to.st_mode)) return EISDIR;
+    // Writing a file over itself would empty it before it is read.
+    if (to.st_dev == from.st_dev && to.st_ino == from.st_ino) return 0;
+  }
+  errno = 0;
+  const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return lastError();
+  std::string temporary = target + ".tolvcopy.XXXXXX";
+  const int out = ::mkostemp(temporary.data(), O_CLOEXEC);
+  if (out < 0) {
+    int e = lastError();
+    ::close(in);
+    return e;
+  }
+  int e = 0;
+  char buffer[1 << 16];
+  while (e == 0) {
+    ssize_t n = ::read(in, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      e = lastError();
+      break;
+    }
+    if (n == 0) break;
+    for (ssize_t done = 0; done < n && e == 0;) {
+      ssize_t w = ::write(out, buffer + done, static_cast<size_t>(n - done));
+      if (w < 0) {
+        if (errno != EINTR) e = lastError();
+        continue;
+      }
+      done += w;
+    }
+  }
+  ::close(in);
+  if (e == 0 && ::fchmod(out, from.st_mode & 0777) != 0) e = lastError();
+  if (::close(out) != 0 && e == 0) e = lastError();
+  if (e == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) e = lastError();
+  if (e != 0) ::unlink(temporary.c_str());
   return e;
 }
 

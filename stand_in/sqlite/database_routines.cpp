@@ -7,12 +7,14 @@
 namespace tolv::db {
 
 void registerCtasContablesGenerar();
+void registerFactApocrifasImport();
 
 void registerDatabaseRoutines() {
   static std::once_flag once;
   std::call_once(once, [] {
     // One line per routine.
     registerCtasContablesGenerar();
+    registerFactApocrifasImport();
   });
 }
 

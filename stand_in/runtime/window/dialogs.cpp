@@ -99,6 +99,7 @@ std::string_view messageIconName(MessageIcon icon) {
     case MessageIcon::Exclamation: return "exclamation";
     case MessageIcon::Question: return "question";
     case MessageIcon::Stop: return "stop";
+    case MessageIcon::Tick: return "tick";
   }
   return "none";
 }

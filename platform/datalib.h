@@ -476,6 +476,14 @@ int XRESP_ROWSET(std::string_view statement, const std::vector<db::Value>& param
 // keep all their digits).
 std::string CBTES_DESCRIP();
 
+// CLIENTES:SALDO:RESUMEN:MC: the balance the client owes at the end of the
+// day `date` (every voucher when it is 0), over its vouchers not in state 3:
+// the totals of the types that move the sales book add in their sense, those
+// that move the receipts book subtract in theirs. The text narrows nothing
+// yet (the callers pass it empty). On failure 0, with the reason in
+// lastDataError(), whose code is 0 after a success.
+double CLIENTES_SALDO_RESUMEN_MC(int32_t client, DayNumber date, std::string_view text);
+
 // ---------------------------------------------------------------- quoting
 
 // The one way outside values enter SQL text. Text: between single quotes

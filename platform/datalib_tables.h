@@ -354,6 +354,10 @@ TOLV_TABLE(CLIENTES, "Clientes", CLI)
   TOLV_SHORT(Id_Cli_Relac)
   // named here: promoter (Clientes_Promotores)
   TOLV_SHORT(Id_Promotor)
+  // named here: how the client's health plan is paid: 'D' (or blank) as a
+  // direct affiliate, 'O' through its social-security contributions, 'E' by
+  // its employer (read by the database's SF_Afil_... functions)
+  TOLV_STRING(Afil_Tipo, 1)
   TOLV_DATE(Fecha_Alta)
   TOLV_DATE(Fecha_Baja)
   TOLV_STRING(TAR_NRO, 50)

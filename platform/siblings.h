@@ -61,6 +61,13 @@ void RETENCIONES_TIPOS_ELEGIRCONTAG();
 // of them into tag set 500. The caller sets GLOBALREQUEST to 4 before it.
 void PROVEEDORES_ELEGIRCONTAG();
 
+// WASMEN: lists the voucher batches (Cbtes_Lotes) and lets the user choose
+// one. The caller sets GLOBALREQUEST to 4 and may set CBTL:Lote to the
+// number the list starts from. A chosen batch is read into CBTL:RECORD and
+// GLOBALRESPONSE becomes 1 (completed); when the user cancels, the record is
+// left as it was and GLOBALRESPONSE becomes 2 (cancelled).
+void CBTES_LOTES_ELEGIR();
+
 // Single-choice pickers (WASMEN; VALORES_MONEDAS:ELEGIR is FENDAL's): the
 // user chooses one row of the table. A chosen row is read into the table's
 // record buffer (CBTLT, CBTRETT, CBTEST, CBTCP, IVA, VMON) and GLOBALRESPONSE

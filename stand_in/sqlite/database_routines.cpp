@@ -7,6 +7,7 @@
 namespace tolv::db {
 
 void registerCtasContablesGenerar();
+void registerAfiliacionFunctions();
 void registerFactApocrifasImport();
 
 void registerDatabaseRoutines() {
@@ -14,6 +15,7 @@ void registerDatabaseRoutines() {
   std::call_once(once, [] {
     // One line per routine.
     registerCtasContablesGenerar();
+    registerAfiliacionFunctions();
     registerFactApocrifasImport();
   });
 }

@@ -7,12 +7,14 @@
 #include "afip_regimes/export_ret_perc_iva_sufridas.h"
 #include "afip_regimes/export_reten_ganancias.h"
 #include "afip_regimes/export_reten_segsocial.h"
+#include "afip_regimes/importar_cbtes_afip.h"
 
 namespace tolv {
 
 void registerAfipRegimesProcedures(ProcedureRegistry& registry) {
   registry.add("Export:Ret_Perc_Iva_Sufridas", Export_Ret_Perc_Iva_Sufridas);
   registry.add("Export:Reten_Ganancias", Export_Reten_Ganancias);
+  registry.add("ImportarCbtesAFIP", ImportarCbtesAFIP);
   registry.add("Export:Reten_SegSocial", Export_Reten_SegSocial);
   registry.add("Export:Cuotas_Prepagas", Export_Cuotas_Prepagas);
   registry.add("Export:Cuotas_EscuelasPrivadas", Export_Cuotas_EscuelasPrivadas);

@@ -93,6 +93,8 @@ TOLV_TABLE(CBTES, "Cbtes", CBT)
   TOLV_MEMO(Observacion, 5000)
   TOLV_KEY(PORCOD, UNIQUE, Id_Trans)
   TOLV_KEY(PORFECHA_COMP, DUP, Fecha, Comprobante_Nro)
+  // named here: imports look a voucher up by its number before they post it again
+  TOLV_KEY(PORNRO, DUP, Comprobante_Nro)
 TOLV_END_TABLE(CBTES)
 
 TOLV_ALIAS(CBTES2, CBTES, CBT2)

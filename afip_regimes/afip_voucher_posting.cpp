@@ -1,0 +1,519 @@
+// One line of AFIP's received-vouchers file: read, checked and posted as a
+// purchase voucher with its rows.
+#include "afip_regimes/afip_voucher_posting.h"
+
+#include <stdexcept>
+#include <utility>
+
+#include "frame/debug_trace.h"
+
+namespace tolv::afip_import {
+
+namespace {
+
+// ---------------------------------------------------------------- reading
+
+// The names the messages give the columns.
+const char* columnName(int n) {
+  switch (n) {
+    case 1: return "fecha";
+    case 2: return "tipo de comprobante AFIP";
+    case 3: return "punto de venta";
+    case 4: return "número de comprobante";
+    case 8: return "CUIT del emisor";
+    case 10: return "tipo de cambio";
+    case 12: return "neto gravado";
+    case 13: return "no gravado";
+    case 14: return "exento";
+    case 15: return "percepciones";
+    case 16: return "IVA";
+    case 17: return "importe total";
+    default: return "";
+  }
+}
+
+std::string columnLabel(int n) { return "la columna " + std::to_string(n) + " (" + columnName(n) + ")"; }
+
+std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+// Whether the bytes form valid UTF-8 with at least one character beyond
+// ASCII: the mark of a file saved in UTF-8, whose accents would otherwise be
+// read as two or three 1252 characters each.
+bool looksLikeUtf8(std::string_view bytes) {
+  bool multiByte = false;
+  for (size_t i = 0; i < bytes.size();) {
+    unsigned char c = static_cast<unsigned char>(bytes[i]);
+    size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+    if (length == 0 || (length == 2 && c < 0xC2) || i + length > bytes.size()) return false;
+    for (size_t k = 1; k < length; ++k)
+      if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80) return false;
+    multiByte = multiByte || length > 1;
+    i += length;
+  }
+  return multiByte;
+}
+
+// A problem with the record's characters, or "" when they are all text of
+// code page 1252.
+std::string encodingProblem(std::string_view record) {
+  // The reader gives the record in UTF-8: a control character is one byte,
+  // and the five bytes 1252 leaves undefined come as U+0081.. (C2 81 ...).
+  for (size_t i = 0; i < record.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(record[i]);
+    if (c < 0x20 && c != '\t') {
+      return "tiene un carácter de control (código " + std::to_string(c) +
+             "): no es un archivo de texto en la página de códigos 1252 (¿está en UTF-16?)";
+    }
+    if (c == 0xC2 && i + 1 < record.size()) {
+      unsigned char next = static_cast<unsigned char>(record[i + 1]);
+      if (next >= 0x80 && next <= 0x9F) {
+        return "tiene un carácter que la página de códigos 1252 no define (código " + std::to_string(next) + ")";
+      }
+    }
+  }
+  if (looksLikeUtf8(utf8ToCp1252(record))) {
+    return "está en UTF-8; el archivo de AFIP se lee en la página de códigos 1252 (Windows): guárdelo con esa "
+           "codificación";
+  }
+  return {};
+}
+
+bool allDigits(std::string_view text) {
+  if (text.empty()) return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+// A whole number of at most `maxValue`; "" when it is one, else why not.
+std::string readWhole(const std::string& text, int n, int64_t maxValue, int64_t& value) {
+  std::string t = trim(text);
+  if (!allDigits(t)) return columnLabel(n) + " no es un número entero: " + quoted(text);
+  // Leading zeros are allowed; the value decides whether it fits.
+  size_t first = t.find_first_not_of('0');
+  std::string digits = first == std::string::npos ? "0" : t.substr(first);
+  if (digits.size() > 18 || std::stoll(digits) > maxValue) {
+    return columnLabel(n) + " es demasiado grande: " + quoted(text);
+  }
+  value = std::stoll(digits);
+  return {};
+}
+
+// An amount (blank reads as 0) into a declared decimal, rounded to its scale.
+std::string readAmount(const std::string& text, int n, Decimal& value) {
+  std::string t = trim(text);
+  if (t.empty()) {
+    value = Decimal(0);
+    return {};
+  }
+  if (!isNumeric(t)) return columnLabel(n) + " no es un importe: " + quoted(text);
+  try {
+    value = Decimal::parse(t);
+  } catch (const DecimalOverflow&) {
+    return columnLabel(n) + " es demasiado grande: " + quoted(text);
+  } catch (const std::invalid_argument&) {
+    return columnLabel(n) + " no es un importe: " + quoted(text);
+  }
+  return {};
+}
+
+// A date written yyyy-mm-dd.
+std::string readDate(const std::string& text, DayNumber& value) {
+  std::string t = trim(text);
+  bool shape = t.size() == 10 && t[4] == '-' && t[7] == '-' && allDigits(t.substr(0, 4)) &&
+               allDigits(t.substr(5, 2)) && allDigits(t.substr(8, 2));
+  int year = shape ? std::stoi(t.substr(0, 4)) : 0;
+  int month = shape ? std::stoi(t.substr(5, 2)) : 0;
+  int day = shape ? std::stoi(t.substr(8, 2)) : 0;
+  value = shape && isValidDate(year, month, day) ? makeDate(month, day, year) : 0;
+  if (value == 0) return columnLabel(1) + " no es una fecha aaaa-mm-dd: " + quoted(text);
+  return {};
+}
+
+// ---------------------------------------------------------------- posting
+
+// The failure of the data library's last call, for a message.
+std::string lastFailure() {
+  const DataError& e = lastDataError();
+  if (!e.engineMessage.empty()) return e.engineMessage;
+  return e.text.empty() ? dataErrorText(e.code) : e.text;
+}
+
+// The first column of the statement's first row for the values given; NULL
+// when it has no row. The statement is reset afterwards, so it holds no
+// cursor open between lines.
+std::optional<db::Value> firstValue(db::Statement& statement, const std::vector<db::Value>& values,
+                                    std::string& failure) {
+  statement.reset();
+  for (size_t i = 0; i < values.size(); ++i) statement.bind(static_cast<int>(i + 1), values[i]);
+  db::Value value;
+  if (statement.step()) value = statement.value(0);
+  if (statement.failed()) {
+    failure = statement.error().message;
+    statement.reset();
+    return std::nullopt;
+  }
+  statement.reset();
+  return value;
+}
+
+}  // namespace
+
+SplitRecord splitRecord(std::string_view record) {
+  SplitRecord split;
+  std::string current;
+  bool inQuote = false;
+  // The separators and quotes are ASCII, never a byte of a longer UTF-8
+  // character, so the record is walked byte by byte.
+  for (char c : clip(record)) {
+    if (c == ',') c = '.';
+    if (c == '"') {
+      inQuote = !inQuote;
+    } else if (c == ';' && !inQuote) {
+      split.pieces.push_back(std::move(current));
+      current.clear();
+    } else {
+      current += c;
+    }
+  }
+  split.pieces.push_back(std::move(current));
+  split.quoteOpen = inQuote;
+  return split;
+}
+
+LineReading readVoucherLine(std::string_view record) {
+  LineReading reading;
+  if (std::string problem = encodingProblem(record); !problem.empty()) {
+    reading.problem = std::move(problem);
+    return reading;
+  }
+  if (charLength(clip(record)) >= kRecordSize) {
+    reading.problem = "tiene " + std::to_string(kRecordSize) +
+                      " caracteres o más: la línea es más larga de lo que admite el archivo de AFIP";
+    return reading;
+  }
+  SplitRecord split = splitRecord(record);
+  if (split.quoteOpen) {
+    reading.problem = "tiene comillas que no se cierran: la línea está cortada";
+    return reading;
+  }
+  if (split.pieces.size() < kMinColumns || split.pieces.size() > static_cast<size_t>(kColumnCount)) {
+    reading.problem = "tiene " + std::to_string(split.pieces.size()) + " columnas; se esperan " +
+                      std::to_string(kMinColumns) + " o " + std::to_string(kColumnCount) + " separadas por \";\"";
+    return reading;
+  }
+
+  VoucherLine line;
+  for (size_t i = 0; i < split.pieces.size(); ++i) line.columns[i] = sub(split.pieces[i], 1, kColumnSize);
+  const auto& col = [&](int n) -> const std::string& { return line.column(n); };
+  int64_t whole = 0;
+  std::string problem = readDate(col(1), line.fecha);
+  if (problem.empty()) problem = readWhole(col(2), 2, 999999999, line.tipoAfip);
+  if (problem.empty()) {
+    problem = readWhole(col(3), 3, 32767, whole);
+    line.puntoVenta = static_cast<int16_t>(whole);
+  }
+  if (problem.empty()) {
+    problem = readWhole(col(4), 4, 2147483647, whole);
+    line.numero = static_cast<int32_t>(whole);
+  }
+  if (problem.empty() && trim(col(8)).empty()) problem = columnLabel(8) + " está vacía";
+  struct Amount {
+    int column;
+    Decimal* value;
+  };
+  for (Amount a : {Amount{10, &line.cotizacion}, Amount{12, &line.gravado}, Amount{13, &line.noGravado},
+                   Amount{14, &line.exento}, Amount{15, &line.percepciones}, Amount{16, &line.iva},
+                   Amount{17, &line.total}}) {
+    if (problem.empty()) problem = readAmount(col(a.column), a.column, *a.value);
+  }
+  if (!problem.empty()) {
+    reading.problem = std::move(problem);
+    return reading;
+  }
+  line.codigo = sub(col(6), 1, 14);
+  line.cuit = clip(sub(col(8), 1, 19));
+  line.nombre = col(9);
+  line.pesos = clip(col(11)) == "PES";
+  line.observacion = col(18);
+  reading.line = std::move(line);
+  return reading;
+}
+
+// ---------------------------------------------------------------- the posting
+
+struct VoucherPosting::Statements {
+  std::shared_ptr<db::Connection> connection;
+  std::unique_ptr<db::Statement> type;
+  std::unique_ptr<db::Statement> duplicate;
+  std::unique_ptr<db::Statement> supplier;
+  std::string failure;  // not empty: a statement could not be prepared
+};
+
+VoucherPosting::VoucherPosting(Transaction& transaction, PostingOptions options)
+    : transaction_(transaction), options_(std::move(options)), statements_(std::make_unique<Statements>()) {
+  Statements& s = *statements_;
+  s.connection = threadConnection();
+  if (!s.connection) {
+    s.failure = "la base de datos: " + lastFailure();
+    return;
+  }
+  // The system's own statements, with the file's values bound to "?".
+  s.type = s.connection->prepare(
+      "SELECT TOP 1 ID_TIPO_CBTE FROM Cbtes_Tipos  WHERE ISNUMERIC(Id_Tributario) = 1 AND "
+      "CONVERT(INT,Id_Tributario)  = ? AND Activo = 1 AND Compromete_Compras IN (1,-1) AND Compromete_Impuestos in "
+      "(1,-1) ORDER BY ID_TIPO_CBTE Desc");
+  s.duplicate = s.connection->prepare(
+      "SELECT TOP 1 ID_TRANS FROM Cbtes  WHERE Id_Tipo_Cbte = ? AND Cuit  = ?  AND IMP_TOTAL = ? AND "
+      "Comprobante_Nro = ? AND ID_ESTADO_CBTE <> 3 ORDER BY ID_trans DESC");
+  s.supplier = s.connection->prepare(
+      "SELECT TOP 1 ID_PROVEEDOR FROM Proveedores WHERE  Cuit  = ? ORDER BY Activo DESC, Id_Proveedor DESC");
+  if (!s.type || !s.duplicate || !s.supplier) s.failure = "las consultas de la importación: " + s.connection->lastError().message;
+}
+
+VoucherPosting::~VoucherPosting() = default;
+
+PostedLine VoucherPosting::refused(PostedLine posted, std::string what) {
+  posted.result = LineResult::Refused;
+  posted.failure = std::move(what);
+  return posted;
+}
+
+std::optional<std::string> VoucherPosting::typeOf(const VoucherLine& line, std::string& failure) {
+  auto known = typeByCode_.find(line.tipoAfip);
+  if (known == typeByCode_.end()) {
+    std::optional<db::Value> id = firstValue(*statements_->type, {line.tipoAfip}, failure);
+    if (!id) return std::nullopt;
+    known = typeByCode_.emplace(line.tipoAfip, clip(id->asText())).first;
+  }
+  if (known->second.empty()) return std::nullopt;
+  return known->second;
+}
+
+bool VoucherPosting::alreadyImported(const VoucherLine& line, const CBTES_TIPOS_Record& type, bool& failed,
+                                     std::string& failure) {
+  Decimal total(21, 2);
+  total = line.total * Decimal(type.Compromete_Compras);
+  std::optional<db::Value> id = firstValue(
+      *statements_->duplicate, {clip(type.Id_Tipo_Cbte), line.cuit, db::Value(total), line.numero}, failure);
+  failed = !id.has_value();
+  return id && id->asInteger() > 0;
+}
+
+const VoucherPosting::Supplier* VoucherPosting::supplierOf(const VoucherLine& line, std::string& failure) {
+  int32_t id = 0;
+  if (auto known = supplierByCuit_.find(line.cuit); known != supplierByCuit_.end()) {
+    id = known->second;
+  } else {
+    std::optional<db::Value> found = firstValue(*statements_->supplier, {line.cuit}, failure);
+    if (!found) {
+      failure = "Proveedores: " + failure;
+      return nullptr;
+    }
+    id = static_cast<int32_t>(found->asInteger());
+    if (id <= 0) {
+      // A supplier first seen in AFIP's file: made with what the line says.
+      id = static_cast<int32_t>(transaction_.newId("Proveedores", "Id_Proveedor"));
+      if (id <= 0) {
+        failure = "Proveedores: " + lastFailure();
+        return nullptr;
+      }
+      ACCESS_PROVEEDORES.Clear();
+      PROVE.Id_Proveedor = id;
+      PROVE.Activo = 1;
+      PROVE.Razon_Social = line.nombre;
+      PROVE.Cuit = line.cuit;
+      PROVE.Categoria = "A";
+      PROVE.Id_Iva = line.iva.isZero() ? options_.Loc_Id_Iva_Monot : options_.Loc_Id_Iva_RI;
+      if (ACCESS_PROVEEDORES.Insert() != 0) {
+        failure = "Proveedores: " + lastFailure();
+        return nullptr;
+      }
+    }
+    supplierByCuit_[line.cuit] = id;
+  }
+  auto cached = suppliers_.find(id);
+  if (cached == suppliers_.end()) {
+    Supplier supplier;
+    ACCESS_PROVEEDORES.Clear();
+    PROVE.Id_Proveedor = id;
+    supplier.found = ACCESS_PROVEEDORES.Fetch(PROVEEDORES_Record::PORID) == 0;
+    supplier.record = PROVE;
+    cached = suppliers_.emplace(id, std::move(supplier)).first;
+  }
+  return &cached->second;
+}
+
+int16_t VoucherPosting::daysOf(int16_t condPago) {
+  auto known = termDays_.find(condPago);
+  if (known != termDays_.end()) return known->second;
+  ACCESS_CBTES_COND_PAGO.Clear();
+  CBTCP.Id_Cond_Pago = condPago;
+  int16_t days = ACCESS_CBTES_COND_PAGO.Fetch(CBTES_COND_PAGO_Record::PORID) == 0 ? CBTCP.Dias : int16_t{0};
+  termDays_.emplace(condPago, days);
+  return days;
+}
+
+PostedLine VoucherPosting::post(const VoucherLine& line, std::string_view lote) {
+  PostedLine posted;
+  if (!statements_->failure.empty()) return refused(posted, "No se pudieron preparar " + statements_->failure);
+  std::string failure;
+
+  // The voucher type by AFIP's code.
+  std::optional<std::string> typeId = typeOf(line, failure);
+  if (!failure.empty()) return refused(posted, "Cbtes_Tipos: " + failure);
+  if (!typeId) {
+    DebugTrace(0, "No encontro el id tributario: " + clip(line.column(2)));
+    posted.result = LineResult::UnknownType;
+    return posted;
+  }
+  posted.idTipoCbte = *typeId;
+  DebugTrace(0, "Loc:Id_Tipo_Cbte:" + *typeId);
+  auto type = types_.find(*typeId);
+  if (type == types_.end()) {
+    ACCESS_CBTES_TIPOS.Clear();
+    CBTT.Id_Tipo_Cbte = *typeId;
+    std::optional<CBTES_TIPOS_Record> record;
+    if (ACCESS_CBTES_TIPOS.Fetch(CBTES_TIPOS_Record::PORID) == 0) record = CBTT;
+    type = types_.emplace(*typeId, std::move(record)).first;
+  }
+  if (!type->second) {
+    posted.result = LineResult::TypeMissing;
+    return posted;
+  }
+  const CBTES_TIPOS_Record& tipo = *type->second;
+
+  // The same voucher imported before, by this run or an earlier one.
+  bool failed = false;
+  if (alreadyImported(line, tipo, failed, failure)) {
+    posted.result = LineResult::AlreadyImported;
+    return posted;
+  }
+  if (failed) return refused(posted, "Cbtes: " + failure);
+
+  const Supplier* supplier = supplierOf(line, failure);
+  if (!supplier) return refused(posted, failure);
+  if (!supplier->found) {
+    posted.result = LineResult::SupplierMissing;
+    return posted;
+  }
+  const PROVEEDORES_Record& prove = supplier->record;
+
+  try {
+    // The transaction.
+    ACCESS_CBTES.Clear();
+    ACCESS_CBTES.SetNull("Id_Cond_Pago");
+    ACCESS_CBTES.SetNull("Flag_Pago");
+    const int64_t idTrans = transaction_.newId("Transacciones", "Id_Trans");
+    if (idTrans <= 0 || idTrans > 2147483647) return refused(posted, "Transacciones: " + lastFailure());
+    posted.idTrans = static_cast<int32_t>(idTrans);
+    ACCESS_TRANSACCIONES.Clear();
+    TRANS.Id_Trans = posted.idTrans;
+    TRANS.Fecha = today();
+    TRANS.Hora = clockTime();
+    if (int32_t user = Security.UserNumber(); user != -1) TRANS.Id_Usuario = toShort(user);
+    if (ACCESS_TRANSACCIONES.Insert() != 0) return refused(posted, "Transacciones: " + lastFailure());
+
+    // The voucher.
+    const Decimal sign(tipo.Compromete_Compras);
+    CBT.Id_Trans = posted.idTrans;
+    CBT.Id_Tipo_Cbte = *typeId;
+    CBT.Id_Sucursal = line.puntoVenta;
+    CBT.Comprobante_Nro = line.numero;
+    CBT.Nro_Auto_Trib = line.codigo;
+    CBT.Lote = std::string(lote);
+    CBT.Id_Proveedor = prove.Id_Proveedor;
+    CBT.Id_Iva = prove.Id_Iva;
+    CBT.Cuit = line.cuit;
+    CBT.Destinatario = line.nombre;
+    CBT.Id_Cond_Pago = prove.Id_Cond_Pago == 0 || prove.Id_Cond_Pago == 1 ? options_.Loc_Id_Cond_Pago
+                                                                          : prove.Id_Cond_Pago;
+    CBT.Fecha = line.fecha;
+    CBT.Fecha_Venc = line.fecha + daysOf(CBT.Id_Cond_Pago);
+    CBT.Periodo_Iva = options_.Loc_Fecha_Imputacion != 0 ? options_.Loc_Fecha_Imputacion : line.fecha;
+    CBT.Fecha_Imputacion = line.fecha;
+    CBT.Porc_Iva = options_.tasaIva1;
+    CBT.Porc_Iva2 = options_.tasaIva2;
+    CBT.Porc_Iva3 = options_.tasaIva3;
+    CBT.Imp_Gravado = line.gravado * sign;
+    CBT.Imp_Neto = CBT.Imp_Gravado;
+    CBT.Imp_NoGravado = line.noGravado * sign;
+    if (upper(clip(tipo.Letra)) == "C") {
+      CBT.Imp_Exento = (line.iva.isZero() ? line.total : line.iva) * sign;
+    } else {
+      CBT.Imp_Exento = line.exento * sign;
+    }
+    CBT.Imp_IVA = line.iva * sign;
+    CBT.Imp_Total = line.total * sign;
+    CBT.Imp_Saldo = CBT.Imp_Total;
+    CBT.Imp_Percep = CBT.Imp_Total - CBT.Imp_Gravado - CBT.Imp_NoGravado - CBT.Imp_Exento - CBT.Imp_IVA;
+    // The perceptions AFIP states carry the type's sign like every other
+    // amount, so a credit note's perceptions reduce what is owed.
+    if (!line.percepciones.isZero()) CBT.Imp_Percep = line.percepciones * sign;
+    CBT.Cotizacion2 = Decimal(1);
+    CBT.Cotizacion = line.cotizacion;
+    CBT.Nro_IIBB = prove.Nro_IIBB;
+    CBT.Id_Moneda = line.pesos ? sub(options_.monedaNacional, 1, 3) : options_.Loc_Id_Moneda_DOL;
+    CBT.Id_Estado_Cbte = prove.Id_Concepto != 0 && prove.Id_Cuenta != 0 && CBT.Imp_Percep.isZero()
+                             ? options_.Loc_Id_Estado_Cbte
+                             : int16_t{0};
+    CBT.Observacion = line.observacion;
+    ACCESS_CBTES.SetNull("Ref_Externa");
+    if (ACCESS_CBTES.Insert() != 0) return refused(posted, "Cbtes: " + lastFailure());
+
+    // The supplier's account movement.
+    ACCESS_PROVEEDORES_CTACTE.Clear();
+    PROVCTACTE.Id_Trans = posted.idTrans;
+    PROVCTACTE.Nro_Linea = 1;
+    PROVCTACTE.Id_Proveedor = prove.Id_Proveedor;
+    PROVCTACTE.Fecha = CBT.Fecha;
+    PROVCTACTE.Fecha_Venc = CBT.Fecha;
+    PROVCTACTE.Descripcion = sub(CBTES_DESCRIP(), 1, 100);
+    PROVCTACTE.Importe = CBT.Imp_Total;
+    PROVCTACTE.Saldo = CBT.Imp_Saldo;
+    PROVCTACTE.Id_Estado_Cbte = CBT.Id_Estado_Cbte;
+    PROVCTACTE.Id_Moneda = CBT.Id_Moneda;
+    if (ACCESS_PROVEEDORES_CTACTE.Insert() != 0) return refused(posted, "Proveedores_CtaCte: " + lastFailure());
+
+    // The perception, the VAT line and the concept.
+    if (!CBT.Imp_Percep.isZero()) {
+      ACCESS_CBTES_RETEN.Clear();
+      CBTRET.Id_Trans = posted.idTrans;
+      CBTRET.Id_Tipo_Reten = sub(options_.Loc_Id_Tipo_Reten, 1, 10);
+      CBTRET.Nro = Decimal(CBT.Comprobante_Nro);
+      CBTRET.Importe = CBT.Imp_Percep;
+      CBTRET.Fecha = CBT.Fecha;
+      if (ACCESS_CBTES_RETEN.Insert() != 0) return refused(posted, "Cbtes_Reten: " + lastFailure());
+    }
+    ACCESS_CBTES_IVA.Clear();
+    CIVA.Id_Trans = posted.idTrans;
+    CIVA.Id_Iva = sub(options_.idIva21, 1, 3);
+    CIVA.Porc = Decimal(21);
+    CIVA.Imp_Neto = CBT.Imp_Gravado;
+    CIVA.Imp_Iva = CBT.Imp_IVA;
+    if (ACCESS_CBTES_IVA.Insert() != 0) return refused(posted, "Cbtes_Iva: " + lastFailure());
+    if (prove.Id_Concepto != 0) {
+      ACCESS_CBTES_CONCEPTOS.Clear();
+      CBTCON.Id_Trans = posted.idTrans;
+      CBTCON.Nro_Linea = 1;
+      CBTCON.Id_Concepto = prove.Id_Concepto;
+      CBTCON.Importe = CBT.Imp_Total;
+      if (ACCESS_CBTES_CONCEPTOS.Insert() != 0) return refused(posted, "Cbtes_Conceptos: " + lastFailure());
+    }
+
+    // The accounting lines of a voucher that starts in a state.
+    if (CBT.Id_Estado_Cbte != 0) {
+      const std::string id = std::to_string(posted.idTrans);
+      if (XRESP_ROWSET("EXEC QRT_Cbtes_Ctas_Contables_Generar '{\"Id_Trans\":\"" + id + "\"}'") != 0) {
+        return refused(posted, "QRT_Cbtes_Ctas_Contables_Generar: " + lastFailure());
+      }
+    }
+    posted.total = CBT.Imp_Total;
+  } catch (const DecimalOverflow&) {
+    return refused(posted, "un importe del comprobante no cabe en su columna");
+  }
+  posted.result = LineResult::Posted;
+  return posted;
+}
+
+}  // namespace tolv::afip_import

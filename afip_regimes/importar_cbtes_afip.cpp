@@ -240,7 +240,7 @@ void ImportarCbtesAfip::import() {
             "Error", MessageIcon::Exclamation);
     return;
   }
-  message("Proceso finalizado.", "FIN PROCESO", MessageIcon::Information);
+  message("Proceso finalizado.", "FIN PROCESO", MessageIcon::Tick);
   CBTES_LOTES_RPT(clip(batch_.Lote));
   Response = kRequestCompleted;
   window().post(event::kCloseWindow);

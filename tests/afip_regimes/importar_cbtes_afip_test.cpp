@@ -74,6 +74,7 @@ TEST_F(ImportarCbtesAfipTest, AfipsFileBecomesOneBatchOfPurchaseVouchersAndItsRe
                          " -> 1\nfile: Elegir Archivo a Importar -> recibidos.csv\nmessage: FIN PROCESO: Proceso "
                          "finalizado. -> 1\nreport: CBTES_LOTES$RPT: 7 lines -> printer\n");
   EXPECT_EQ(topWindow(), nullptr);
+  EXPECT_EQ(messages(user_).back().icon, MessageIcon::Tick);
   // Every record after the header counts, the skipped ones too; the amount
   // is what was posted.
   EXPECT_EQ(sqlRows("SELECT Lote, Id_Lote_Tipo, Descripcion, Fecha, Fecha_Desde, Fecha_Hasta, Cantidad, Importe "

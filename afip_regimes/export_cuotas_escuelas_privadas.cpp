@@ -150,8 +150,7 @@ bool ExportCuotasEscuelasPrivadas::fail(const std::string& text) {
 uint8_t ExportCuotasEscuelasPrivadas::TakeRecord() {
   readChosenBatch();
   if (!writeHolders() || !writeDetail()) return kLevelNotify;
-  message("Proceso Terminado|Se generó los archivos Titulares.txt y Detalle.txt", "Fin Proceso",
-          MessageIcon::Information);
+  message("Proceso Terminado|Se generó los archivos Titulares.txt y Detalle.txt", "Fin Proceso", MessageIcon::Tick);
   return kLevelBenign;
 }
 

@@ -168,7 +168,7 @@ uint8_t ExportCuotasPrepagas::TakeRecord() {
     fail(file, file.failureText());
     return kLevelNotify;
   }
-  message("Proceso Terminado.", window().definition().caption, MessageIcon::Information);
+  message("Proceso Terminado.", window().definition().caption, MessageIcon::Tick);
   return kLevelBenign;
 }
 

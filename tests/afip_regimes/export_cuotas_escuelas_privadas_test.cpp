@@ -113,6 +113,7 @@ TEST_F(EscuelasTest, EachClientBilledGivesItsHoldersLineAndEachVoucherADetailLin
   std::sort(detail.begin(), detail.end());
   EXPECT_EQ(sortedDetail(), detail);
   EXPECT_EQ(allBoxes(), std::vector<std::string>{kDone});
+  EXPECT_EQ(boxEntries(user_, "Fin Proceso").front().icon, MessageIcon::Tick);
   EXPECT_EQ(GLOBALRESPONSE, kRequestCompleted);
   // The detail statement is on the clipboard.
   std::vector<std::string> clips;

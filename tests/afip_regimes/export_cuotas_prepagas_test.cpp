@@ -112,6 +112,7 @@ TEST_F(PrepagasTest, EachVoucherGivesItsHolderLineAndTheHoldersActiveDependants)
   // Every voucher row read counts, the skipped ones too.
   EXPECT_EQ(read, 6);
   EXPECT_EQ(allBoxes(), std::vector<std::string>{kDone});
+  EXPECT_EQ(boxEntries(user_, kTitle).front().icon, MessageIcon::Tick);
   EXPECT_EQ(GLOBALRESPONSE, kRequestCompleted);
   // The file is in code page 1252: an accented letter is one byte of the width.
   const std::string bytes = *readFileBytes(kFile);

@@ -1,0 +1,143 @@
+// Afip_Fact_Apocri:Import: the window P1$WINDOW; "&Procesar" copies the
+// chosen list into the server's import folder and runs the stored procedure
+// that loads it.
+#include "afip_regimes/afip_fact_apocri_import.h"
+
+#include "frame/params.h"
+#include "frame/procedure_skeleton.h"
+#include "platform/datalib.h"
+
+namespace tolv {
+namespace fact_apocri {
+
+namespace {
+
+// Whether the name can stand in the folder and in the call's argument.
+bool usableName(std::string_view name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  for (char c : name)
+    if (c == '"' || static_cast<unsigned char>(c) < 0x20) return false;
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::string> copyPath(std::string_view targetFolder, std::string_view chosenFile) {
+  const std::string chosen = clip(chosenFile);
+  const size_t cut = chosen.find_last_of("\\/:");
+  const std::string name = cut == std::string::npos ? chosen : chosen.substr(cut + 1);
+  if (!usableName(name)) return std::nullopt;
+  std::string path = clip(targetFolder) + "\\" + name;
+  if (path.find('"') != std::string::npos) return std::nullopt;
+  return path;
+}
+
+std::string importStatement(std::string_view path) {
+  const std::string argument = "{\"Archivo\":\"" + clip(path) + "\",\"ModoDebug\":\"0\",}";
+  return "EXEC QRT_AR_Fact_Apocrifas_Import  " + sqlText(argument) + " ";
+}
+
+}  // namespace fact_apocri
+
+AfipFactApocriImport::AfipFactApocriImport()
+    : PlainProcedure(fact_apocri::kProcedureName, fact_apocri::kWindowDefinition) {
+  bind("Loc:Archivo", VarRef::text(Loc_Archivo, 255));
+  bind("Loc:Mensaje", VarRef::text(Loc_Mensaje, 500));
+  remember("Loc:Id_Tipo_Reten", VarRef::text(Loc_Id_Tipo_Reten, 10));
+  remember("Loc:Archivo", VarRef::text(Loc_Archivo, 255));
+  remember("Loc:Id_Tipo_Reten_P", VarRef::text(Loc_Id_Tipo_Reten_P, 10));
+  remember("Loc:Tipo_Padron", VarRef::text(Loc_Tipo_Padron, 1));
+  openTables({&RELATE_AR_PADRON_IIBB, &RELATE_XRESPUESTA},
+             {&ACCESS_CBTES_RETEN_TIPOS, &ACCESS_CLIENTES_RETEN, &ACCESS_CLIENTES, &ACCESS_PROVEEDORES,
+              &ACCESS_PROVEEDORES_RETEN});
+  FillPresets = true;
+  CloseButton = kCancelButton;
+}
+
+void AfipFactApocriImport::InitOwnControls() {
+  Proveedores.Archivo = &ACCESS_PROVEEDORES;
+  Proveedores.Open();
+  Clientes.Archivo = &ACCESS_CLIENTES;
+  Clientes.Open();
+  FileDialog.Init();
+  FileDialog.AddMask("TXT", "*.txt");
+  FileDialog.AddMask("Todos los Archivos", "*.*");
+  FileDialog.WindowTitle = "Elegir Padrón";
+}
+
+uint8_t AfipFactApocriImport::Kill() {
+  uint8_t result = PlainProcedure::Kill();
+  for (RuvoFile* opener : {&Proveedores, &Clientes}) {
+    opener->Close();
+    opener->Clear();
+  }
+  return result;
+}
+
+void AfipFactApocriImport::ControlAccepted(int control) {
+  if (control == kLookupButton) {
+    Update();
+    Loc_Archivo = sub(FileDialog.Ask(true), 1, 255);
+    Reset();
+  } else if (control == kProcesarButton) {
+    process();
+  }
+}
+
+void AfipFactApocriImport::process() {
+  Update();
+  const std::string installation = clip(GETXSYS("Instalar", "Origen", ""));
+  // Without the setting the folder would be "\Importar" at the root of the
+  // file system, outside the system's own folders.
+  if (trim(installation).empty()) {
+    message("Imposible crear la carpeta Importar en el servidor|"
+            "No está configurada la carpeta de instalación del sistema (Instalar, Origen).");
+    return;
+  }
+  const std::string folder = installation + "\\Importar";
+  if (!directoryExists(folder) && CREATEDIRECTORY(folder) != 0) {
+    message("Imposible crear la carpeta Importar en el servidor");
+    return;
+  }
+  const std::optional<std::string> copy = fact_apocri::copyPath(folder, Loc_Archivo);
+  if (!copy || copyFile(clip(Loc_Archivo), *copy) != 0) {
+    message("Imposible copiar el archivo a la carpeta Importar en el servidor");
+    return;
+  }
+  message("Se copio el archivo a " + *copy + "|Presion Ok para continuar", "Proceso", MessageIcon::Tick);
+
+  if (GetParam("Afip_Fact_Apocri").asLong() != 1) {
+    message(
+        "Si desea Importar el Padrón de Facturas Apócrifas debe configurar el parámetro Afip_Fact_Apocri "
+        "(actualmente no se encuentra configurado).",
+        "ATENCION", MessageIcon::Stop);
+    return;
+  }
+
+  window().disable(kProcesarButton);
+  Loc_Mensaje = "Procesando Archivo ... iniciado a las " + format(int64_t{clockTime()}, "t4");
+  Reset();
+
+  GLO_QUERY = fact_apocri::importStatement(*copy);
+  if (XRESP_ROWSET(GLO_QUERY) != 0) {
+    // The stored procedure did not answer, so nothing was loaded; the
+    // button stays disabled, but the user is told why instead of being left
+    // before "Procesando Archivo ...".
+    const DataError& e = lastDataError();
+    message("No se pudo ejecutar la importación del padrón.|" + (e.engineMessage.empty() ? e.text : e.engineMessage),
+            "Error", MessageIcon::Exclamation);
+    return;
+  }
+  const std::string code = clip(XR.C1);
+  if (longFromText(code) == 0) {
+    message("Fin de Importación|" + clip(XR.C2), "Proceso", MessageIcon::Tick);
+  } else {
+    message("Fin de Importación|Error " + code + "|" + clip(XR.C2), "Proceso", MessageIcon::Information);
+  }
+  Response = kRequestCompleted;
+  window().post(event::kCloseWindow);
+}
+
+void Afip_Fact_Apocri_Import() { runProcedureWindow<AfipFactApocriImport>(); }
+
+}  // namespace tolv

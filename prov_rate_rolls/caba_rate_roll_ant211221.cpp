@@ -1,0 +1,96 @@
+// IB:CABA:Import:Porc:Ant211221: the layout of the earlier Buenos Aires
+// City roll and its window.
+#include "prov_rate_rolls/caba_rate_roll_ant211221.h"
+
+#include <optional>
+
+#include "platform/datalib.h"
+#include "prov_rate_rolls/prov_rate_rolls_common.h"
+
+namespace tolv {
+
+namespace {
+
+// The cells the layout reads.
+constexpr size_t kCuitCell = 4;
+constexpr size_t kPerceptionCell = 8;
+constexpr size_t kWithholdingCell = 9;
+
+std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+}  // namespace
+
+void splitCabaCells(std::string_view line, std::vector<std::string>& cells) {
+  size_t used = 0;
+  auto next = [&]() -> std::string& {
+    if (used == cells.size()) cells.emplace_back();
+    std::string& cell = cells[used++];
+    cell.clear();
+    return cell;
+  };
+  std::string* cell = &next();
+  for (char c : line) {
+    if (c == ';') {
+      cell = &next();
+    } else if (c != '"') {
+      cell->push_back(c);
+    }
+  }
+  cells.resize(used);
+}
+
+bool readCabaAnt211221Line(std::string_view record, bool firstLine, std::vector<std::string>& cells,
+                           RollLine& line, std::string& problem) {
+  size_t last = record.find_last_not_of(' ');
+  std::string_view text = last == std::string_view::npos ? std::string_view() : record.substr(0, last + 1);
+  line.percepcion = 0;
+  line.retencion = 0;
+  if (text.empty()) {
+    // A blank line (the end of a file often has one) lists nobody.
+    line.cuit = "0";
+    return true;
+  }
+  splitCabaCells(text, cells);
+  bool cuitIsNumber = cells.size() >= kCuitCell && isNumeric(cells[kCuitCell - 1]);
+  if (firstLine && !cuitIsNumber) {
+    // The roll's heading: it names its columns and matches nobody.
+    line.cuit = cells.size() >= kCuitCell ? cells[kCuitCell - 1] : "0";
+    return true;
+  }
+  if (cells.size() < kWithholdingCell) {
+    problem = "tiene " + std::to_string(cells.size()) + (cells.size() == 1 ? " columna" : " columnas") +
+              " y las líneas del padrón tienen al menos " + std::to_string(kWithholdingCell);
+    return false;
+  }
+  std::optional<int32_t> perception = readRollRate(cells[kPerceptionCell - 1]);
+  if (!perception) {
+    problem = "la alícuota de percepción (columna 8) no es un número: " + quoted(cells[kPerceptionCell - 1]);
+    return false;
+  }
+  std::optional<int32_t> withholding = readRollRate(cells[kWithholdingCell - 1]);
+  if (!withholding) {
+    problem = "la alícuota de retención (columna 9) no es un número: " + quoted(cells[kWithholdingCell - 1]);
+    return false;
+  }
+  line.cuit = cells[kCuitCell - 1];
+  line.percepcion = *perception;
+  line.retencion = *withholding;
+  return true;
+}
+
+CabaRateRollAnt211221::CabaRateRollAnt211221() : ClientSideRateWindow(kCabaAnt211221Form) {}
+
+bool CabaRateRollAnt211221::readRollLine(const std::string& record, long lineNumber, RollLine& line,
+                                         std::string& problem) {
+  // A line that fills the whole line buffer goes on in the next one: it is
+  // longer than any line of the roll.
+  if (record.size() >= kArchivoAsciiRecordSize && record.back() != ' ') {
+    problem = "tiene más de " + std::to_string(kArchivoAsciiRecordSize) + " caracteres";
+    return false;
+  }
+  return readCabaAnt211221Line(record, lineNumber == 1, cells_, line, problem);
+}
+
+void IB_CABA_Import_Porc_Ant211221() { runProcedureWindow<CabaRateRollAnt211221>(); }
+
+}  // namespace tolv

@@ -1,0 +1,311 @@
+// The client-side application of a rate roll: the roll list, the removal of
+// the chosen codes' rows, the reading of the roll with its copy, the walks
+// over the clients and the suppliers, all in one transaction.
+#include <algorithm>
+#include <new>
+
+#include "prov_rate_rolls/client_side_rates.h"
+
+namespace tolv {
+
+namespace {
+
+constexpr const char* kNothingChanged = "No se importó el padrón: las alícuotas quedaron como estaban.";
+
+std::string lastFailure() {
+  const DataError& e = lastDataError();
+  if (!e.engineMessage.empty()) return e.engineMessage;
+  return e.text.empty() ? dataErrorText(e.code) : e.text;
+}
+
+// The key of a CUIT: its first 13 characters without trailing blanks, one
+// byte each (code page 1252, the roll's own).
+size_t makeKey(std::string_view cuit, std::array<char, RollList::kKeyLength>& key) {
+  bool ascii = true;
+  for (size_t i = 0; i < cuit.size() && i < RollList::kKeyLength; ++i)
+    if (static_cast<unsigned char>(cuit[i]) >= 0x80) ascii = false;
+  std::string converted;
+  if (!ascii) {
+    converted = utf8ToCp1252(sub(cuit, 1, RollList::kKeyLength));
+    cuit = converted;
+  }
+  size_t length = std::min(cuit.size(), RollList::kKeyLength);
+  while (length > 0 && cuit[length - 1] == ' ') --length;
+  std::copy_n(cuit.data(), length, key.data());
+  return length;
+}
+
+int compareKeys(const char* a, size_t aLength, const char* b, size_t bLength) {
+  int c = std::char_traits<char>::compare(a, b, std::min(aLength, bLength));
+  if (c != 0) return c;
+  return aLength < bLength ? -1 : (aLength > bLength ? 1 : 0);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the roll list
+
+void RollList::clear() {
+  entries_.clear();
+  entries_.shrink_to_fit();
+}
+
+void RollList::add(std::string_view cuit, int32_t percepcion, int32_t retencion) {
+  Entry entry;
+  entry.length = static_cast<uint8_t>(makeKey(cuit, entry.key));
+  entry.percepcion = percepcion;
+  entry.retencion = retencion;
+  entry.order = static_cast<uint32_t>(entries_.size());
+  entries_.push_back(entry);
+}
+
+void RollList::sort() {
+  std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
+    int c = compareKeys(a.key.data(), a.length, b.key.data(), b.length);
+    return c != 0 ? c < 0 : a.order < b.order;
+  });
+}
+
+const RollList::Entry* RollList::find(std::string_view cuit) const {
+  std::array<char, kKeyLength> key{};
+  size_t length = makeKey(cuit, key);
+  // The first entry after every one of this key; the one before it is the
+  // roll's last line for the key.
+  auto after = std::upper_bound(entries_.begin(), entries_.end(), 0, [&](int, const Entry& e) {
+    return compareKeys(key.data(), length, e.key.data(), e.length) < 0;
+  });
+  if (after == entries_.begin()) return nullptr;
+  const Entry& last = *(after - 1);
+  return compareKeys(key.data(), length, last.key.data(), last.length) == 0 ? &last : nullptr;
+}
+
+Decimal rateOf(int32_t hundredths) { return Decimal::fromUnits(hundredths, 2); }
+
+// ---------------------------------------------------------------- the window
+
+ClientSideRateWindow::ClientSideRateWindow(const RateRollForm& form) : RateRollWindow(form) {
+  bind("Loc:Leidos", VarRef::longInt(Loc_Leidos));
+  bind("Loc:Nuevos", VarRef::longInt(Loc_Nuevos));
+  bind("Loc:Existentes", VarRef::longInt(Loc_Existentes));
+  bind("Loc:Mensaje", VarRef::text(Loc_Mensaje, 50));
+  bind("CLI:Id_Cliente", VarRef::longInt(CLI.Id_Cliente));
+  bind("CLI:CUIT", VarRef::text(CLI.CUIT, 19));
+  bind("PROVE:Id_Proveedor", VarRef::longInt(PROVE.Id_Proveedor));
+}
+
+void ClientSideRateWindow::showFailure(const std::string& text) {
+  message(text + "|" + kNothingChanged, "Error", MessageIcon::Exclamation);
+}
+
+[[noreturn]] void ClientSideRateWindow::failWrite(const std::string& what) {
+  throw RollRunFailure(what + "|" + lastFailure());
+}
+
+void ClientSideRateWindow::Import() {
+  Loc_Existentes = 0;
+  Loc_Nuevos = 0;
+  Loc_Leidos = 0;
+  Roll.clear();
+  const std::string perception = perceptionCode();
+  const std::string withholding = withholdingCode();
+  if (perception.empty() && withholding.empty()) return;
+  try {
+    // The roll is opened before anything is removed: a roll that is not
+    // there leaves the rates alone.
+    openRoll();
+    Transaction run;
+    if (!run.active()) failWrite("No se pudo iniciar la importación del padrón.");
+    if (!perception.empty()) {
+      deleteRows("Clientes_Reten", perception);
+      deleteRows("Ar_Padron_IIBB", perception);
+    }
+    if (!withholding.empty()) {
+      deleteRows("Proveedores_Reten", withholding);
+      deleteRows("Ar_Padron_IIBB", withholding);
+    }
+    readRoll();
+    Loc_Mensaje = "Procesando Clientes";
+    Reset(false);
+    if (!perception.empty()) applyToClients(perception);
+    Loc_Mensaje = "Procesando Proveedores";
+    Reset(false);
+    if (!withholding.empty()) applyToSuppliers(withholding);
+    if (run.commit() != 0) failWrite("No se pudieron registrar las alícuotas del padrón.");
+  } catch (const RollRunFailure& failure) {
+    closeRoll();
+    Roll.clear();
+    // Nothing the run wrote is kept.
+    Loc_Nuevos = 0;
+    Loc_Existentes = 0;
+    Loc_Mensaje.clear();
+    Reset(false);
+    showFailure(failure.what());
+    return;
+  }
+  message("Fin de Importación", "Proceso");
+  closeWindow();
+}
+
+// ---------------------------------------------------------------- the steps
+
+void ClientSideRateWindow::openRoll(std::string_view endOfRecord) {
+  const std::string name = rollName();
+  if (name.empty()) throw RollRunFailure("No se eligió el archivo del padrón.");
+  // Opening a text file that is not there would make an empty one.
+  if (!fileExists(name)) throw RollRunFailure("No se encontró el archivo del padrón.|Archivo: " + name);
+  GLO_ARCHIVOASCII = sub(name, 1, 300);
+  ACCESS_ARCHIVOASCII.SendOption(endOfRecord);
+  if (ACCESS_ARCHIVOASCII.Open() != 0)
+    throw RollRunFailure("No se pudo abrir el archivo del padrón.|Archivo: " + name + "|" + lastFailure());
+  rollOpen_ = true;
+  ACCESS_ARCHIVOASCII.Clear();
+  if (ACCESS_ARCHIVOASCII.Set() != 0) {
+    closeRoll();
+    throw RollRunFailure("No se pudo leer el archivo del padrón.|Archivo: " + name + "|" + lastFailure());
+  }
+}
+
+void ClientSideRateWindow::closeRoll() {
+  if (!rollOpen_) return;
+  ACCESS_ARCHIVOASCII.Close();
+  rollOpen_ = false;
+}
+
+void ClientSideRateWindow::deleteRows(std::string_view table, const std::string& code) {
+  // The table is one of the few this import writes, never a name from outside.
+  if (SQL.EXEC("DELETE FROM " + std::string(table) + " WHERE Id_Tipo_Reten = ?", {db::Value(code)}) != 0)
+    throw RollRunFailure("No se pudieron borrar las alícuotas del código " + code + " en " + std::string(table) +
+                         ".|" + SQL.LastError().engineMessage);
+}
+
+void ClientSideRateWindow::readRoll(bool copyLines) {
+  const std::string perception = perceptionCode();
+  const std::string withholding = withholdingCode();
+  RollLine line;
+  std::string problem;
+  int rc = 0;
+  while ((rc = ACCESS_ARCHIVOASCII.Next()) == 0) {
+    ++Loc_Leidos;
+    problem.clear();
+    if (!readRollLine(ARC.RECORD, Loc_Leidos, line, problem)) {
+      throw RollRunFailure("La línea " + std::to_string(Loc_Leidos) + " del padrón no se puede leer: " + problem +
+                           ".|Archivo: " + rollName());
+    }
+    try {
+      Roll.add(line.cuit, line.percepcion, line.retencion);
+    } catch (const std::bad_alloc&) {
+      closeRoll();
+      Roll.clear();
+      stop("No hay memoria para la lista del padrón en la línea " + std::to_string(Loc_Leidos) + ".");
+    }
+    if (copyLines) {
+      if (!perception.empty()) copyLine(line.cuit, perception, line.percepcion);
+      if (!withholding.empty()) copyLine(line.cuit, withholding, line.retencion);
+    }
+    Reset(false);
+  }
+  if (rc != kErrRecordNotAvailable) {
+    throw RollRunFailure("No se pudo leer el archivo del padrón después de la línea " + std::to_string(Loc_Leidos) +
+                         ".|Archivo: " + rollName() + "|" + lastFailure());
+  }
+  closeRoll();
+  Roll.sort();
+}
+
+void ClientSideRateWindow::copyLine(const std::string& cuit, const std::string& code, int32_t hundredths) {
+  ACCESS_AR_PADRON_IIBB.Clear();
+  AAPIB.CUIT = sub(cuit, 1, 19);
+  AAPIB.Id_Tipo_Reten = code;
+  AAPIB.Fecha = today();
+  AAPIB.Hora = 0;
+  AAPIB.Valor = 0;
+  AAPIB.Porc = rateOf(hundredths);
+  if (ACCESS_AR_PADRON_IIBB.Insert() != 0)
+    failWrite("No se pudo copiar la línea " + std::to_string(Loc_Leidos) + " del padrón en Ar_Padron_IIBB.");
+}
+
+// One side of the import: the parties walked, their record's CUIT and id,
+// and their rate rows with the rate the roll lists for them.
+struct ClientSideRateWindow::Side {
+  const char* party;  // "cliente", as the messages name one
+  const char* parties;
+  RuvoFile& walk;
+  const std::string& cuit;
+  const int32_t& id;
+  FileManager& rates;
+  Key key;
+  int32_t& rateId;
+  std::string& rateCode;
+  Decimal& porc;
+  int32_t RollList::Entry::*listed;
+};
+
+ClientSideRateWindow::Side ClientSideRateWindow::clientSide() {
+  return {"cliente", "los clientes", ClientsFile, CLI.CUIT, CLI.Id_Cliente, ACCESS_CLIENTES_RETEN,
+          CLIENTES_RETEN_Record::PORCLI_RETEN, CLIRET.ID_Cliente, CLIRET.Id_Tipo_Reten, CLIRET.Porc,
+          &RollList::Entry::percepcion};
+}
+
+ClientSideRateWindow::Side ClientSideRateWindow::supplierSide() {
+  return {"proveedor", "los proveedores", SuppliersFile, PROVE.Cuit, PROVE.Id_Proveedor, ACCESS_PROVEEDORES_RETEN,
+          PROVEEDORES_RETEN_Record::PORPROV_RETEN, PRORET.ID_PROVEEDOR, PRORET.Id_Tipo_Reten, PRORET.Porc,
+          &RollList::Entry::retencion};
+}
+
+void ClientSideRateWindow::writeRate(const Side& side, int32_t id, const std::string& code, int32_t hundredths) {
+  // A cleared record, so that a new row takes nothing of the row read before it.
+  side.rates.Clear();
+  side.rateId = id;
+  side.rateCode = code;
+  if (side.rates.Fetch(side.key) == 0) {
+    side.porc = rateOf(hundredths);
+    if (side.rates.Update() != 0)
+      failWrite(std::string("No se pudo actualizar la alícuota del ") + side.party + " " + std::to_string(id) + ".");
+    ++Loc_Existentes;
+    return;
+  }
+  side.rates.Clear();
+  side.rateId = id;
+  side.rateCode = code;
+  side.porc = rateOf(hundredths);
+  if (side.rates.Insert() != 0)
+    failWrite(std::string("No se pudo agregar la alícuota del ") + side.party + " " + std::to_string(id) + ".");
+  ++Loc_Nuevos;
+}
+
+void ClientSideRateWindow::applyToSide(const Side& side, const std::string& code, bool writeZero) {
+  if (side.walk.Query("1=1") != 0) {
+    message("Error en el filtro");
+    throw RollRunFailure(std::string("No se pudieron recorrer ") + side.parties + ".");
+  }
+  uint8_t rc = 0;
+  while ((rc = side.walk.Next()) == 0) {
+    std::string cuit = clip(side.cuit);
+    if (cuit.empty()) continue;
+    const RollList::Entry* entry = Roll.find(cuit);
+    if (entry != nullptr && side.id != 0 && (writeZero || entry->*side.listed != 0))
+      writeRate(side, side.id, code, entry->*side.listed);
+    Reset(false);
+  }
+  // The walk has shown its own box for a row it could not read.
+  if (rc != kErrRecordNotAvailable)
+    throw RollRunFailure(std::string("No se pudieron recorrer todos ") + side.parties + ".");
+}
+
+void ClientSideRateWindow::writeClientRate(int32_t client, const std::string& code, int32_t hundredths) {
+  writeRate(clientSide(), client, code, hundredths);
+}
+
+void ClientSideRateWindow::writeSupplierRate(int32_t supplier, const std::string& code, int32_t hundredths) {
+  writeRate(supplierSide(), supplier, code, hundredths);
+}
+
+void ClientSideRateWindow::applyToClients(const std::string& code, bool writeZero) {
+  applyToSide(clientSide(), code, writeZero);
+}
+
+void ClientSideRateWindow::applyToSuppliers(const std::string& code, bool writeZero) {
+  applyToSide(supplierSide(), code, writeZero);
+}
+
+}  // namespace tolv

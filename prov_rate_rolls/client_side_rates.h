@@ -1,0 +1,137 @@
+// The client-side rate-roll imports: the roll is read line by line in the
+// library into a sorted list of CUITs with their perception and withholding
+// rates (the roll list), and every client and supplier of the database whose
+// CUIT the roll lists gets its rate under the type code chosen in the
+// window, after the rows of the chosen codes were removed; a copy of each
+// line goes to Ar_Padron_IIBB.
+//
+// An import is one unit: the removal, the copies and the rates are written
+// in one transaction that commits only after the last supplier. A roll that
+// is missing or cannot be read, a line that is not of the roll's layout
+// (its file and line are named to the user), a row the database refuses or
+// a walk that fails roll everything back, so the rates stay as they were,
+// and the window stays open for another try.
+//
+// Each layout derives from ClientSideRateWindow and reads its line in
+// readRollLine(); the steps are offered one by one for layouts that combine
+// them differently. One window object per call, on the calling thread; the
+// roll list is the window's and lives as long as it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/runtime.h"
+#include "prov_rate_rolls/rate_roll_window.h"
+
+namespace tolv {
+
+// One line of a roll as its layout reads it.
+struct RollLine {
+  std::string cuit;         // the line's CUIT, as text
+  int32_t percepcion = 0;   // the perception rate, in hundredths (150 is 1.50)
+  int32_t retencion = 0;    // the withholding rate, in hundredths
+};
+
+// The roll list: one entry per line, sorted once by CUIT and then searched.
+// The key is the CUIT's first 13 characters without trailing blanks; an
+// entry holds the rates as DECIMAL(7,2) hundredths, so that a roll of
+// millions of lines stays small in memory. Where several lines carry the
+// same CUIT the search finds the last of them in the file.
+class RollList {
+ public:
+  static constexpr size_t kKeyLength = 13;
+
+  struct Entry {
+    std::array<char, kKeyLength> key{};  // the CUIT in code page 1252, one byte a character
+    uint8_t length = 0;
+    int32_t percepcion = 0;
+    int32_t retencion = 0;
+    uint32_t order = 0;  // the line's place in the roll
+  };
+
+  void clear();
+  // Throws std::bad_alloc when the list cannot take the entry.
+  void add(std::string_view cuit, int32_t percepcion, int32_t retencion);
+  void sort();
+  // The entry of this CUIT (cut and compared as the key), or nullptr; the
+  // list must be sorted.
+  const Entry* find(std::string_view cuit) const;
+  size_t size() const { return entries_.size(); }
+  bool empty() const { return entries_.empty(); }
+
+ private:
+  std::vector<Entry> entries_;
+};
+
+// A rate in hundredths as the rate columns take it (1.50).
+Decimal rateOf(int32_t hundredths);
+
+// Why an import run stopped: the text of the box the user is shown.
+class RollRunFailure : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The window of a client-side import: the common window with the run's
+// progress fields (lines read, rows inserted and updated, the last client
+// and supplier read) and the message line.
+class ClientSideRateWindow : public RateRollWindow {
+ public:
+  explicit ClientSideRateWindow(const RateRollForm& form);
+
+  int32_t Loc_Leidos = 0;      // lines read in the run
+  int32_t Loc_Nuevos = 0;      // rate rows inserted
+  int32_t Loc_Existentes = 0;  // rate rows updated
+  RollList Roll;
+
+ protected:
+  // The layout: reads the line `record` (ARC:RECORD, padded with blanks to
+  // its size) into `line`. False, with `problem` saying what is wrong
+  // ("tiene 3 columnas ..."), for a line that is not of the layout.
+  virtual bool readRollLine(const std::string& record, long lineNumber, RollLine& line, std::string& problem) = 0;
+
+  // "&Procesar": the seven steps, as one unit. Both codes blank: nothing.
+  void Import() override;
+
+  // The steps, for layouts that combine them in their own way. Each throws
+  // RollRunFailure after the data library has told its own failure.
+  // Opens the roll named by Loc:Archivo for reading; `endOfRecord` is the
+  // text file's line end ("ENDOFRECORD=2,13,10").
+  void openRoll(std::string_view endOfRecord = "ENDOFRECORD=2,13,10");
+  void closeRoll();
+  // Deletes the rows of one code in a table ("Clientes_Reten").
+  void deleteRows(std::string_view table, const std::string& code);
+  // Reads every line into the roll list and, for each non-blank code, its
+  // copy in Ar_Padron_IIBB; then sorts the list.
+  void readRoll(bool copyLines = true);
+  // Writes the rate of a client or supplier: updates the row of that id
+  // and code when there is one, inserts it otherwise.
+  void writeClientRate(int32_t client, const std::string& code, int32_t hundredths);
+  void writeSupplierRate(int32_t supplier, const std::string& code, int32_t hundredths);
+  // The walks over every client and every supplier. `writeZero`: a listed
+  // rate of 0 is written too (otherwise it writes nothing).
+  void applyToClients(const std::string& code, bool writeZero = false);
+  void applyToSuppliers(const std::string& code, bool writeZero = false);
+  // The box of a failed run; the window stays open.
+  void showFailure(const std::string& text);
+
+  // The roll's name as the messages give it.
+  std::string rollName() const { return clip(Loc_Archivo); }
+
+ private:
+  struct Side;
+  Side clientSide();
+  Side supplierSide();
+  void writeRate(const Side& side, int32_t id, const std::string& code, int32_t hundredths);
+  void applyToSide(const Side& side, const std::string& code, bool writeZero);
+  void copyLine(const std::string& cuit, const std::string& code, int32_t hundredths);
+  [[noreturn]] void failWrite(const std::string& what);
+  bool rollOpen_ = false;
+};
+
+}  // namespace tolv

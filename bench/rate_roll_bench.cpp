@@ -1,0 +1,123 @@
+// Figures of a client-side rate-roll import on SQLite: a generated roll of
+// the earlier Buenos Aires City layout (100,000 and 1,000,000 lines) applied
+// through the whole window by a scripted user, with both codes chosen, so
+// that every line is read, listed and copied twice, and 20,000 clients and
+// 5,000 suppliers are walked and matched. Prints the lines per second and
+// the process's peak memory (resident set) before and after the run.
+// Build with -DTOLV_BENCHMARKS=ON.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "frame/params.h"
+#include "platform/datalib.h"
+#include "platform/runtime.h"
+#include "prov_rate_rolls/caba_rate_roll_ant211221.h"
+
+namespace {
+
+using namespace tolv;
+
+const std::filesystem::path kFolder = std::filesystem::temp_directory_path() / "tolv-rate-roll-bench";
+constexpr int kClients = 20000;
+constexpr int kSuppliers = 5000;
+
+// The CUIT of the roll's line i; every 50th line is a client's, every
+// 200th a supplier's.
+std::string cuitOf(int64_t i) { return std::to_string(20000000000LL + i * 7); }
+
+double peakMegabytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+void addParam(const char* name) {
+  ParamEntry entry;
+  entry.id = ParametersClass::idOf(name);
+  entry.type = "INTEGER";
+  XPARAM.Add(entry);
+}
+
+void benchDatabase() {
+  static const bool ready = [] {
+    std::filesystem::remove_all(kFolder);
+    std::filesystem::create_directories(kFolder);
+    std::filesystem::current_path(kFolder);
+    setDatabasePath((kFolder / "bench.db").string());
+    ensureDictionarySchema();
+    Security.SetUserNumber(1);
+    LoadParams();
+    addParam("LockTimeOut");
+    addParam("Idioma");
+    Transaction setup;
+    for (const char* code : {"PIBCABA", "RIBCABA"}) {
+      ACCESS_CBTES_RETEN_TIPOS.Clear();
+      CBTRETT.Id_Tipo_Reten = code;
+      ACCESS_CBTES_RETEN_TIPOS.Insert();
+    }
+    for (int c = 1; c <= kClients; ++c) {
+      ACCESS_CLIENTES.Clear();
+      CLI.Id_Cliente = c;
+      CLI.CUIT = cuitOf(int64_t{c} * 50);
+      ACCESS_CLIENTES.Insert();
+    }
+    for (int s = 1; s <= kSuppliers; ++s) {
+      ACCESS_PROVEEDORES.Clear();
+      PROVE.Id_Proveedor = s;
+      PROVE.Cuit = cuitOf(int64_t{s} * 200);
+      ACCESS_PROVEEDORES.Insert();
+    }
+    setup.commit();
+    return true;
+  }();
+  (void)ready;
+}
+
+// Writes the roll line by line, never holding it whole.
+std::string rollFile(int64_t lines) {
+  const std::string path = (kFolder / ("padron_" + std::to_string(lines) + ".txt")).string();
+  if (std::filesystem::exists(path)) return path;
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  for (int64_t i = 1; i <= lines; ++i) {
+    std::fprintf(file, "01112021;01122021;31122021;%s;D;S;N;%d,%02d;%d,%02d;00;00;CONTRIBUYENTE %lld\r\n",
+                 cuitOf(i).c_str(), static_cast<int>(i % 5), static_cast<int>(i % 100), static_cast<int>(i % 3),
+                 static_cast<int>((i * 7) % 100), static_cast<long long>(i));
+  }
+  std::fclose(file);
+  return path;
+}
+
+void BM_ApplyRateRoll(benchmark::State& state) {
+  benchDatabase();
+  const std::string roll = rollFile(state.range(0));
+  const double before = peakMegabytes();
+  int32_t read = 0, written = 0;
+  for (auto _ : state) {
+    ScriptedUser user;
+    user.set("Loc:Id_Tipo_Reten", "PIBCABA").set("Loc:Id_Tipo_Reten_P", "RIBCABA").set("Loc:Archivo", roll);
+    user.press("&Procesar");
+    UserScope scope(user);
+    CabaRateRollAnt211221 procedure;
+    runProcedure([&] { procedure.Run(); });
+    read = procedure.Loc_Leidos;
+    written = procedure.Loc_Nuevos + procedure.Loc_Existentes;
+    if (user.printTranscript().find("Fin de Importación") == std::string::npos)
+      state.SkipWithError(user.printTranscript().c_str());
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+  state.counters["lines_per_s"] = benchmark::Counter(static_cast<double>(state.iterations() * state.range(0)),
+                                                     benchmark::Counter::kIsRate);
+  state.counters["rates_written"] = written;
+  state.counters["lines_read"] = read;
+  state.counters["peak_MB_before"] = before;
+  state.counters["peak_MB_after"] = peakMegabytes();
+}
+BENCHMARK(BM_ApplyRateRoll)->Arg(100000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

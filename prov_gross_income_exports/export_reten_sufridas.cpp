@@ -1,0 +1,101 @@
+// Export:Reten_IB: the window RETEN_IB$PROGRESSWINDOW over the current
+// company's record; its one record writes a line per withholding suffered
+// in the period.
+#include "prov_gross_income_exports/export_reten_sufridas.h"
+
+#include <optional>
+
+#include "frame/debug_trace.h"
+#include "frame/params.h"
+
+namespace tolv {
+namespace reten_ib {
+
+const std::array<uint16_t, kFields> kWidths = {3, 13, 10, 4, 16, 1, 1, 20, 11};
+const std::array<std::string_view, kFields> kAlignments = {"R", "L", "L", "R", "R", "R", "L", "R", "R"};
+
+std::string baseStatement() {
+  return " SELECT C.Fecha,C.Id_Sucursal,R.Nro,K.Compromete_compras,K.Letra,C.Comprobante_Nro,R.Importe,C.Cuit,"
+         "T.Id_Tributario,R.Fecha FROM Cbtes C, Cbtes_reten R, Cbtes_reten_tipos T, Cbtes_Tipos K WHERE C.Id_Trans "
+         "= R.Id_Trans AND T.Id_Tipo_Reten = R.Id_Tipo_Reten AND C.Id_Tipo_Cbte =  K.Id_Tipo_Cbte AND T.TIPO = 'R' "
+         "AND T.TIPO_IMP = 'B' AND (K.COMPROMETE_RECIBOS IN (1,-1) OR K.COMPROMETE_COMPRAS IN (1,-1))  AND "
+         "C.ID_ESTADO_CBTE <> 3 ";
+}
+
+Row currentRow(const SQLODBCCLASS& sql) {
+  Row row;
+  row.fecha = sql.COL(1);
+  row.sucursal = sql.COL(2);
+  row.nro = sql.COL(3);
+  row.comprometeCompras = sql.COL(4);
+  row.comprobanteNro = sql.COL(6);
+  row.importe = sql.COL(7);
+  row.cuit = sql.COL(8);
+  row.jurisdiccion = sql.COL(9);
+  row.fechaReten = sql.COL(10);
+  return row;
+}
+
+std::array<std::string, kFields> lineFields(const Row& row, std::string_view fechaTipo, bool certificateAsVoucher) {
+  using ib::wholeNumber;
+  using ib::zeroFilled;
+  const int64_t jurisdiction = wholeNumber(row.jurisdiccion, "El código de jurisdicción");
+  const int64_t certificate = wholeNumber(row.nro, "El número de certificado");
+  // Each number is formed only where the line uses it, so a number that
+  // would not fit refuses only the line that shows it.
+  const auto voucherNumber = [&] { return zeroFilled(wholeNumber(row.comprobanteNro, "El número de comprobante"), 8,
+                                                     "El número de comprobante"); };
+  const auto certificateNumber = [&] { return zeroFilled(certificate, 8, "El número de certificado"); };
+  const int64_t purchases = wholeNumber(row.comprometeCompras, "El sentido de compras del tipo de comprobante");
+  return {
+      ib::plainDigits(jurisdiction, 3, "El código de jurisdicción"),
+      ib::cuitWithDashes(row.cuit),
+      ib::dateText(fechaTipo == "R" ? row.fechaReten : row.fecha, "D06"),
+      zeroFilled(wholeNumber(row.sucursal, "La sucursal"), 4, "La sucursal"),
+      "00000000" + (certificate > 0 ? certificateNumber() : voucherNumber()),
+      purchases == 1 || purchases == -1 ? "F" : "R",
+      "A",
+      "000000000000" + (certificateAsVoucher ? certificateNumber() : voucherNumber()),
+      ib::commaAmount(ib::amountOf(row.importe, "El importe retenido"), 8, "El importe retenido"),
+  };
+}
+
+}  // namespace reten_ib
+
+ExportRetenIB::ExportRetenIB()
+    : ib::GrossIncomeExport(reten_ib::kProcedureName, reten_ib::kWindowDefinition, reten_ib::kOutputName) {
+  bind("Lin:Fecha", VarRef::text(Lin[2], 10));
+}
+
+void ExportRetenIB::AddColumns() {
+  using namespace reten_ib;
+  for (size_t i = 0; i < kFields; ++i) addColumn(VarRef::text(Lin[i]), "", kWidths[i], "T", kAlignments[i], 0);
+}
+
+uint8_t ExportRetenIB::TakeRecord() {
+  using namespace reten_ib;
+  GLO_QUERY = statementOf(baseStatement());
+  DebugTrace(0, GLO_QUERY);
+
+  const std::string fechaTipo = Loc_FechaTipo;
+  // The parameter is read when the first line is written, once a run, so a
+  // missing one is reported once and not for every line.
+  std::optional<bool> certificateAsVoucher;
+  Row row;
+  return forEachRow(
+      [&] {
+        row = currentRow(SQL);
+        if (!certificateAsVoucher) certificateAsVoucher = GetParam("IB_Reemp_Nro_Rec").asLong() != 0;
+        Lin = lineFields(row, fechaTipo, *certificateAsVoucher);
+        Reset();
+        writeLine(0);
+      },
+      [&] {
+        return "Comprobante " + clip(row.comprobanteNro) + " del " + ib::dateText(row.fecha, "D06") + " (CUIT " +
+               clip(row.cuit) + ", certificado Nro " + clip(row.nro) + ")";
+      });
+}
+
+void Export_Reten_IB() { runProcedureWindow<ExportRetenIB>(); }
+
+}  // namespace tolv

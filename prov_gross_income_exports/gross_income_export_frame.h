@@ -1,0 +1,123 @@
+// The window that every gross-income withholding and perception export is
+// built on: a progress window over the current company's record, so that
+// the export's TakeRecord runs exactly once per run, with the options that
+// all eight share (the date kind, the period with its date-range button,
+// the check box that enables the type-filter button and the list of types
+// that button chooses), the writer on the export's fixed output name, and
+// the end box that offers the file. An export derives from it, declares its
+// own options, writer columns and tables in its constructor, and writes its
+// lines in TakeRecord:
+//
+//   class ExportRetenIB : public ib::GrossIncomeExport {
+//    public:
+//     ExportRetenIB() : GrossIncomeExport("Export:Reten_IB", "RETEN_IB$PROGRESSWINDOW", ".\\Reten_IB.txt") {}
+//     void AddColumns() override { addColumn(VarRef::text(field_), "", 3, "T", "R", 0); ... }
+//     uint8_t TakeRecord() override {
+//       GLO_QUERY = statementOf(" SELECT ... ");
+//       return forEachRow([&] { ...; Reset(); writeLine(0); }, [&] { return "Comprobante ..."; });
+//     }
+//   };
+//
+// A run whose statement fails, or whose row holds a value that its field
+// cannot take, is told in a box and ends without offering the file: an
+// empty or partial file is never presented as generated.
+//
+// One object per call, on the calling thread; it uses that thread's SQL
+// object, record buffers, tag sets and text file ARCHIVOASCII. The
+// variables it binds to the window are its own members.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "frame/procedure_skeleton.h"
+#include "platform/datalib.h"
+#include "platform/runtime.h"
+#include "prov_gross_income_exports/gross_income_forms.h"
+
+namespace tolv::ib {
+
+class GrossIncomeExport : public ProgressProcedure {
+ public:
+  // The procedure's exported name ("Export:Reten_IB"), its window
+  // definition and its fixed output name (".\Reten_IB.txt", which resolves
+  // into TEMP\Norvalis). The writer is set up for fixed-width lines: no
+  // separator, no qualifiers, an older file deleted first, no title line.
+  // The tables opened are the writer's file, CBTES with its related tables,
+  // CBTES_RETEN, CBTES_RETEN_TIPOS and CBTES_TIPOS.
+  GrossIncomeExport(std::string_view procedureName, std::string_view windowDefinition,
+                    std::string_view defaultOutputName);
+
+  // ---- the common options, bound to the window under their own names
+  // ("Loc:FechaTipo", ...). None is remembered unless the procedure says
+  // so with remember(), in its own order.
+
+  std::string Loc_FechaTipo;     // STRING(1): "R" the line's date, anything else the VAT period
+  DayNumber Loc_FechaDesde = 0;  // first and last day of the period, both included
+  DayNumber Loc_FechaHasta = 0;
+  uint8_t Loc_FiltrarTipo = 0;   // only enables and disables the type-filter button
+  // Blank, or the IN list of the types chosen with the button. Never
+  // remembered; it applies to every run of the window, whatever the check
+  // box says, until the button is used again (choosing nothing clears it).
+  std::string Loc_FiltroCbte;
+
+  // ---- what the procedure may declare in its constructor
+
+  // The window keeps the title of its definition while it runs; otherwise
+  // (the default) the title reads "Processing Records".
+  bool KeepTitle = false;
+  // The controls the frame handles, found by their standard names
+  // ("?RangoDeFechas", "?Loc:FiltrarTipo", "?Filtrar"); 0 when missing.
+  int DateRangeButton = 0;
+  int TypeCheck = 0;
+  int TypeButton = 0;
+
+  // Opens further tables besides the frame's (CLIENTES, XRESPUESTA, ...).
+  void openMoreTables(std::vector<RelationManager*> relations, std::vector<TableManager*> used = {});
+
+  // ---- hooks
+
+  // The procedure's own steps at the end of Init, after the frame has
+  // enabled or disabled the type-filter button: its own control enabling
+  // and the values set at every opening.
+  virtual void InitProcedureControls() {}
+  // The procedure's own controls; an override hands the controls it does
+  // not know to GrossIncomeExport::ControlAccepted.
+  void ControlAccepted(int control) override;
+
+  // ---- for TakeRecord
+
+  // The filters of the window as they stand (with the host's business unit).
+  Filters filters() const;
+  // The base statement with the type list, the business unit, the period
+  // and its order of the window's filters (filteredStatement).
+  std::string statementOf(std::string_view base) const;
+  // Writes the step trace "APP: TOLV. Proc: <procedure>. Embed: <embed>. <text>".
+  void traceStep(std::string_view embed, std::string_view text) const;
+
+  // Runs GLO_QUERY and calls `eachRow` for each of its rows, in the
+  // statement's order (the row is current in SQL). A statement the database
+  // refuses, or a read that fails on the way, shows the "Error" box and
+  // fails the run; a row whose value its field cannot take (ValueRefused)
+  // is told naming the row through `describeRow`, and fails the run too.
+  // kLevelBenign when every row was handled, kLevelNotify otherwise (return
+  // it from TakeRecord).
+  uint8_t forEachRow(const std::function<void()>& eachRow, const std::function<std::string()>& describeRow);
+  // Shows the "Error" box with the text and fails the run: the window
+  // closes without offering the file.
+  void failWith(const std::string& text);
+
+ protected:
+  void InitOwnControls() final;
+
+ private:
+  void enableTypeButton();
+  void chooseTypes();
+
+  std::string title_;  // the definition's own title
+};
+
+}  // namespace tolv::ib

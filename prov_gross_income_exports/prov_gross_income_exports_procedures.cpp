@@ -1,0 +1,12 @@
+// One line per exported procedure of the provincial gross-income exports.
+#include "prov_gross_income_exports/prov_gross_income_exports_procedures.h"
+
+#include "prov_gross_income_exports/export_reten_sufridas.h"
+
+namespace tolv {
+
+void registerProvGrossIncomeExportsProcedures(ProcedureRegistry& registry) {
+  registry.add("Export:Reten_IB", Export_Reten_IB);
+}
+
+}  // namespace tolv

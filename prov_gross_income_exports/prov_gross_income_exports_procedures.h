@@ -1,0 +1,13 @@
+// The registration list of the provincial gross-income withholding and
+// perception exports: every exported procedure of this folder, added to the
+// library's registry under the name the host calls it by. Called once while
+// the library loads.
+#pragma once
+
+#include "frame/procedure_registry.h"
+
+namespace tolv {
+
+void registerProvGrossIncomeExportsProcedures(ProcedureRegistry& registry);
+
+}  // namespace tolv

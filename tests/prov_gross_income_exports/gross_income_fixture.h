@@ -1,0 +1,118 @@
+// A fixture for the gross-income exports, run as a person runs them, on the
+// procedure-test fixture (fresh folder and database, TEMP inside it, fixed
+// clock, cached parameters): one company, voucher types that stand on
+// receipts, purchases or payments, withholding and perception types of
+// gross income and of another tax, and vouchers with their withholding
+// lines made from a small description. The tag sets and the host's
+// business unit and date range start empty in every test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/datalib.h"
+#include "platform/runtime.h"
+#include "platform/siblings.h"
+#include "tests/frame/procedure_test_fixture.h"
+
+namespace tolv::ib_testing {
+
+inline const DayNumber kMarch1 = makeDate(3, 1, 2024);
+inline const DayNumber kMarch5 = makeDate(3, 5, 2024);
+inline const DayNumber kMarch31 = makeDate(3, 31, 2024);
+
+// A voucher that carries withholding lines (the members fillVoucher reads).
+struct Voucher {
+  int32_t idTrans = 0;
+  std::string type = "RC";
+  int32_t number = 0;
+  DayNumber date = kMarch5;
+  DayNumber periodoIva = kMarch5;
+  int16_t state = 10;
+  int16_t branch = 2;
+  std::string cuit = "30712345678";
+};
+
+// One withholding or perception line of a voucher.
+struct Line {
+  int32_t idTrans = 0;
+  std::string type = "IBBA";
+  std::string nro = "0";
+  DayNumber date = kMarch5;
+  std::string importe = "0";
+};
+
+class GrossIncomeTest : public ProcedureTest {
+ protected:
+  void SetUp() override {
+    ProcedureTest::SetUp();
+    clearHostState();
+    addCompany();
+    // id, letter, receipts, purchases, payments, business unit
+    addType("RC", "X", 1, 0, 0, "CENTRAL");    // a receipt
+    addType("RCA", "X", -1, 0, 0, "CENTRAL");  // its reversal
+    addType("FC", "B", 0, 1, 0, "CENTRAL");    // a purchase invoice
+    addType("NCC", "B", 0, -1, 0, "CENTRAL");  // a purchase credit note
+    addType("OP", "X", 0, 0, 1, "CENTRAL");    // a payment order: withholdings made, never suffered
+    addType("RCN", "X", 1, 0, 0, "NORTE");     // a receipt of another business unit
+    // id, kind ('R' withholding, 'P' perception), tax, jurisdiction
+    addRetentionType({.id = "IBBA", .tipo = "R", .kind = "B", .code = "902"});
+    addRetentionType({.id = "IBCF", .tipo = "R", .kind = "B", .code = "901"});
+    addRetentionType({.id = "GAN", .tipo = "R", .kind = "G", .code = "78"});
+    addRetentionType({.id = "PIBBA", .tipo = "P", .kind = "B", .code = "902"});
+  }
+
+  void TearDown() override {
+    clearHostState();
+    ProcedureTest::TearDown();
+  }
+
+  static void clearHostState() {
+    // The tag sets belong to the thread and outlive a test.
+    tagSet(kWithholdingTypeTagSet).clear();
+    GLO_ID_UNID_NEGOCIO.clear();
+    GLO_FECHA_DESDE = 0;
+    GLO_FECHA_HASTA = 0;
+  }
+
+  static void addType(const std::string& id, const std::string& letter, int16_t receipts, int16_t purchases,
+                      int16_t payments, const std::string& unit) {
+    ACCESS_CBTES_TIPOS.Clear();
+    CBTT.Id_Tipo_Cbte = id;
+    CBTT.Descripcion = "Tipo " + id;
+    CBTT.Letra = letter;
+    CBTT.Id_Unid_Negocio = unit;
+    CBTT.Compromete_Recibos = receipts;
+    CBTT.Compromete_Compras = purchases;
+    CBTT.Compromete_Pagos = payments;
+    ASSERT_EQ(ACCESS_CBTES_TIPOS.Insert(), 0);
+  }
+  static void addLine(const Line& l) {
+    ACCESS_CBTES_RETEN.Clear();
+    CBTRET.Id_Trans = l.idTrans;
+    CBTRET.Id_Tipo_Reten = l.type;
+    CBTRET.Nro = Decimal::parse(l.nro);
+    CBTRET.Fecha = l.date;
+    CBTRET.Importe = Decimal::parse(l.importe);
+    ASSERT_EQ(ACCESS_CBTES_RETEN.Insert(), 0);
+  }
+
+  // The period typed into the window, then more of the user's actions.
+  static std::function<void(ScriptedUser&)> period(DayNumber from = kMarch1, DayNumber to = kMarch31,
+                                                   const std::function<void(ScriptedUser&)>& more = {}) {
+    return [from, to, more](ScriptedUser& user) {
+      typeRange(user, from, to);
+      if (more) more(user);
+    };
+  }
+
+  // The lines of a file in TEMP\Norvalis; "(no file)" when there is none.
+  std::vector<std::string> fileLines(const std::string& name) const {
+    return readLines(outputFile(name)).value_or(std::vector<std::string>{"(no file)"});
+  }
+};
+
+}  // namespace tolv::ib_testing

@@ -22,6 +22,14 @@
 // cannot take, is told in a box and ends without offering the file: an
 // empty or partial file is never presented as generated.
 //
+// What an export may add: options remembered per user (remember(), in its
+// own order, and FillPresets for the user's presets), more tables
+// (openMoreTables), its own controls (InitProcedureControls and
+// ControlAccepted), several line types of the writer (one per design), and
+// files of its own (RuntimeTextFile). An export that points the writer at
+// further files sets OutputName to each, so that the end box names the
+// last one.
+//
 // One object per call, on the calling thread; it uses that thread's SQL
 // object, record buffers, tag sets and text file ARCHIVOASCII. The
 // variables it binds to the window are its own members.

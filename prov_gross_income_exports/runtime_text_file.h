@@ -1,0 +1,55 @@
+// The text files that some gross-income designs write beside the
+// export-file writer (the Santa Fe, Tucumán, Salta and Entre Ríos files):
+// a file defined at run time with the runtime's text driver "ASCII" and one
+// text field of the line's width, so that every line has exactly that
+// width, trailing blanks kept, before its CR LF, in code page 1252.
+//
+// A file that cannot be created, opened, added to or closed ends the
+// procedure with the runtime's stop message and the error text: a design
+// never goes on writing into a file that is not there.
+//
+// One object per file, on the calling thread; it owns its runtime file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "frame/dynamic_file_layer.h"
+
+namespace tolv::ib {
+
+// The folder the gross-income exports write into: the value of TEMP
+// without its trailing blanks, followed by "\Norvalis".
+std::string exportFolder();
+
+class RuntimeTextFile {
+ public:
+  // Defines the file named `fullName` with one field of `width`
+  // characters, deletes an older file of that name, creates the file and
+  // opens it for reading and writing (others may only read), and leaves the
+  // name in GLO:ARCHIVOASCII.
+  RuntimeTextFile(std::string_view fullName, uint32_t width);
+  // Closes the file when it is still open.
+  ~RuntimeTextFile();
+  RuntimeTextFile(const RuntimeTextFile&) = delete;
+  RuntimeTextFile& operator=(const RuntimeTextFile&) = delete;
+
+  // Adds one line, held in the field's width: a shorter line is filled
+  // with blanks, a longer one cut.
+  void add(std::string_view line);
+  // Writes what is pending and closes the file.
+  void close();
+
+  const std::string& name() const { return name_; }
+  uint32_t width() const { return width_; }
+
+ private:
+  [[noreturn]] void stopWithError();
+
+  RuntimeDynamicFile file_;
+  std::string name_;
+  uint32_t width_;
+};
+
+}  // namespace tolv::ib

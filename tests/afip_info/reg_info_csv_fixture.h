@@ -8,23 +8,18 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <array>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "afip_info/reg_info_vtas_compras_csv.h"
-#include "frame/params.h"
-#include "frame/session_settings.h"
 #include "platform/datalib.h"
 #include "platform/runtime.h"
 #include "platform/siblings.h"
-#include "tests/frame/cached_param.h"
-#include "tests/frame/service_test_fixture.h"
+#include "tests/frame/procedure_test_fixture.h"
 #include "tests/frame/sql_rows.h"
 
 namespace tolv::regime::testing {
@@ -35,10 +30,7 @@ inline const DayNumber kMarch31 = makeDate(3, 31, 2024);
 inline const std::string kZeros15(15, '0');
 
 // A 15-character amount form for a number of cents.
-inline std::string amount(int64_t cents) {
-  std::string digits = std::to_string(cents);
-  return std::string(15 - digits.size(), '0') + digits;
-}
+inline std::string amount(int64_t cents) { return ::tolv::testing::zeroFilled(std::to_string(cents), 15); }
 
 struct Voucher {
   int32_t idTrans = 0;
@@ -72,33 +64,13 @@ inline Voucher purchase(int32_t idTrans, int32_t number) {
   return v;
 }
 
-class RegInfoCsvTest : public ServiceTest {
+class RegInfoCsvTest : public ProcedureTest {
  protected:
   void SetUp() override {
-    ServiceTest::SetUp();
-    bindTableManagers(nullptr);
-    const char* temp = std::getenv("TEMP");
-    savedTemp_ = temp ? std::optional<std::string>(temp) : std::nullopt;
-    temp_ = (folder_ / "tmp").string();
-    std::filesystem::create_directories(temp_);
-    setEnvVar("TEMP", temp_);
-    clearPostedEvents();
-    fixClock(makeDate(4, 2, 2024), makeTime(10, 30, 0));
-    XPARAM.Clear();
-    ForgetParamsLoaded();
-    LoadParams();
-    ::tolv::testing::cacheParam("LockTimeOut", 0);
-    ::tolv::testing::cacheParam("Idioma", 0);
-    setSessionStatementRunner([](std::string_view) { return 0; });
+    ProcedureTest::SetUp();
     tagSet(kVoucherTypeTagSet).clear();
     tagSet(kSupplierTagSet).clear();
-
-    ACCESS_EMPRESAS.Clear();
-    EPRE.Id_Empresa = 1;
-    EPRE.Razon_Social = "Distribuidora del Sur S.A.";
-    EPRE.CUIT = "30712345671";
-    ASSERT_EQ(ACCESS_EMPRESAS.Insert(), 0);
-    GLO_ID_EMPRESA = 1;
+    addCompany("Distribuidora del Sur S.A.", "30712345671");
     addBranch(1, 3);
     addBranch(2, 12);
     // Sales types.
@@ -129,44 +101,15 @@ class RegInfoCsvTest : public ServiceTest {
   void TearDown() override {
     tagSet(kVoucherTypeTagSet).clear();
     tagSet(kSupplierTagSet).clear();
-    setSessionStatementRunner({});
-    XPARAM.Clear();
-    ForgetParamsLoaded();
-    setClock({});
-    savedTemp_ ? (void)::setenv("TEMP", savedTemp_->c_str(), 1) : (void)::unsetenv("TEMP");
-    ServiceTest::TearDown();
+    ProcedureTest::TearDown();
   }
 
-  void addBranch(int16_t id, int32_t number) {
-    ACCESS_EMPRESAS_SUC.Clear();
-    SUC.Id_Sucursal = id;
-    SUC.Sucursal_Nro = number;
-    ASSERT_EQ(ACCESS_EMPRESAS_SUC.Insert(), 0);
+  static void addType(const std::string& id, const std::string& afip, int16_t sales, int16_t purchases,
+                      int16_t taxes, const std::string& unit = "") {
+    addVoucherType({.id = id, .description = id, .afip = afip, .unit = unit, .sales = sales, .purchases = purchases,
+                    .taxes = taxes});
   }
-  void addType(const std::string& id, const std::string& afip, int16_t sales, int16_t purchases, int16_t taxes,
-               const std::string& unit = "") {
-    ACCESS_CBTES_TIPOS.Clear();
-    CBTT.Id_Tipo_Cbte = id;
-    CBTT.Descripcion = id;
-    CBTT.Id_Tributario = afip;
-    CBTT.Compromete_Factura = sales;
-    CBTT.Compromete_Compras = purchases;
-    CBTT.Compromete_Impuestos = taxes;
-    CBTT.Id_Unid_Negocio = unit;
-    ASSERT_EQ(ACCESS_CBTES_TIPOS.Insert(), 0);
-  }
-  void addVat(const std::string& id, const std::string& code) {
-    ACCESS_IVA.Clear();
-    IVA.Id_Iva = id;
-    IVA.Id_Tributario = code;
-    ASSERT_EQ(ACCESS_IVA.Insert(), 0);
-  }
-  void addCurrency(const std::string& id, const std::string& code) {
-    ACCESS_VALORES_MONEDAS.Clear();
-    VMON.Id_Moneda = id;
-    VMON.Id_Tributario = code;
-    ASSERT_EQ(ACCESS_VALORES_MONEDAS.Insert(), 0);
-  }
+  // A client of this fixture is known by its document number.
   void addClient(int32_t id, const std::string& document) {
     ACCESS_CLIENTES.Clear();
     CLI.Id_Cliente = id;
@@ -180,54 +123,17 @@ class RegInfoCsvTest : public ServiceTest {
     PROVE.Cuit = cuit;
     ASSERT_EQ(ACCESS_PROVEEDORES.Insert(), 0);
   }
-  // A perception type of a kind ("I" internal taxes, "B" gross income) and
-  // one of the voucher's perceptions of it.
-  void addPerceptionType(const std::string& id, const std::string& kind) {
-    ACCESS_CBTES_RETEN_TIPOS.Clear();
-    CBTRETT.Id_Tipo_Reten = id;
-    CBTRETT.Tipo = "P";
-    CBTRETT.Origen = "N";
-    CBTRETT.Tipo_Imp = kind;
-    ASSERT_EQ(ACCESS_CBTES_RETEN_TIPOS.Insert(), 0);
+  // A perception type of a kind ("I" internal taxes, "B" gross income);
+  // addPerception gives a voucher one of its perceptions.
+  static void addPerceptionType(const std::string& id, const std::string& kind) {
+    addRetentionType({.id = id, .tipo = "P", .origen = "N", .kind = kind});
   }
-  void addPerception(int32_t idTrans, const std::string& type, const std::string& importe) {
-    ACCESS_CBTES_RETEN.Clear();
-    CBTRET.Id_Trans = idTrans;
-    CBTRET.Id_Tipo_Reten = type;
-    CBTRET.Importe = Decimal::parse(importe);
-    ASSERT_EQ(ACCESS_CBTES_RETEN.Insert(), 0);
-  }
-  void addVoucher(const Voucher& v) {
-    ACCESS_CBTES.Clear();
-    CBT.Id_Trans = v.idTrans;
-    CBT.Id_Tipo_Cbte = v.type;
-    CBT.Comprobante_Nro = v.number;
-    CBT.Fecha = v.date;
-    CBT.Periodo_Iva = v.periodoIva;
-    CBT.Fecha_Imputacion = v.imputacion;
-    CBT.Fecha_Venc = v.due;
-    CBT.Id_Estado_Cbte = v.state;
-    CBT.Id_Sucursal = v.branch;
-    CBT.Id_Cliente = v.client;
-    CBT.Id_Proveedor = v.supplier;
-    CBT.Id_Iva = v.vat;
-    CBT.Id_Moneda = v.currency;
-    CBT.Cuit = v.cuit;
-    CBT.Destinatario = v.name;
+  // This fixture's vouchers name their VAT rates porc, porc2 and porc3.
+  static void addVoucher(const Voucher& v) {
+    fillVoucher(v);
     CBT.Porc_Iva = Decimal::parse(v.porc);
     CBT.Porc_Iva2 = Decimal::parse(v.porc2);
     CBT.Porc_Iva3 = Decimal::parse(v.porc3);
-    CBT.Imp_Gravado = Decimal::parse(v.gravado);
-    CBT.Imp_Gravado2 = Decimal::parse(v.gravado2);
-    CBT.Imp_Gravado3 = Decimal::parse(v.gravado3);
-    CBT.Imp_IVA = Decimal::parse(v.iva);
-    CBT.Imp_IVA2 = Decimal::parse(v.iva2);
-    CBT.Imp_IVA3 = Decimal::parse(v.iva3);
-    CBT.Imp_NoGravado = Decimal::parse(v.noGravado);
-    CBT.Imp_Exento = Decimal::parse(v.exento);
-    CBT.Imp_Percep = Decimal::parse(v.percep);
-    CBT.Imp_Total = Decimal::parse(v.total);
-    CBT.Cotizacion = Decimal::parse(v.rate);
     ASSERT_EQ(ACCESS_CBTES.Insert(), 0);
   }
 
@@ -250,30 +156,12 @@ class RegInfoCsvTest : public ServiceTest {
   static ScriptedUser scriptFor(const std::string& process, DayNumber from = kMarch1, DayNumber to = kMarch31) {
     ScriptedUser script;
     if (!process.empty()) script.set("Loc:Tipo_Proceso", process);
-    script.set("Loc:FechaDesde", std::to_string(from)).set("Loc:FechaHasta", std::to_string(to));
+    typeRange(script, from, to);
     return script;
   }
-  // Runs the procedure with a script of the test's own.
-  void play(RegInfoVtasComprasCsv& procedure, ScriptedUser& script) {
-    user_ = script;
-    UserScope scope(user_);
-    runProcedure([&] { GLOBALRESPONSE = procedure.Run(); });
-  }
-
-  std::string outputFile(const std::string& name) const { return temp_ + "/Norvalis/" + name; }
-
   // The file's lines without their line ends.
   static std::vector<std::string> linesOf(const std::string& path) {
-    std::string text = fileText(path);
-    std::vector<std::string> found;
-    for (size_t start = 0; start < text.size();) {
-      size_t end = text.find("\r\n", start);
-      EXPECT_NE(end, std::string::npos) << "a line without CR LF in " << path;
-      if (end == std::string::npos) break;
-      found.push_back(text.substr(start, end - start));
-      start = end + 2;
-    }
-    return found;
+    return readLines(path).value_or(std::vector<std::string>{});
   }
   std::vector<std::string> lines(const std::string& name) const { return linesOf(outputFile(name)); }
 
@@ -314,17 +202,6 @@ class RegInfoCsvTest : public ServiceTest {
   auto salesRates() const { return table(std::string(kSalesRatesFile), kSalesRateWidths); }
   auto purchases() const { return table(std::string(kPurchasesFile), kPurchaseWidths); }
   auto purchaseRates() const { return table(std::string(kPurchaseRatesFile), kPurchaseRateWidths); }
-
-  // The texts of the boxes with this caption.
-  std::vector<std::string> boxes(std::string_view caption) const {
-    std::vector<std::string> found;
-    for (const TranscriptEntry& e : messages(user_))
-      if (e.caption == caption) found.push_back(e.text);
-    return found;
-  }
-
-  std::optional<std::string> savedTemp_;
-  std::string temp_;
 };
 
 }  // namespace tolv::regime::testing

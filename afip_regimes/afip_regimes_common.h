@@ -15,10 +15,10 @@
 
 #include <cstdint>
 #include <functional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "frame/export_forms.h"
 #include "frame/procedure_skeleton.h"
 #include "platform/datalib.h"
 #include "platform/runtime.h"
@@ -41,47 +41,30 @@ std::string dayLiteral(DayNumber day);
 std::string rangeAndOrder(std::string_view fechaTipo, DayNumber from, DayNumber to);
 
 // The IN list of the ids tagged in a tag set (140, the withholding and
-// perception types, by default): "IN('4','9')", each id without trailing
-// blanks and quoted as an SQL text; blank when nothing is tagged. Never cut.
-std::string typeListFromTags(int set = kWithholdingTypeTagSet);
+// perception types, by default): tagSetInList.
+inline std::string typeListFromTags(int set = kWithholdingTypeTagSet) { return tagSetInList(set); }
 
 // " AND T.Id_Tipo_Reten " and the list; "" for a blank list.
-std::string typeCondition(std::string_view typeList);
+inline std::string typeCondition(std::string_view typeList) { return withholdingTypeCondition(typeList); }
 
-// " AND K.Id_Unid_Negocio = " and the unit quoted; "" when the unit is blank.
-std::string businessUnitCondition(std::string_view unit);
+using tolv::businessUnitCondition;
 
 // ---------------------------------------------------------------- value forms
 
-// A value that its fixed-width form cannot hold; what() says why, in the
-// user's words ("El importe 1234567.00 no cabe en 11 dígitos enteros").
-class ValueRefused : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-// A column's text read as a whole number: blank (a NULL) reads as 0; an
-// optional minus, digits and a decimal part of zeros are a whole number;
-// anything else (letters, a fraction) is refused.
-int64_t wholeNumber(std::string_view text, std::string_view what);
+// The value forms of frame/export_forms.h: a value that its fixed-width form
+// cannot hold throws ValueRefused.
+using tolv::amountOf;
+using tolv::commaAmount;
+using tolv::dateText;
+using tolv::ValueRefused;
+using tolv::wholeNumber;
 
 // The whole number of the text in exactly `width` digits, zero-filled. A
-// negative number or one with more digits is refused.
-std::string zeroFilled(std::string_view text, int width, std::string_view what);
-
-// The amount's whole part in `integerDigits` digits, zero-filled, a comma and
-// its first two decimals (cut, never rounded): 12.5 in 11 digits is
-// "00000000012,50". A negative amount, or one whose whole part needs more
-// digits, is refused.
-std::string commaAmount(const Decimal& amount, int integerDigits);
-
-// The amount text of a column read as a decimal; blank (a NULL) is 0, any
-// other text that is not a number is refused.
-Decimal amountOf(std::string_view text);
-
-// A date column (a text that begins with yyyy-mm-dd) in the picture given;
-// a blank or impossible date gives the picture's blanks.
-std::string dateText(std::string_view columnText, std::string_view picture);
+// text that is no whole number, a negative number or one with more digits
+// is refused.
+inline std::string zeroFilled(std::string_view text, int width, std::string_view what) {
+  return tolv::zeroFilled(wholeNumber(text, what), width, what);
+}
 
 // ---------------------------------------------------------------- the window
 

@@ -74,16 +74,6 @@ std::array<std::string, kFields> lineFields(const std::array<std::string, kField
 
 }  // namespace rg1547
 
-namespace {
-
-// Why the last data-library call failed, for a message.
-std::string lastFailure() {
-  const DataError& e = lastDataError();
-  return e.engineMessage.empty() ? e.text : e.engineMessage;
-}
-
-}  // namespace
-
 ExportRg1547::ExportRg1547() : ProgressProcedure(rg1547::kProcedureName, rg1547::kWindowDefinition) {
   bind("Loc:FechaDesde", VarRef::date(Loc_FechaDesde));
   bind("Loc:FechaHasta", VarRef::date(Loc_FechaHasta));
@@ -125,13 +115,13 @@ uint8_t ExportRg1547::TakeRecord() {
   DebugTrace(0, GLO_QUERY);
   const std::string unread = "No se pudieron leer los valores de los comprobantes de pagos.|";
   if (SQL.EXEC(GLO_QUERY) != 0) {
-    failWith(unread + lastFailure());
+    failWith(unread + dataFailureText());
     return kLevelNotify;
   }
   std::array<std::string, rg1547::kFields> columns;
   for (int rc = SQL.NEXT(); rc != kErrRecordNotAvailable; rc = SQL.NEXT()) {
     if (rc != 0) {
-      failWith(unread + lastFailure() + "|El archivo " + Writer.FILENAME + " quedó incompleto.");
+      failWith(unread + dataFailureText() + "|El archivo " + Writer.FILENAME + " quedó incompleto.");
       return kLevelNotify;
     }
     for (size_t i = 0; i < rg1547::kFields; ++i) columns[i] = SQL.COL(static_cast<int>(i) + 1);

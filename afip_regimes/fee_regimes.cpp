@@ -74,11 +74,6 @@ std::array<std::string, kIdentityFields> identityFields(const CLIENTES_Record& c
   };
 }
 
-std::string dataFailureText() {
-  const DataError& e = lastDataError();
-  return e.engineMessage.empty() ? e.text : e.engineMessage;
-}
-
 // ---------------------------------------------------------------- reads by key
 
 bool readClient(int32_t id) {

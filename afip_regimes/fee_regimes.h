@@ -78,9 +78,9 @@ std::string joinFields(const std::array<std::string, N>& fields) {
   return line;
 }
 
-// Why the calling thread's last data-library call failed, for a message:
-// the engine's message, or the data library's text when the engine said none.
-std::string dataFailureText();
+// Why the calling thread's last data-library call failed, for a message
+// (frame/export_forms.h).
+using tolv::dataFailureText;
 
 // ---------------------------------------------------------------- reads by key
 

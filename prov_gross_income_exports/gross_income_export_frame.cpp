@@ -7,16 +7,6 @@
 
 namespace tolv::ib {
 
-namespace {
-
-// Why the last data-library call failed, for a message.
-std::string failureText() {
-  const DataError& e = lastDataError();
-  return e.engineMessage.empty() ? e.text : e.engineMessage;
-}
-
-}  // namespace
-
 GrossIncomeExport::GrossIncomeExport(std::string_view procedureName, std::string_view windowDefinition,
                                      std::string_view defaultOutputName)
     : ProgressProcedure(procedureName, windowDefinition) {
@@ -89,14 +79,14 @@ uint8_t GrossIncomeExport::forEachRow(const std::function<void()>& eachRow,
   // be read must not look like one.
   const std::string unread = "No se pudieron leer las retenciones y percepciones del período.|";
   if (SQL.EXEC(GLO_QUERY) != 0) {
-    failWith(unread + failureText());
+    failWith(unread + dataFailureText());
     return kLevelNotify;
   }
   for (;;) {
     const int rc = SQL.NEXT();
     if (rc == kErrRecordNotAvailable) break;
     if (rc != 0) {
-      failWith(unread + failureText());
+      failWith(unread + dataFailureText());
       return kLevelNotify;
     }
     try {

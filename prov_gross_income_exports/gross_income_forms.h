@@ -16,10 +16,10 @@
 #pragma once
 
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "frame/export_forms.h"
 #include "platform/datalib.h"
 #include "platform/runtime.h"
 #include "platform/siblings.h"
@@ -49,16 +49,13 @@ std::string appendClipped(std::string_view text, std::string_view piece);
 std::string dayLiteral(DayNumber day);
 
 // The IN list of the codes tagged in a tag set (140, the withholding and
-// perception types, by default): "IN('a','b')", each code without trailing
-// blanks and quoted as an SQL text; blank when nothing is tagged. The list
-// is never cut, however many codes are tagged.
-std::string typeListFromTags(int set = kWithholdingTypeTagSet);
+// perception types, by default): tagSetInList.
+inline std::string typeListFromTags(int set = kWithholdingTypeTagSet) { return tagSetInList(set); }
 
 // " AND T.Id_Tipo_Reten " and the list; "" for a blank list.
-std::string typeCondition(std::string_view typeList);
+inline std::string typeCondition(std::string_view typeList) { return withholdingTypeCondition(typeList); }
 
-// " AND K.Id_Unid_Negocio = " and the unit quoted; "" for a blank unit.
-std::string businessUnitCondition(std::string_view unit);
+using tolv::businessUnitCondition;
 
 // The period: with the date kind "R" the line's own date (R.Fecha), with
 // any other kind (a blank one too) the voucher's VAT period (C.Periodo_Iva),
@@ -77,41 +74,15 @@ std::string filteredStatement(std::string_view base, const Filters& filters);
 
 // ---------------------------------------------------------------- value texts
 
-// A value that its fixed-width form cannot hold; what() says why
-// ("El número de certificado 123456789 no cabe en 8 dígitos").
-class ValueRefused : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-// A column's text read as a whole number: blank (a NULL) reads as 0; an
-// optional minus, digits and a decimal part of zeros are a whole number;
-// anything else (letters, a fraction) is refused, naming `what`.
-int64_t wholeNumber(std::string_view text, std::string_view what);
-
-// A column's text read as an amount: blank (a NULL) reads as 0; any other
-// text that is no number is refused.
-Decimal amountOf(std::string_view text, std::string_view what = "El importe");
-
-// The whole number in exactly `digits` digits, zero-filled: 1 in 4 is
-// "0001". A negative number, or one with more digits, is refused.
-std::string zeroFilled(int64_t number, int digits, std::string_view what);
-
-// The whole number's digits without leading zeros, at most `maxDigits` of
-// them (the writer places them in their field). A negative number, or one
-// with more digits, is refused.
-std::string plainDigits(int64_t number, int maxDigits, std::string_view what);
-
-// The amount with `integerDigits` integer digits zero-filled, a comma and
-// two decimals, further decimals cut and never rounded: with 8 integer
-// digits 1234.5 is "00001234,50" and 0.056 is "00000000,05". A negative
-// amount, or one whose whole part needs more digits, is refused.
-std::string commaAmount(const Decimal& amount, int integerDigits, std::string_view what = "El importe");
-
-// A date column (text that begins with yyyy-mm-dd) in the picture given,
-// "D06" (dd/mm/yyyy) or "D12" (yyyymmdd); a blank or impossible date gives
-// the picture's blanks.
-std::string dateText(std::string_view columnText, std::string_view picture);
+// The value texts of frame/export_forms.h: a value that its form cannot
+// hold throws ValueRefused.
+using tolv::amountOf;
+using tolv::commaAmount;
+using tolv::dateText;
+using tolv::plainDigits;
+using tolv::ValueRefused;
+using tolv::wholeNumber;
+using tolv::zeroFilled;
 
 // The CUIT with dashes, 13 characters: "20-12345678-9" from "20123456789".
 // A CUIT stored with its dashes is read without them; anything that is not

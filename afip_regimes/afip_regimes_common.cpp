@@ -26,65 +26,6 @@ std::string rangeAndOrder(std::string_view fechaTipo, DayNumber from, DayNumber 
 // ---------------------------------------------------------------- the window
 
 WithholdingExport::WithholdingExport(std::string_view procedureName, std::string_view windowDefinition)
-    : ProgressProcedure(procedureName, windowDefinition) {
-  bind("Loc:FechaTipo", VarRef::text(Loc_FechaTipo, 1));
-  bind("Loc:FiltrarTipo", VarRef::byte(Loc_FiltrarTipo));
-  bind("Loc:FechaDesde", VarRef::date(Loc_FechaDesde));
-  bind("Loc:FechaHasta", VarRef::date(Loc_FechaHasta));
-  DateRangeButton = controlNamed("?RangoDeFechas");
-  TypeCheck = controlNamed("?Loc:FiltrarTipo");
-  TypeButton = controlNamed("?Filtrar");
-  addDateRangeButton(DateRangeButton, Loc_FechaDesde, Loc_FechaHasta);
-}
-
-void WithholdingExport::InitOwnControls() { enableTypeButton(); }
-
-void WithholdingExport::enableTypeButton() {
-  if (window().find(TypeButton)) window().enable(TypeButton, Loc_FiltrarTipo != 0);
-}
-
-void WithholdingExport::ControlAccepted(int control) {
-  if (control == 0) return;
-  if (control == TypeCheck) {
-    enableTypeButton();
-    Reset(true);
-  } else if (control == TypeButton) {
-    Update();
-    GLOBALREQUEST = 4;
-    RETENCIONES_TIPOS_ELEGIRCONTAG();
-    Reset(true);
-    TypeCondition = typeListFromTags(kWithholdingTypeTagSet);
-  }
-}
-
-void WithholdingExport::failWith(const std::string& text) {
-  message(text, "Error", MessageIcon::Exclamation);
-  failRun();
-}
-
-uint8_t WithholdingExport::writeEachRow(const std::function<void()>& writeRow,
-                                        const std::function<std::string()>& describeRow) {
-  const std::string unread = "No se pudieron leer las retenciones del período.|";
-  if (SQL.EXEC(GLO_QUERY) != 0) {
-    failWith(unread + dataFailureText());
-    return kLevelNotify;
-  }
-  for (;;) {
-    const int rc = SQL.NEXT();
-    if (rc == kErrRecordNotAvailable) break;
-    if (rc != 0) {
-      failWith(unread + dataFailureText());
-      return kLevelNotify;
-    }
-    try {
-      writeRow();
-    } catch (const ValueRefused& e) {
-      failWith(describeRow() + ": " + e.what() + ".|El archivo " + Writer.FILENAME +
-               " quedó incompleto y no debe presentarse.");
-      return kLevelNotify;
-    }
-  }
-  return kLevelBenign;
-}
+    : PeriodTypeFilterExport(procedureName, windowDefinition, "No se pudieron leer las retenciones del período.|") {}
 
 }  // namespace tolv::regimes

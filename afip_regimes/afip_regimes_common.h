@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "frame/export_forms.h"
+#include "frame/period_type_filter.h"
 #include "frame/procedure_skeleton.h"
 #include "platform/datalib.h"
 #include "platform/runtime.h"
@@ -69,44 +70,21 @@ inline std::string zeroFilled(std::string_view text, int width, std::string_view
 // ---------------------------------------------------------------- the window
 
 // A progress window that exports withholding lines of one statement: the
-// date kind (Loc:FechaTipo, "C" or "R"), the range with its date-range
-// button (?RangoDeFechas), the check box ?Loc:FiltrarTipo that enables and
-// disables the button ?Filtrar, and the list of withholding types the
-// button chooses. The list applies to every run of the window until the
-// button is pressed again and nothing is chosen: the check box only enables
-// and disables the button.
-class WithholdingExport : public ProgressProcedure {
+// date kind, the period with its date-range button, the check box that
+// enables the type-filter button and the list of withholding types it
+// chooses (frame/period_type_filter.h).
+class WithholdingExport : public PeriodTypeFilterExport {
  public:
   WithholdingExport(std::string_view procedureName, std::string_view windowDefinition);
 
-  std::string Loc_FechaTipo;     // STRING(1)
-  uint8_t Loc_FiltrarTipo = 0;
-  DayNumber Loc_FechaDesde = 0;  // first and last day of the range
-  DayNumber Loc_FechaHasta = 0;
   // Blank, or the IN list of the chosen withholding-type ids.
-  std::string TypeCondition;
-
-  void InitOwnControls() override;
-  void ControlAccepted(int control) override;
-
-  int DateRangeButton = 0;
-  int TypeCheck = 0;
-  int TypeButton = 0;
+  std::string& TypeCondition = ChosenTypes;
 
  protected:
-  // Runs GLO_QUERY and calls `writeRow` for each of its rows (the row is
-  // current in SQL). A statement the database refuses, or a read that fails
-  // on the way, shows the "Error" box and fails the run instead of leaving a
-  // file that looks like a period without withholdings; a row whose value
-  // does not fit its field is told, naming the row through `describeRow`,
-  // and fails the run too. kLevelBenign when every row was written.
-  uint8_t writeEachRow(const std::function<void()>& writeRow, const std::function<std::string()>& describeRow);
-  // Shows the "Error" box and marks the run as failed: the window closes
-  // without offering the file, which is incomplete.
-  void failWith(const std::string& text);
-
- private:
-  void enableTypeButton();
+  // Runs GLO_QUERY and calls `writeRow` for each of its rows: forEachRow.
+  uint8_t writeEachRow(const std::function<void()>& writeRow, const std::function<std::string()>& describeRow) {
+    return forEachRow(writeRow, describeRow);
+  }
 };
 
 }  // namespace tolv::regimes

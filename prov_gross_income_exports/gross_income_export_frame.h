@@ -41,6 +41,7 @@
 #include <string_view>
 #include <vector>
 
+#include "frame/period_type_filter.h"
 #include "frame/procedure_skeleton.h"
 #include "platform/datalib.h"
 #include "platform/runtime.h"
@@ -48,7 +49,7 @@
 
 namespace tolv::ib {
 
-class GrossIncomeExport : public ProgressProcedure {
+class GrossIncomeExport : public PeriodTypeFilterExport {
  public:
   // The procedure's exported name ("Export:Reten_IB"), its window
   // definition and its fixed output name (".\Reten_IB.txt", which resolves
@@ -59,29 +60,24 @@ class GrossIncomeExport : public ProgressProcedure {
   GrossIncomeExport(std::string_view procedureName, std::string_view windowDefinition,
                     std::string_view defaultOutputName);
 
-  // ---- the common options, bound to the window under their own names
-  // ("Loc:FechaTipo", ...). None is remembered unless the procedure says
-  // so with remember(), in its own order.
+  // ---- the common options (frame/period_type_filter.h), bound to the
+  // window under their own names ("Loc:FechaTipo", ...): Loc_FechaTipo,
+  // Loc_FechaDesde, Loc_FechaHasta and Loc_FiltrarTipo. None is remembered
+  // unless the procedure says so with remember(), in its own order.
 
-  std::string Loc_FechaTipo;     // STRING(1): "R" the line's date, anything else the VAT period
-  DayNumber Loc_FechaDesde = 0;  // first and last day of the period, both included
-  DayNumber Loc_FechaHasta = 0;
-  uint8_t Loc_FiltrarTipo = 0;   // only enables and disables the type-filter button
   // Blank, or the IN list of the types chosen with the button. Never
   // remembered; it applies to every run of the window, whatever the check
   // box says, until the button is used again (choosing nothing clears it).
-  std::string Loc_FiltroCbte;
+  std::string& Loc_FiltroCbte = ChosenTypes;
 
   // ---- what the procedure may declare in its constructor
 
   // The window keeps the title of its definition while it runs; otherwise
   // (the default) the title reads "Processing Records".
   bool KeepTitle = false;
-  // The controls the frame handles, found by their standard names
-  // ("?RangoDeFechas", "?Loc:FiltrarTipo", "?Filtrar"); 0 when missing.
-  int DateRangeButton = 0;
-  int TypeCheck = 0;
-  int TypeButton = 0;
+  // The controls the frame handles (DateRangeButton, TypeCheck and
+  // TypeButton) are found by their standard names ("?RangoDeFechas",
+  // "?Loc:FiltrarTipo", "?Filtrar"); 0 when missing.
 
   // Opens further tables besides the frame's (CLIENTES, XRESPUESTA, ...).
   void openMoreTables(std::vector<RelationManager*> relations, std::vector<TableManager*> used = {});
@@ -94,7 +90,7 @@ class GrossIncomeExport : public ProgressProcedure {
   virtual void InitProcedureControls() {}
   // The procedure's own controls; an override hands the controls it does
   // not know to GrossIncomeExport::ControlAccepted.
-  void ControlAccepted(int control) override;
+  using PeriodTypeFilterExport::ControlAccepted;
 
   // ---- for TakeRecord
 
@@ -106,25 +102,17 @@ class GrossIncomeExport : public ProgressProcedure {
   // Writes the step trace "APP: TOLV. Proc: <procedure>. Embed: <embed>. <text>".
   void traceStep(std::string_view embed, std::string_view text) const;
 
-  // Runs GLO_QUERY and calls `eachRow` for each of its rows, in the
-  // statement's order (the row is current in SQL). A statement the database
-  // refuses, or a read that fails on the way, shows the "Error" box and
-  // fails the run; a row whose value its field cannot take (ValueRefused)
-  // is told naming the row through `describeRow`, and fails the run too.
-  // kLevelBenign when every row was handled, kLevelNotify otherwise (return
-  // it from TakeRecord).
-  uint8_t forEachRow(const std::function<void()>& eachRow, const std::function<std::string()>& describeRow);
-  // Shows the "Error" box with the text and fails the run: the window
-  // closes without offering the file.
-  void failWith(const std::string& text);
+  // Runs GLO_QUERY and calls `eachRow` for each of its rows; a failed read
+  // or a refused value shows the "Error" box and fails the run
+  // (PeriodTypeFilterExport::forEachRow).
+  using PeriodTypeFilterExport::forEachRow;
+  // Shows the "Error" box with the text and fails the run.
+  using PeriodTypeFilterExport::failWith;
 
  protected:
   void InitOwnControls() final;
 
  private:
-  void enableTypeButton();
-  void chooseTypes();
-
   std::string title_;  // the definition's own title
 };
 

@@ -2,11 +2,15 @@
 #include "prov_rate_rolls/prov_rate_rolls_procedures.h"
 
 #include "prov_rate_rolls/caba_rate_roll_ant211221.h"
+#include "prov_rate_rolls/server_side_rate_import.h"
 
 namespace tolv {
 
 void registerProvRateRollsProcedures(ProcedureRegistry& registry) {
   registry.add("IB:CABA:Import:Porc:Ant211221", IB_CABA_Import_Porc_Ant211221);
+  registry.add("IB:ARBA:Import:Porc", IB_ARBA_Import_Porc);
+  registry.add("IB:CABA:Import:Porc", IB_CABA_Import_Porc);
+  registry.add("IB:STAFE:Import:Porc", IB_STAFE_Import_Porc);
 }
 
 }  // namespace tolv

@@ -9,6 +9,7 @@ namespace tolv::db {
 void registerCtasContablesGenerar();
 void registerAfiliacionFunctions();
 void registerFactApocrifasImport();
+void registerPadronIibbImport();
 
 void registerDatabaseRoutines() {
   static std::once_flag once;
@@ -17,6 +18,7 @@ void registerDatabaseRoutines() {
     registerCtasContablesGenerar();
     registerAfiliacionFunctions();
     registerFactApocrifasImport();
+    registerPadronIibbImport();
   });
 }
 

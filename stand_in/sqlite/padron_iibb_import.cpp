@@ -1,0 +1,511 @@
+// QRT_AR_Padron_IIBB_Import: loads a provincial gross-income rate roll from
+// a file on the server into the perception rates of the clients
+// (Clientes_Reten) and the withholding rates of the suppliers
+// (Proveedores_Reten), keeping a copy of the roll in Ar_Padron_IIBB.
+//
+// Called with one argument, a flat JSON-like object whose values are all
+// strings taken as they stand (the backslashes of a path are the system's
+// folder separators, not escapes; a comma may follow the last member):
+//   "Id_Tipo_Reten"   the suppliers' withholding type code, "" = not imported
+//   "Id_Tipo_Percep"  the clients' perception type code, "" = not imported
+//   "Archivo"         the roll on the server
+//   "Provincia"       "1" Buenos Aires Province, "0" Buenos Aires City,
+//                     "12" Santa Fe
+//   "Inicializar"     "1": the code's rates of every client or supplier are
+//                     removed first, so the roll replaces them; otherwise
+//                     the parties the roll lists get its rate and the others
+//                     keep theirs
+//   "ModoDebug"       accepted; nothing more is told in either mode
+// It answers one row: column 1 the result code (0 when the roll was
+// imported), 2 the data lines read, 3 the clients and 4 the suppliers whose
+// rate was written, 5 the file, 6 the message for the user.
+//
+// The rolls are text files in code page 1252, one taxpayer a line, fields
+// separated by ";" (blanks and double quotes around a field are dropped):
+//   Buenos Aires Province: regime ("P" perception, "R" withholding),
+//     publication date, valid from, valid to, CUIT, kind of taxpayer,
+//     mark of new, mark of rate change, rate, group; a "P" line gives the
+//     clients' rate and an "R" line the suppliers'.
+//   Buenos Aires City: publication date, valid from, valid to, CUIT, kind
+//     of taxpayer, mark of new, mark of rate change, perception rate,
+//     withholding rate, then groups and name.
+//   Santa Fe: CUIT, perception rate, withholding rate, then whatever the
+//     province adds.
+// The CUIT has 11 digits, hyphens allowed; a rate is a percentage with a
+// point or a comma before at most two decimals (further zeros allowed).
+// Blank lines are skipped, and a first line whose CUIT is no number is the
+// column titles. Several lines of one CUIT: the last one counts.
+//
+// The roll is read line by line, so a roll of millions of lines is never
+// held in memory; its copy, the removal and the rates are written in one
+// transaction, so a bad line (named with the file and its line number), a
+// roll with no line for a chosen code, an unknown code or a failing write
+// leaves every table as it was. A client or supplier matches a line by the
+// digits of its CUIT; every match gets the line's rate, 0 included, under
+// the chosen code.
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/database.h"
+#include "platform/runtime/files.h"
+#include "platform/runtime/values.h"
+
+namespace tolv::db {
+
+void registerPadronIibbImport();
+
+namespace {
+
+constexpr int kImported = 0;
+constexpr int kBadArgument = 1;
+constexpr int kUnreadableFile = 2;
+constexpr int kBadLine = 3;
+constexpr int kEmptyRoll = 4;
+constexpr int kDatabaseFailure = 5;
+constexpr int kUnknownCode = 6;
+
+// Longer than any line of the three rolls; a line this long is no roll's.
+constexpr size_t kLongestLine = 4000;
+
+constexpr std::string_view kNothingSaved = "No se pudo guardar el padrón; no se importó ningún registro. ";
+
+struct Answer {
+  int code = kImported;
+  std::string message;
+  long lines = 0;
+  long clients = 0;
+  long suppliers = 0;
+  std::string file;
+};
+
+// The members of the argument, values as they stand; nullopt when it is
+// not such an object.
+std::optional<std::map<std::string, std::string>> membersOf(std::string_view text) {
+  std::map<std::string, std::string> members;
+  size_t pos = 0;
+  auto blanks = [&] {
+    while (pos < text.size() && std::isspace(static_cast<unsigned char>(text[pos]))) ++pos;
+  };
+  auto quotedText = [&]() -> std::optional<std::string> {
+    if (pos >= text.size() || text[pos] != '"') return std::nullopt;
+    size_t end = text.find('"', pos + 1);
+    if (end == std::string_view::npos) return std::nullopt;
+    std::string value(text.substr(pos + 1, end - pos - 1));
+    pos = end + 1;
+    return value;
+  };
+  blanks();
+  if (pos >= text.size() || text[pos] != '{') return std::nullopt;
+  ++pos;
+  for (;;) {
+    blanks();
+    if (pos < text.size() && text[pos] == '}') break;
+    std::optional<std::string> key = quotedText();
+    if (!key) return std::nullopt;
+    blanks();
+    if (pos >= text.size() || text[pos] != ':') return std::nullopt;
+    ++pos;
+    blanks();
+    std::optional<std::string> value = quotedText();
+    if (!value) return std::nullopt;
+    members[*key] = *value;
+    blanks();
+    if (pos < text.size() && text[pos] == ',') ++pos;
+  }
+  return members;
+}
+
+std::string_view trimmed(std::string_view field) {
+  while (!field.empty() && (std::isspace(static_cast<unsigned char>(field.front())) || field.front() == '"'))
+    field.remove_prefix(1);
+  while (!field.empty() && (std::isspace(static_cast<unsigned char>(field.back())) || field.back() == '"'))
+    field.remove_suffix(1);
+  return field;
+}
+
+void splitFields(std::string_view line, std::vector<std::string_view>& fields) {
+  fields.clear();
+  size_t start = 0;
+  for (size_t i = 0; i <= line.size(); ++i) {
+    if (i == line.size() || line[i] == ';') {
+      fields.push_back(trimmed(line.substr(start, i - start)));
+      start = i + 1;
+    }
+  }
+}
+
+bool allDigits(std::string_view text) {
+  if (text.empty()) return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+// The 11 digits of a CUIT written with or without hyphens and blanks;
+// nullopt when it is none.
+std::optional<std::string> cuitDigits(std::string_view text) {
+  std::string digits;
+  for (char c : text)
+    if (c != '-' && c != ' ') digits += c;
+  if (digits.size() != 11 || !allDigits(digits)) return std::nullopt;
+  return digits;
+}
+
+// A rate in hundredths ("1,50" is 150); nullopt when the text is none.
+std::optional<int64_t> rateOf(std::string_view text) {
+  size_t mark = text.find_first_of(".,");
+  std::string_view whole = text.substr(0, mark);
+  std::string_view decimals = mark == std::string_view::npos ? std::string_view() : text.substr(mark + 1);
+  if (whole.empty() && decimals.empty()) return std::nullopt;
+  if (!whole.empty() && !allDigits(whole)) return std::nullopt;
+  if (!decimals.empty() && !allDigits(decimals)) return std::nullopt;
+  while (decimals.size() > 2 && decimals.back() == '0') decimals.remove_suffix(1);
+  if (decimals.size() > 2 || whole.size() > 3) return std::nullopt;
+  int64_t value = 0;
+  for (char c : whole) value = value * 10 + (c - '0');
+  int64_t cents = 0;
+  for (size_t i = 0; i < 2; ++i) cents = cents * 10 + (i < decimals.size() ? decimals[i] - '0' : 0);
+  return value * 100 + cents;
+}
+
+Decimal rateDecimal(int64_t hundredths) { return Decimal::fromUnits(hundredths, 2); }
+
+std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+// One line of a roll as its layout reads it.
+struct RollLine {
+  std::string_view cuit;
+  std::optional<std::string_view> perception;   // the clients' rate, when the line gives one
+  std::optional<std::string_view> withholding;  // the suppliers' rate, when the line gives one
+};
+
+// Where the fields of a province's roll stand (1-based); nullopt when the
+// line is not of the layout, with the reason.
+std::optional<RollLine> layoutOf(const std::string& provincia, const std::vector<std::string_view>& fields,
+                                 std::string& problem) {
+  auto need = [&](size_t count) {
+    if (fields.size() >= count) return true;
+    problem = "tiene " + std::to_string(fields.size()) + (fields.size() == 1 ? " campo" : " campos") +
+              " y las líneas del padrón tienen al menos " + std::to_string(count);
+    return false;
+  };
+  RollLine line;
+  if (provincia == "1") {
+    if (!need(9)) return std::nullopt;
+    line.cuit = fields[4];
+    if (fields[0] == "P" || fields[0] == "p") {
+      line.perception = fields[8];
+    } else if (fields[0] == "R" || fields[0] == "r") {
+      line.withholding = fields[8];
+    } else {
+      problem = "el régimen (campo 1) debe ser P o R y es " + quoted(fields[0]);
+      return std::nullopt;
+    }
+  } else if (provincia == "0") {
+    if (!need(9)) return std::nullopt;
+    line.cuit = fields[3];
+    line.perception = fields[7];
+    line.withholding = fields[8];
+  } else {
+    if (!need(3)) return std::nullopt;
+    line.cuit = fields[0];
+    line.perception = fields[1];
+    line.withholding = fields[2];
+  }
+  return line;
+}
+
+// The CUIT field of a layout, to tell the titles line from a data line.
+size_t cuitField(const std::string& provincia) { return provincia == "1" ? 5 : provincia == "0" ? 4 : 1; }
+
+class Importer {
+ public:
+  Importer(Connection& connection, std::map<std::string, std::string> members)
+      : connection_(connection), members_(std::move(members)) {}
+
+  Answer run() {
+    Answer answer;
+    answer.file = member("Archivo");
+    provincia_ = member("Provincia");
+    perception_ = trimmed(member("Id_Tipo_Percep"));
+    withholding_ = trimmed(member("Id_Tipo_Reten"));
+    if (answer.file.empty())
+      return fail(answer, kBadArgument, "Parámetro no válido: falta el archivo del padrón (\"Archivo\").");
+    if (provincia_ != "0" && provincia_ != "1" && provincia_ != "12")
+      return fail(answer, kBadArgument,
+                  "Parámetro no válido: la provincia " + quoted(provincia_) + " no tiene padrón (0, 1 o 12).");
+    if (perception_.empty() && withholding_.empty())
+      return fail(answer, kBadArgument,
+                  "No se indicó el código de percepción ni el de retención: no se importó ningún registro.");
+    for (const std::string* code : {&perception_, &withholding_}) {
+      if (code->empty()) continue;
+      std::optional<bool> known = codeExists(*code);
+      if (!known) return fail(answer, kDatabaseFailure, "No se pudo leer los tipos de retención. " + error_);
+      if (!*known)
+        return fail(answer, kUnknownCode,
+                    "El código " + *code + " no existe en los tipos de retención: no se importó ningún registro.");
+    }
+
+    TextFile roll;
+    if (int e = roll.open(answer.file, TextFile::Mode::Read, kLongestLine); e != 0)
+      return fail(answer, kUnreadableFile, "No se pudo leer el archivo " + answer.file + ": " + std::strerror(e) + ".");
+    if (!connection_.begin())
+      return fail(answer, kDatabaseFailure, "No se pudo iniciar la importación. " + connection_.lastError().message);
+    Answer result = importRoll(roll, answer);
+    if (result.code == kImported) {
+      if (!connection_.commit()) {
+        connection_.rollback();
+        return fail(answer, kDatabaseFailure,
+                    std::string(kNothingSaved) + connection_.lastError().message);
+      }
+    } else {
+      connection_.rollback();
+    }
+    return result;
+  }
+
+ private:
+  std::string member(const std::string& key) const {
+    auto it = members_.find(key);
+    return it == members_.end() ? std::string() : it->second;
+  }
+  static Answer fail(Answer answer, int code, std::string message) {
+    answer.code = code;
+    answer.message = std::move(message);
+    answer.lines = answer.clients = answer.suppliers = 0;
+    return answer;
+  }
+
+  std::optional<bool> codeExists(const std::string& code) {
+    std::unique_ptr<Statement> find = connection_.prepare("SELECT 1 FROM Cbtes_Reten_Tipos WHERE Id_Tipo_Reten = ?");
+    if (!find || !find->bind(1, Value(code))) return error(find.get());
+    bool found = find->step();
+    if (find->failed()) return error(find.get());
+    return found;
+  }
+  std::nullopt_t error(Statement* statement) {
+    error_ = statement ? statement->error().message : connection_.lastError().message;
+    return std::nullopt;
+  }
+  // Runs a prepared statement to its end; false with error_ set on failure.
+  bool run(Statement& statement) {
+    while (statement.step()) {
+    }
+    if (statement.failed()) {
+      error_ = statement.error().message;
+      return false;
+    }
+    return true;
+  }
+  bool runWithCode(std::string_view text, const std::string& code) {
+    std::unique_ptr<Statement> statement = connection_.prepare(text);
+    if (!statement) {
+      error_ = connection_.lastError().message;
+      return false;
+    }
+    return statement->bind(1, Value(code)) && run(*statement);
+  }
+
+  Answer importRoll(TextFile& roll, Answer answer) {
+    auto databaseFailure = [&] {
+      return fail(answer, kDatabaseFailure, std::string(kNothingSaved) + error_);
+    };
+    // The copy of the roll is the current roll's alone.
+    for (const std::string* code : {&perception_, &withholding_})
+      if (!code->empty() && !runWithCode("DELETE FROM Ar_Padron_IIBB WHERE Id_Tipo_Reten = ?", *code))
+        return databaseFailure();
+    if (member("Inicializar") == "1") {
+      if (!perception_.empty() && !runWithCode("DELETE FROM Clientes_Reten WHERE Id_Tipo_Reten = ?", perception_))
+        return databaseFailure();
+      if (!withholding_.empty() &&
+          !runWithCode("DELETE FROM Proveedores_Reten WHERE Id_Tipo_Reten = ?", withholding_))
+        return databaseFailure();
+    }
+
+    std::unique_ptr<Statement> copy = connection_.prepare(
+        "INSERT INTO Ar_Padron_IIBB (CUIT, Id_Tipo_Reten, Fecha, Hora, Valor, Porc) VALUES (?, ?, ?, 0, 0, ?)");
+    if (!copy) {
+      error_ = connection_.lastError().message;
+      return databaseFailure();
+    }
+    const Value loadDay = Value::date(today());
+    long perceptionLines = 0, withholdingLines = 0;
+    auto keep = [&](const std::string& cuit, const std::string& code, int64_t hundredths) {
+      copy->reset();
+      return copy->bind(1, Value(cuit)) && copy->bind(2, Value(code)) && copy->bind(3, loadDay) &&
+             copy->bind(4, Value(rateDecimal(hundredths))) && run(*copy);
+    };
+
+    std::string text;
+    std::vector<std::string_view> fields;
+    bool first = true;
+    while (roll.readLine(text)) {
+      const long number = roll.lineNumber();
+      auto bad = [&](const std::string& reason) {
+        return fail(answer, kBadLine,
+                    "Archivo " + answer.file + ", línea " + std::to_string(number) + ": " + reason +
+                        ". No se importó ningún registro.");
+      };
+      if (text.size() >= kLongestLine) return bad("tiene más de " + std::to_string(kLongestLine - 1) + " caracteres");
+      std::string_view line = text;
+      if (line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);  // an editor's byte-order mark
+      if (trimmed(line).empty()) continue;
+      splitFields(line, fields);
+      const size_t cuitAt = cuitField(provincia_);
+      const bool titles = first && (fields.size() < cuitAt || !cuitDigits(fields[cuitAt - 1]));
+      first = false;
+      if (titles) continue;
+
+      std::string problem;
+      std::optional<RollLine> read = layoutOf(provincia_, fields, problem);
+      if (!read) return bad(problem);
+      std::optional<std::string> cuit = cuitDigits(read->cuit);
+      if (!cuit) return bad("CUIT no válido " + quoted(read->cuit));
+      std::optional<int64_t> perception, withholding;
+      if (read->perception && !(perception = rateOf(*read->perception)))
+        return bad("alícuota de percepción no válida " + quoted(*read->perception));
+      if (read->withholding && !(withholding = rateOf(*read->withholding)))
+        return bad("alícuota de retención no válida " + quoted(*read->withholding));
+      ++answer.lines;
+      if (perception && !perception_.empty()) {
+        if (!keep(*cuit, perception_, *perception)) return databaseFailure();
+        ++perceptionLines;
+      }
+      if (withholding && !withholding_.empty()) {
+        if (!keep(*cuit, withholding_, *withholding)) return databaseFailure();
+        ++withholdingLines;
+      }
+    }
+    if (int e = roll.close(); e != 0)
+      return fail(answer, kUnreadableFile, "No se pudo leer el archivo " + answer.file + ": " + std::strerror(e) + ".");
+    // A roll with nothing for a chosen code is a wrong or cut file: applying
+    // it would leave the code's parties as they were or, initialised, bare.
+    if ((!perception_.empty() && perceptionLines == 0) || (!withholding_.empty() && withholdingLines == 0))
+      return fail(answer, kEmptyRoll,
+                  "El archivo " + answer.file + " no contiene ninguna alícuota para " +
+                      (!perception_.empty() && perceptionLines == 0 ? "el código de percepción " + perception_
+                                                                    : "el código de retención " + withholding_) +
+                      ": no se importó ningún registro.");
+
+    if (!perception_.empty() &&
+        !applyRates("SELECT Id_Cliente, CUIT FROM Clientes WHERE Id_Cliente <> 0", "Clientes_Reten", "ID_Cliente",
+                    perception_, answer.clients))
+      return databaseFailure();
+    if (!withholding_.empty() &&
+        !applyRates("SELECT Id_Proveedor, Cuit FROM Proveedores WHERE Id_Proveedor <> 0", "Proveedores_Reten",
+                    "ID_PROVEEDOR", withholding_, answer.suppliers))
+      return databaseFailure();
+
+    answer.message = "Se importaron " + std::to_string(answer.lines) + " líneas del padrón: " +
+                     (perception_.empty() ? std::string() : "percepción " + perception_ + " en " +
+                                                                std::to_string(answer.clients) + " clientes") +
+                     (!perception_.empty() && !withholding_.empty() ? ", " : "") +
+                     (withholding_.empty() ? std::string() : "retención " + withholding_ + " en " +
+                                                                 std::to_string(answer.suppliers) + " proveedores") +
+                     ".";
+    return answer;
+  }
+
+  // Every party of `parties` whose CUIT the roll's copy lists for `code`
+  // gets that rate in `rates`; `written` counts them.
+  bool applyRates(std::string_view parties, const std::string& rates, const std::string& idColumn,
+                  const std::string& code, long& written) {
+    struct Party {
+      int64_t id;
+      std::string cuit;
+    };
+    // The parties are few beside the roll; taking them first keeps one
+    // statement running at a time.
+    std::vector<Party> listed;
+    {
+      std::unique_ptr<Statement> walk = connection_.prepare(parties);
+      if (!walk) {
+        error_ = connection_.lastError().message;
+        return false;
+      }
+      while (walk->step())
+        if (std::optional<std::string> cuit = cuitDigits(trimmed(walk->value(1).asText())))
+          listed.push_back({walk->value(0).asInteger(), *cuit});
+      if (walk->failed()) {
+        error_ = walk->error().message;
+        return false;
+      }
+    }
+    std::unique_ptr<Statement> find = connection_.prepare(
+        "SELECT Porc FROM Ar_Padron_IIBB WHERE Id_Tipo_Reten = ? AND CUIT = ? ORDER BY rowid DESC LIMIT 1");
+    std::unique_ptr<Statement> update =
+        connection_.prepare("UPDATE " + rates + " SET Porc = ? WHERE " + idColumn + " = ? AND Id_Tipo_Reten = ?");
+    std::unique_ptr<Statement> insert = connection_.prepare("INSERT INTO " + rates + " (" + idColumn +
+                                                            ", Id_Tipo_Reten, Porc, Coeficiente) VALUES (?, ?, ?, 0)");
+    if (!find || !update || !insert) {
+      error_ = connection_.lastError().message;
+      return false;
+    }
+    for (const Party& party : listed) {
+      find->reset();
+      if (!find->bind(1, Value(code)) || !find->bind(2, Value(party.cuit))) return error(find.get()), false;
+      if (!find->step()) {
+        if (find->failed()) return error(find.get()), false;
+        continue;
+      }
+      const Value rate = find->value(0);
+      find->reset();
+      update->reset();
+      if (!update->bind(1, rate) || !update->bind(2, Value(party.id)) || !update->bind(3, Value(code)) ||
+          !run(*update))
+        return false;
+      if (update->changes() == 0) {
+        insert->reset();
+        if (!insert->bind(1, Value(party.id)) || !insert->bind(2, Value(code)) || !insert->bind(3, rate) ||
+            !run(*insert))
+          return false;
+      }
+      ++written;
+    }
+    return true;
+  }
+
+  Connection& connection_;
+  std::map<std::string, std::string> members_;
+  std::string provincia_;
+  std::string perception_;
+  std::string withholding_;
+  std::string error_;
+};
+
+Answer importRoll(ProcedureCall& call) {
+  std::optional<std::map<std::string, std::string>> members;
+  if (!call.arguments.empty() && call.arguments.front().value.type() == Value::Type::Text)
+    members = membersOf(call.arguments.front().value.asText());
+  if (!members) {
+    Answer answer;
+    answer.code = kBadArgument;
+    answer.message =
+        "Parámetro no válido: se esperaba {\"Id_Tipo_Reten\":\"...\",\"Id_Tipo_Percep\":\"...\","
+        "\"Archivo\":\"...\",\"Provincia\":\"...\",...}.";
+    return answer;
+  }
+  return Importer(call.connection, std::move(*members)).run();
+}
+
+}  // namespace
+
+void registerPadronIibbImport() {
+  registerStoredProcedure("QRT_AR_Padron_IIBB_Import", [](ProcedureCall& call) {
+    Answer answer = importRoll(call);
+    call.result.columns = {"Codigo", "Lineas", "Clientes", "Proveedores", "Archivo", "Mensaje"};
+    call.result.rows = {{Value(answer.code), Value(static_cast<int64_t>(answer.lines)),
+                         Value(static_cast<int64_t>(answer.clients)), Value(static_cast<int64_t>(answer.suppliers)),
+                         Value(answer.file), Value(answer.message)}};
+    return EngineError{};
+  });
+}
+
+}  // namespace tolv::db

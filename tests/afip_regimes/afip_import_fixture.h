@@ -1,6 +1,7 @@
-// A fixture for the import of AFIP's received vouchers: a fresh database and
-// current folder per test, a fixed clock, the system parameters the import
-// reads, the purchase voucher types of AFIP's codes (an invoice, a letter-C
+// A fixture for the import of AFIP's received vouchers, on the
+// procedure-test fixture (a fresh database and current folder per test, a
+// fixed clock, cached parameters): the system parameters the import reads,
+// the purchase voucher types of AFIP's codes (an invoice, a letter-C
 // invoice, a credit note, an inactive and a sales-only type), payment terms,
 // VAT rates and categories, a chart account and two suppliers, and AFIP's
 // file written in code page 1252 from lines given in the test.
@@ -11,12 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "frame/params.h"
-#include "frame/session_settings.h"
 #include "platform/datalib.h"
 #include "platform/runtime.h"
 #include "tests/frame/cached_param.h"
-#include "tests/frame/service_test_fixture.h"
+#include "tests/frame/procedure_test_fixture.h"
 #include "tests/frame/sql_rows.h"
 
 namespace tolv::afip_testing {
@@ -53,24 +52,16 @@ struct AfipLine {
   }
 };
 
-class AfipImportTest : public ServiceTest {
+class AfipImportTest : public ProcedureTest {
  protected:
   void SetUp() override {
-    ServiceTest::SetUp();
-    bindTableManagers(nullptr);
-    fixClock(makeDate(4, 2, 2024), makeTime(10, 30, 0));
-    XPARAM.Clear();
-    ForgetParamsLoaded();
-    LoadParams();
-    tolv::testing::cacheParam("LockTimeOut", 0);
-    tolv::testing::cacheParam("Idioma", 0);
+    ProcedureTest::SetUp();
     tolv::testing::cacheParam("Lote_Impor_Afip", 7);
     cacheText("Tipo_Perc_a_Imput", "PIVA");
     tolv::testing::cacheParam("Tasa_Iva_1", 0, "21");
     tolv::testing::cacheParam("Tasa_Iva_2", 0, "10.5");
     tolv::testing::cacheParam("Tasa_Iva_3", 0, "27");
     cacheText("Moneda_Nacional", "PES");
-    setSessionStatementRunner([](std::string_view) { return 0; });
 
     // id, AFIP code, letter, purchases sign, tax sign, active
     addType("FC", "01", "A", 1, 1, 1);
@@ -91,25 +82,12 @@ class AfipImportTest : public ServiceTest {
     addSupplier(21, "Papelera Sur", "30555555554", "RI", 0, 0, 0, "");
   }
 
-  void TearDown() override {
-    setSessionStatementRunner({});
-    XPARAM.Clear();
-    ForgetParamsLoaded();
-    setClock({});
-    ServiceTest::TearDown();
-  }
-
   static void cacheText(std::string_view name, std::string_view value) {
     ParamEntry entry;
     entry.id = ParametersClass::idOf(name);
     entry.type = "STRING";
     entry.textValue = std::string(value);
     XPARAM.Add(entry);
-  }
-
-  static void execute(const std::string& statement) {
-    SQLODBCCLASS sql;
-    ASSERT_EQ(sql.EXEC(statement), 0) << statement << ": " << sql.LastError().engineMessage;
   }
 
   static void addType(const std::string& id, const std::string& afip, const std::string& letter, int16_t purchases,

@@ -1,27 +1,23 @@
-// A fixture for the withholding exports, run as a person runs them: a fresh
-// database and current folder per test, TEMP pointing into it (the files
-// land in TEMP\Norvalis), a fixed clock, one company, payment and purchase
+// A fixture for the withholding exports, run as a person runs them, on the
+// procedure-test fixture (a fresh database and current folder per test,
+// TEMP pointing into it so that the files land in TEMP\Norvalis, a fixed
+// clock, cached parameters): one company, payment and purchase
 // voucher types, withholding and perception types, suppliers, and vouchers
 // with their withholding lines made from a small description. The file is
 // read back line by line.
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "frame/params.h"
-#include "frame/session_settings.h"
 #include "platform/datalib.h"
 #include "platform/runtime.h"
 #include "platform/siblings.h"
-#include "tests/frame/cached_param.h"
-#include "tests/frame/service_test_fixture.h"
+#include "tests/frame/procedure_test_fixture.h"
 
 namespace tolv::regimes_testing {
 
@@ -53,36 +49,16 @@ struct Line {
   std::string base = "0";
 };
 
-class WithholdingExportTest : public ServiceTest {
+class WithholdingExportTest : public ProcedureTest {
  protected:
   void SetUp() override {
-    ServiceTest::SetUp();
-    bindTableManagers(nullptr);
-    const char* temp = std::getenv("TEMP");
-    savedTemp_ = temp ? std::optional<std::string>(temp) : std::nullopt;
-    temp_ = (folder_ / "tmp").string();
-    std::filesystem::create_directories(temp_);
-    setEnvVar("TEMP", temp_);
-    clearPostedEvents();
-    fixClock(makeDate(4, 2, 2024), makeTime(10, 30, 0));
-    XPARAM.Clear();
-    ForgetParamsLoaded();
-    LoadParams();
-    tolv::testing::cacheParam("LockTimeOut", 0);
-    tolv::testing::cacheParam("Idioma", 0);
-    setSessionStatementRunner([](std::string_view) { return 0; });
+    ProcedureTest::SetUp();
     // The tag sets belong to the thread and outlive a test.
     for (int set : {kVoucherTypeTagSet, kWithholdingTypeTagSet, kSupplierTagSet}) tagSet(set).clear();
     GLO_ID_UNID_NEGOCIO.clear();
     GLO_FECHA_DESDE = 0;
     GLO_FECHA_HASTA = 0;
-
-    ACCESS_EMPRESAS.Clear();
-    EPRE.Id_Empresa = 1;
-    EPRE.Razon_Social = "Distribuidora del Sur S.A.";
-    EPRE.CUIT = "30-71234567-1";
-    ASSERT_EQ(ACCESS_EMPRESAS.Insert(), 0);
-    GLO_ID_EMPRESA = 1;
+    addCompany();
     // id, AFIP code, payments book, tax books, business unit
     addType("OP", "06", 1, 0, "CENTRAL");      // a payment order
     addType("OPR", "07", -1, 0, "CENTRAL");    // its reversal
@@ -104,12 +80,7 @@ class WithholdingExportTest : public ServiceTest {
   void TearDown() override {
     for (int set : {kVoucherTypeTagSet, kWithholdingTypeTagSet, kSupplierTagSet}) tagSet(set).clear();
     GLO_ID_UNID_NEGOCIO.clear();
-    setSessionStatementRunner({});
-    XPARAM.Clear();
-    ForgetParamsLoaded();
-    setClock({});
-    savedTemp_ ? (void)::setenv("TEMP", savedTemp_->c_str(), 1) : (void)::unsetenv("TEMP");
-    ServiceTest::TearDown();
+    ProcedureTest::TearDown();
   }
 
   static void addType(const std::string& id, const std::string& afip, int16_t payments, int16_t taxes,
@@ -168,67 +139,25 @@ class WithholdingExportTest : public ServiceTest {
     CBTRET.Imp_Base_Imponible = Decimal::parse(l.base);
     ASSERT_EQ(ACCESS_CBTES_RETEN.Insert(), 0);
   }
-  // Runs a statement on the test's connection (to break a table on purpose).
-  static void execute(const std::string& statement) {
-    SQLODBCCLASS sql;
-    ASSERT_EQ(sql.EXEC(statement), 0) << statement;
-  }
-
-  // One call of the procedure: the user's actions, then the start button
-  // unless `start` is false (the user closes the window instead).
-  template <class Procedure>
-  void run(Procedure& procedure, const std::function<void(ScriptedUser&)>& actions, bool start = true) {
-    user_ = ScriptedUser();
-    if (actions) actions(user_);
-    if (start) user_.press("?Pause");
-    UserScope scope(user_);
-    runProcedure([&] { GLOBALRESPONSE = procedure.Run(); });
-  }
   // The range of dates typed into the window, and more actions after it.
   static std::function<void(ScriptedUser&)> range(DayNumber from = kMarch1, DayNumber to = kMarch31,
                                                   const std::function<void(ScriptedUser&)>& more = {}) {
     return [from, to, more](ScriptedUser& user) {
-      user.set("Loc:FechaDesde", std::to_string(from)).set("Loc:FechaHasta", std::to_string(to));
+      typeRange(user, from, to);
       if (more) more(user);
     };
   }
 
-  std::string outputFile(const std::string& name) const { return temp_ + "/Norvalis/" + name; }
-
   // The file's lines without their CR LF; nullopt when there is no file.
   std::optional<std::vector<std::string>> lines(const std::string& name) const {
-    const std::string path = outputFile(name);
-    if (!fileExists(path)) return std::nullopt;
-    std::string text = fileText(path);
-    std::vector<std::string> found;
-    for (size_t start = 0; start < text.size();) {
-      size_t end = text.find("\r\n", start);
-      EXPECT_NE(end, std::string::npos) << name << ": a line without CR LF";
-      if (end == std::string::npos) break;
-      found.push_back(text.substr(start, end - start));
-      start = end + 2;
-    }
-    return found;
+    return readLines(outputFile(name));
   }
   std::vector<std::string> fileLines(const std::string& name) const {
     return lines(name).value_or(std::vector<std::string>{"(no file)"});
   }
-
-  // The texts of the boxes with this caption, in order.
-  std::vector<std::string> boxes(std::string_view caption) const {
-    std::vector<std::string> found;
-    for (const TranscriptEntry& e : messages(user_))
-      if (e.caption == caption) found.push_back(e.text);
-    return found;
-  }
-
-  std::optional<std::string> savedTemp_;
-  std::string temp_;
 };
 
 // `digits` zero-filled on the left to `width`.
-inline std::string zeroFilled(const std::string& digits, size_t width) {
-  return std::string(width - digits.size(), '0') + digits;
-}
+using tolv::testing::zeroFilled;
 
 }  // namespace tolv::regimes_testing

@@ -5,31 +5,14 @@
 
 #include "frame/params.h"
 #include "frame/procedure_skeleton.h"
+#include "frame/server_import_path.h"
 #include "platform/datalib.h"
 
 namespace tolv {
 namespace fact_apocri {
 
-namespace {
-
-// Whether the name can stand in the folder and in the call's argument.
-bool usableName(std::string_view name) {
-  if (name.empty() || name == "." || name == "..") return false;
-  for (char c : name)
-    if (c == '"' || static_cast<unsigned char>(c) < 0x20) return false;
-  return true;
-}
-
-}  // namespace
-
 std::optional<std::string> copyPath(std::string_view targetFolder, std::string_view chosenFile) {
-  const std::string chosen = clip(chosenFile);
-  const size_t cut = chosen.find_last_of("\\/:");
-  const std::string name = cut == std::string::npos ? chosen : chosen.substr(cut + 1);
-  if (!usableName(name)) return std::nullopt;
-  std::string path = clip(targetFolder) + "\\" + name;
-  if (path.find('"') != std::string::npos) return std::nullopt;
-  return path;
+  return serverImportPath(targetFolder, chosenFile);
 }
 
 std::string importStatement(std::string_view path) {

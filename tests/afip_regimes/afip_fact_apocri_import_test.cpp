@@ -191,7 +191,9 @@ TEST_F(AfipFactApocriImportTest, TheDatabaseRefusesEveryLineThatIsNoIssuerOfTheL
     writeList(file, c.text);
     Answer answer = answerFor(file);
     EXPECT_EQ(answer.code, c.code);
-    if (!c.message.empty()) EXPECT_EQ(answer.message, c.message);
+    if (!c.message.empty()) {
+      EXPECT_EQ(answer.message, c.message);
+    }
   }
   // The last good list replaced the first: one row per issuer and date.
   EXPECT_EQ(loaded(), (std::vector<std::string>{"20123456786|2024-01-15|2024-01-20", "30708451238|2024-02-01|"}));

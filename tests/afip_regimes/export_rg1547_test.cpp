@@ -302,7 +302,9 @@ TEST_F(ExportRg1547Test, TheChosenTypesRestrictEveryRunUntilChosenAgain) {
   EXPECT_EQ(column(11), (std::vector<std::string>{"2", "3"}));
   // The picker offers only the types that move the payments book.
   for (const TranscriptEntry& e : user_.transcript())
-    if (e.kind == TranscriptEntry::Kind::Pick) EXPECT_EQ(e.caption, "CBTES_TIPOS:ELEGIRCONTAG");
+    if (e.kind == TranscriptEntry::Kind::Pick) {
+      EXPECT_EQ(e.caption, "CBTES_TIPOS:ELEGIRCONTAG");
+    }
 
   // Clearing the check box only disables the button: the types still count.
   ExportRg1547 cleared;

@@ -57,8 +57,8 @@ std::unique_ptr<RuntimeDynamicFile> declaredClients(std::string_view driver, std
   auto f = std::make_unique<RuntimeDynamicFile>();
   f->driver = driver;
   f->name = name;
-  f->fields = {{"Id", "", "LONG"}, {"Nombre", "", "STRING", "", 20}, {"Saldo", "", "DECIMAL", "", 10, 2},
-               {"Alta", "", "DATE"}};
+  f->fields = {{"Id", "", "LONG", ""}, {"Nombre", "", "STRING", "", 20}, {"Saldo", "", "DECIMAL", "", 10, 2},
+               {"Alta", "", "DATE", ""}};
   DynamicKey byId;
   byId.label = "PorId";
   byId.parts = {{1, true}};

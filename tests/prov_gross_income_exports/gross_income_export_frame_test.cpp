@@ -163,7 +163,9 @@ TEST_F(GrossIncomeFrameTest, TheTypeFilterIsChosenWithTheButtonAndOutlivesTheChe
     ASSERT_TRUE(run(probe, period(kMarch1, kMarch31, c.choose)));
     EXPECT_EQ(probe.Loc_FiltroCbte, c.list);
     EXPECT_EQ(written(), c.lines);
-    if (!c.list.empty()) EXPECT_NE(GLO_QUERY.find(" AND T.Id_Tipo_Reten " + c.list + " AND C.Periodo_Iva"), std::string::npos);
+    if (!c.list.empty()) {
+      EXPECT_NE(GLO_QUERY.find(" AND T.Id_Tipo_Reten " + c.list + " AND C.Periodo_Iva"), std::string::npos);
+    }
   }
 
   // The check box enables and disables the button.

@@ -198,7 +198,9 @@ TEST_F(RateRollWindowTest, TypedCodesAreLookedUpAndAnUnknownOneOpensThePicker) {
     int pickers = 0;
     for (const TranscriptEntry& e : user_.transcript()) pickers += e.kind == TranscriptEntry::Kind::Pick;
     EXPECT_EQ(pickers, c.pickers);
-    if (c.focusBack) EXPECT_EQ(probe.window().focus(), probe.PerceptionEntry);
+    if (c.focusBack) {
+      EXPECT_EQ(probe.window().focus(), probe.PerceptionEntry);
+    }
   }
   // The withholding code is looked up the same way.
   ScriptedUser script;

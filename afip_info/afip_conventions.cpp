@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "frame/export_forms.h"
 #include "frame/fixed_forms.h"
 #include "platform/datalib.h"
 #include "platform/siblings.h"
@@ -194,12 +195,7 @@ bool periodToRange(DayNumber period, DayNumber& from, DayNumber& to) {
   return true;
 }
 
-std::string typeListFromTags(int tagSet) {
-  if (CNTTAG_POSM(tagSet) == 0) return {};
-  std::string list = "IN(" + sqlText(clip(FSTTAG_POSM(tagSet)));
-  for (std::string id = clip(NXTTAG_POSM(tagSet)); !id.empty(); id = clip(NXTTAG_POSM(tagSet))) list += "," + sqlText(id);
-  return list + ")";
-}
+std::string typeListFromTags(int tagSet) { return tagSetInList(tagSet); }
 
 std::string chooseVoucherTypes(std::string_view pickerCondition) {
   CBTES_TIPOS_ELEGIRCONTAG(pickerCondition);

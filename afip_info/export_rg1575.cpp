@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "frame/export_forms.h"
 #include "frame/procedure_skeleton.h"
 
 namespace tolv {
@@ -15,12 +16,6 @@ const std::array<uint16_t, kColumns> kWidths = {
     15, 2, 13, 1, 1, 105, 8, 15};            // internal taxes .. the last zeros
 
 namespace {
-
-// Why the last data-library call failed, for a message.
-std::string failureText() {
-  const DataError& e = lastDataError();
-  return e.engineMessage.empty() ? e.text : e.engineMessage;
-}
 
 }  // namespace
 
@@ -117,13 +112,13 @@ int VoucherDateView::open() {
   if (!trim(filter_).empty()) statement += " AND (" + filter_ + ")";
   statement += " ORDER BY A.Fecha, A.Comprobante_Nro";
   failure_ = ACCESS_CBTES.Query(statement, {db::Value::date(from_), db::Value::date(to_)});
-  failureText_ = failure_ != 0 ? failureText() : std::string();
+  failureText_ = failure_ != 0 ? dataFailureText() : std::string();
   return failure_;
 }
 
 int VoucherDateView::next() {
   if (int rc = ACCESS_CBTES.Next(); rc != 0) {
-    if (rc != kViewEnd) failure_ = rc, failureText_ = failureText();
+    if (rc != kViewEnd) failure_ = rc, failureText_ = dataFailureText();
     return rc;
   }
   ACCESS_CBTES_TIPOS.Clear();
@@ -205,7 +200,7 @@ uint8_t ExportRg1575::TakeRecord() {
         // the voucher's perceptions without a word.
         if (afip::PerceptionSumByKind(CBT.Id_Trans, sums) != 0) {
           failWith("No se pudieron sumar las percepciones de la transacción: Ventas " + transaction + ".|" +
-                   rg1575::failureText());
+                   dataFailureText());
           return kLevelNotify;
         }
         Fields[17] = sums.national;

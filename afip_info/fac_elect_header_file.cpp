@@ -6,6 +6,7 @@
 #include <string>
 
 #include "afip_info/afip_conventions.h"
+#include "frame/export_forms.h"
 #include "frame/dynamic_file_layer.h"
 #include "frame/export_rece.h"
 #include "frame/fixed_forms.h"
@@ -121,12 +122,6 @@ HeaderRow currentHeaderRow(const SQLODBCCLASS& sql) {
 std::string fileErrorText(const RuntimeDynamicFile& file) {
   if (file.fileError().empty()) return file.errorText();
   return file.errorText() + " (" + file.fileError() + ")";
-}
-
-// Why the last data-library call failed, for a message.
-std::string dataFailureText() {
-  const DataError& e = lastDataError();
-  return e.engineMessage.empty() ? e.text : e.engineMessage;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "frame/export_forms.h"
 #include "frame/fixed_forms.h"
 #include "frame/procedure_skeleton.h"
 #include "platform/datalib.h"
@@ -183,11 +184,6 @@ namespace {
 
 using namespace rece;
 
-// Why the last data-library call failed, for a message.
-std::string failureText() {
-  const DataError& e = lastDataError();
-  return e.engineMessage.empty() ? e.text : e.engineMessage;
-}
 
 }  // namespace
 
@@ -228,7 +224,7 @@ uint8_t ExportRece::TakeRecord() {
   // file is written, and rolls back on every other way out.
   Transaction posting;
   if (!posting.active()) {
-    message("No se pudo iniciar la registración del lote.|" + failureText(), "Error", MessageIcon::Exclamation);
+    message("No se pudo iniciar la registración del lote.|" + dataFailureText(), "Error", MessageIcon::Exclamation);
     return kLevelNotify;
   }
   GLO_QUERY = voucherStatement(Loc_FechaDesde, Loc_FechaHasta);
@@ -275,7 +271,7 @@ uint8_t ExportRece::TakeRecord() {
     return kLevelNotify;
   }
   if (batchCreated_ && !postBatch(posting)) {
-    message("No se pudo registrar el lote " + batchNumber_ + "; ningún comprobante quedó marcado.|" + failureText(),
+    message("No se pudo registrar el lote " + batchNumber_ + "; ningún comprobante quedó marcado.|" + dataFailureText(),
             "Error", MessageIcon::Exclamation);
     failRun();
   }

@@ -12,34 +12,29 @@
 #include "platform/host.h"
 
 // Each subsystem present in the tree offers one registration function for its
-// procedures; a subsystem that does not exist yet is simply not listed.
-#if __has_include("afip_info/afip_info_procedures.h")
+// procedures; a subsystem that does not exist yet is simply not listed. The
+// build names the subsystems it links (TOLV_HAS_<SUBSYSTEM>), so this unit is
+// compiled again whenever one is added.
+#if defined(TOLV_HAS_AFIP_INFO)
 #include "afip_info/afip_info_procedures.h"
-#define TOLV_HAS_AFIP_INFO 1
 #endif
-#if __has_include("afip_regimes/afip_regimes_procedures.h")
+#if defined(TOLV_HAS_AFIP_REGIMES)
 #include "afip_regimes/afip_regimes_procedures.h"
-#define TOLV_HAS_AFIP_REGIMES 1
 #endif
-#if __has_include("prov_gross_income_exports/prov_gross_income_exports_procedures.h")
+#if defined(TOLV_HAS_PROV_GROSS_INCOME_EXPORTS)
 #include "prov_gross_income_exports/prov_gross_income_exports_procedures.h"
-#define TOLV_HAS_PROV_GROSS_INCOME_EXPORTS 1
 #endif
-#if __has_include("prov_rate_rolls/prov_rate_rolls_procedures.h")
+#if defined(TOLV_HAS_PROV_RATE_ROLLS)
 #include "prov_rate_rolls/prov_rate_rolls_procedures.h"
-#define TOLV_HAS_PROV_RATE_ROLLS 1
 #endif
-#if __has_include("member_accounts/member_accounts_procedures.h")
+#if defined(TOLV_HAS_MEMBER_ACCOUNTS)
 #include "member_accounts/member_accounts_procedures.h"
-#define TOLV_HAS_MEMBER_ACCOUNTS 1
 #endif
-#if __has_include("health/health_procedures.h")
+#if defined(TOLV_HAS_HEALTH)
 #include "health/health_procedures.h"
-#define TOLV_HAS_HEALTH 1
 #endif
-#if __has_include("generic_data/generic_data_procedures.h")
+#if defined(TOLV_HAS_GENERIC_DATA)
 #include "generic_data/generic_data_procedures.h"
-#define TOLV_HAS_GENERIC_DATA 1
 #endif
 
 namespace tolv {

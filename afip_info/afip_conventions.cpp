@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "frame/export_forms.h"
-#include "frame/fixed_forms.h"
+#include "frame/writer/export_forms.h"
+#include "frame/writer/fixed_forms.h"
 #include "platform/datalib.h"
 #include "platform/siblings.h"
 

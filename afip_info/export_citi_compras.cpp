@@ -6,7 +6,7 @@
 #include "afip_info/export_citi_compras.h"
 
 #include "afip_info/afip_conventions.h"
-#include "frame/procedure_skeleton.h"
+#include "frame/skeleton/procedure_skeleton.h"
 #include "platform/datalib.h"
 
 namespace tolv {

@@ -3,7 +3,7 @@
 // chosen mode; the voucher selection and the output-file switch they share.
 #include "afip_info/export_rg1361.h"
 
-#include "frame/fixed_forms.h"
+#include "frame/writer/fixed_forms.h"
 #include "platform/datalib.h"
 
 namespace tolv {

@@ -25,8 +25,8 @@
 #include <string_view>
 
 #include "afip_info/afip_conventions.h"
-#include "frame/procedure_skeleton.h"
-#include "frame/ruvo_file.h"
+#include "frame/skeleton/procedure_skeleton.h"
+#include "frame/data/ruvo_file.h"
 #include "platform/runtime.h"
 
 namespace tolv {

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "frame/export_forms.h"
-#include "frame/procedure_skeleton.h"
+#include "frame/writer/export_forms.h"
+#include "frame/skeleton/procedure_skeleton.h"
 
 namespace tolv {
 namespace rg1575 {

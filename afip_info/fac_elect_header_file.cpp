@@ -6,10 +6,10 @@
 #include <string>
 
 #include "afip_info/afip_conventions.h"
-#include "frame/export_forms.h"
-#include "frame/dynamic_file_layer.h"
-#include "frame/export_rece.h"
-#include "frame/fixed_forms.h"
+#include "frame/writer/export_forms.h"
+#include "frame/data/dynamic_file_layer.h"
+#include "frame/procedures/export_rece.h"
+#include "frame/writer/fixed_forms.h"
 #include "platform/datalib.h"
 
 namespace tolv {

@@ -14,8 +14,8 @@
 #include <string>
 #include <string_view>
 
-#include "frame/export_rece.h"
-#include "frame/procedure_skeleton.h"
+#include "frame/procedures/export_rece.h"
+#include "frame/skeleton/procedure_skeleton.h"
 #include "platform/runtime.h"
 
 namespace tolv {

@@ -5,8 +5,8 @@
 // traces.
 #include "afip_info/reg_info_vtas_compras.h"
 
-#include "frame/debug_trace.h"
-#include "frame/library_lifetime.h"
+#include "frame/lifetime/debug_trace.h"
+#include "frame/lifetime/library_lifetime.h"
 #include "platform/datalib.h"
 #include "platform/runtime.h"
 

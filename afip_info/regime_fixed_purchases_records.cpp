@@ -11,7 +11,7 @@
 
 #include "afip_info/afip_conventions.h"
 #include "afip_info/regime_forms.h"
-#include "frame/debug_trace.h"
+#include "frame/lifetime/debug_trace.h"
 #include "platform/datalib.h"
 
 namespace tolv::regime::fixed {

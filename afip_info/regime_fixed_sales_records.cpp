@@ -10,7 +10,7 @@
 #include "afip_info/afip_conventions.h"
 #include "afip_info/reg_info_vtas_compras.h"
 #include "afip_info/regime_forms.h"
-#include "frame/debug_trace.h"
+#include "frame/lifetime/debug_trace.h"
 #include "platform/datalib.h"
 
 namespace tolv {

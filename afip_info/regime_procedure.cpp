@@ -10,8 +10,8 @@
 
 #include "afip_info/afip_conventions.h"
 #include "afip_info/regime_forms.h"
-#include "frame/debug_trace.h"
-#include "frame/output_name.h"
+#include "frame/lifetime/debug_trace.h"
+#include "frame/writer/output_name.h"
 #include "platform/datalib.h"
 #include "platform/siblings.h"
 

@@ -23,8 +23,8 @@
 #include <utility>
 #include <vector>
 
-#include "frame/procedure_skeleton.h"
-#include "frame/ruvo_file.h"
+#include "frame/skeleton/procedure_skeleton.h"
+#include "frame/data/ruvo_file.h"
 #include "platform/datalib.h"
 #include "platform/runtime.h"
 

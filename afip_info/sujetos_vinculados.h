@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "frame/procedure_skeleton.h"
+#include "frame/skeleton/procedure_skeleton.h"
 #include "platform/datalib.h"
 #include "platform/runtime.h"
 

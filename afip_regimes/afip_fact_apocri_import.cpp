@@ -3,9 +3,9 @@
 // that loads it.
 #include "afip_regimes/afip_fact_apocri_import.h"
 
-#include "frame/params.h"
-#include "frame/procedure_skeleton.h"
-#include "frame/server_import_path.h"
+#include "frame/lifetime/params.h"
+#include "frame/skeleton/procedure_skeleton.h"
+#include "frame/data/server_import_path.h"
 #include "platform/datalib.h"
 
 namespace tolv {

@@ -22,8 +22,8 @@
 #include <string>
 #include <string_view>
 
-#include "frame/procedure_skeleton.h"
-#include "frame/ruvo_file.h"
+#include "frame/skeleton/procedure_skeleton.h"
+#include "frame/data/ruvo_file.h"
 #include "platform/classlib.h"
 
 namespace tolv {

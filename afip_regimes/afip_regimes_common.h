@@ -18,9 +18,9 @@
 #include <string>
 #include <string_view>
 
-#include "frame/export_forms.h"
-#include "frame/period_type_filter.h"
-#include "frame/procedure_skeleton.h"
+#include "frame/writer/export_forms.h"
+#include "frame/skeleton/period_type_filter.h"
+#include "frame/skeleton/procedure_skeleton.h"
 #include "platform/datalib.h"
 #include "platform/runtime.h"
 #include "platform/siblings.h"

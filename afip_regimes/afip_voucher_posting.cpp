@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "frame/debug_trace.h"
+#include "frame/lifetime/debug_trace.h"
 
 namespace tolv::afip_import {
 

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "frame/calendar_window.h"
-#include "frame/debug_trace.h"
-#include "frame/fixed_forms.h"
+#include "frame/skeleton/calendar_window.h"
+#include "frame/lifetime/debug_trace.h"
+#include "frame/writer/fixed_forms.h"
 #include "platform/datalib.h"
 
 namespace tolv {

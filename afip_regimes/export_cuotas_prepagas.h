@@ -17,7 +17,7 @@
 #include <string_view>
 
 #include "afip_regimes/fee_regimes.h"
-#include "frame/ruvo_file.h"
+#include "frame/data/ruvo_file.h"
 #include "platform/datalib.h"
 
 namespace tolv {

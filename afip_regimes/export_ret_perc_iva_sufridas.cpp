@@ -3,9 +3,9 @@
 // withholding or perception suffered in the range.
 #include "afip_regimes/export_ret_perc_iva_sufridas.h"
 
-#include "frame/debug_trace.h"
-#include "frame/fixed_forms.h"
-#include "frame/params.h"
+#include "frame/lifetime/debug_trace.h"
+#include "frame/writer/fixed_forms.h"
+#include "frame/lifetime/params.h"
 
 namespace tolv {
 namespace vatsuffered {

@@ -3,8 +3,8 @@
 // range, in the full layout or, with the exporters' box ticked, the short one.
 #include "afip_regimes/export_reten_ganancias.h"
 
-#include "frame/debug_trace.h"
-#include "frame/fixed_forms.h"
+#include "frame/lifetime/debug_trace.h"
+#include "frame/writer/fixed_forms.h"
 
 namespace tolv {
 namespace ganancias {

@@ -3,8 +3,8 @@
 // range in the layout chosen when the run starts.
 #include "afip_regimes/export_reten_segsocial.h"
 
-#include "frame/debug_trace.h"
-#include "frame/fixed_forms.h"
+#include "frame/lifetime/debug_trace.h"
+#include "frame/writer/fixed_forms.h"
 
 namespace tolv {
 namespace segsocial {

@@ -4,9 +4,9 @@
 #include "afip_regimes/export_rg1547.h"
 
 #include "afip_regimes/afip_regimes_common.h"
-#include "frame/debug_trace.h"
-#include "frame/fixed_forms.h"
-#include "frame/procedure_skeleton.h"
+#include "frame/lifetime/debug_trace.h"
+#include "frame/writer/fixed_forms.h"
+#include "frame/skeleton/procedure_skeleton.h"
 #include "platform/siblings.h"
 
 namespace tolv {

@@ -23,7 +23,7 @@
 #include <string>
 #include <string_view>
 
-#include "frame/procedure_skeleton.h"
+#include "frame/skeleton/procedure_skeleton.h"
 #include "platform/datalib.h"
 #include "platform/runtime.h"
 

@@ -18,7 +18,7 @@
 #include <string_view>
 
 #include "afip_regimes/afip_regimes_common.h"
-#include "frame/procedure_skeleton.h"
+#include "frame/skeleton/procedure_skeleton.h"
 #include "platform/datalib.h"
 #include "platform/runtime.h"
 

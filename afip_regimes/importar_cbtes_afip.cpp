@@ -2,9 +2,9 @@
 // the import of AFIP's received-vouchers file into one batch.
 #include "afip_regimes/importar_cbtes_afip.h"
 
-#include "frame/calendar_window.h"
-#include "frame/debug_trace.h"
-#include "frame/params.h"
+#include "frame/skeleton/calendar_window.h"
+#include "frame/lifetime/debug_trace.h"
+#include "frame/lifetime/params.h"
 #include "platform/siblings.h"
 
 namespace tolv {

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "afip_regimes/afip_voucher_posting.h"
-#include "frame/procedure_skeleton.h"
+#include "frame/skeleton/procedure_skeleton.h"
 #include "platform/datalib.h"
 #include "platform/runtime.h"
 

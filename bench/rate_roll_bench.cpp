@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <string>
 
-#include "frame/params.h"
+#include "frame/lifetime/params.h"
 #include "platform/datalib.h"
 #include "platform/runtime.h"
 #include "prov_rate_rolls/caba_rate_roll_ant211221.h"

@@ -5,8 +5,8 @@
 
 #include <optional>
 
-#include "frame/debug_trace.h"
-#include "frame/params.h"
+#include "frame/lifetime/debug_trace.h"
+#include "frame/lifetime/params.h"
 
 namespace tolv {
 namespace reten_ib {

@@ -2,7 +2,7 @@
 // the window's filters.
 #include "prov_gross_income_exports/gross_income_export_frame.h"
 
-#include "frame/debug_trace.h"
+#include "frame/lifetime/debug_trace.h"
 
 namespace tolv::ib {
 

@@ -41,8 +41,8 @@
 #include <string_view>
 #include <vector>
 
-#include "frame/period_type_filter.h"
-#include "frame/procedure_skeleton.h"
+#include "frame/skeleton/period_type_filter.h"
+#include "frame/skeleton/procedure_skeleton.h"
 #include "platform/datalib.h"
 #include "platform/runtime.h"
 #include "prov_gross_income_exports/gross_income_forms.h"

@@ -19,7 +19,7 @@
 #include <string>
 #include <string_view>
 
-#include "frame/export_forms.h"
+#include "frame/writer/export_forms.h"
 #include "platform/datalib.h"
 #include "platform/runtime.h"
 #include "platform/siblings.h"

@@ -4,7 +4,7 @@
 // the library loads.
 #pragma once
 
-#include "frame/procedure_registry.h"
+#include "frame/lifetime/procedure_registry.h"
 
 namespace tolv {
 

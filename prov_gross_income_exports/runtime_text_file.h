@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "frame/dynamic_file_layer.h"
+#include "frame/data/dynamic_file_layer.h"
 
 namespace tolv::ib {
 

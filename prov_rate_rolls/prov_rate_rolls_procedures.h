@@ -3,7 +3,7 @@
 // the host calls it by. Called once while the library loads.
 #pragma once
 
-#include "frame/procedure_registry.h"
+#include "frame/lifetime/procedure_registry.h"
 
 namespace tolv {
 

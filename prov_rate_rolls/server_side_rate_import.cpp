@@ -2,9 +2,9 @@
 // folder "Importar" and the call of the database's import.
 #include "prov_rate_rolls/server_side_rate_import.h"
 
-#include "frame/debug_trace.h"
-#include "frame/params.h"
-#include "frame/server_import_path.h"
+#include "frame/lifetime/debug_trace.h"
+#include "frame/lifetime/params.h"
+#include "frame/data/server_import_path.h"
 #include "platform/datalib.h"
 #include "platform/runtime.h"
 

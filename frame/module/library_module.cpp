@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "frame/entry_calls.h"
-#include "frame/library_lifetime.h"
-#include "frame/procedure_registry.h"
+#include "frame/lifetime/entry_calls.h"
+#include "frame/lifetime/library_lifetime.h"
+#include "frame/lifetime/procedure_registry.h"
 #include "platform/host.h"
 
 // Each subsystem present in the tree offers one registration function for its

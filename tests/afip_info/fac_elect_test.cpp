@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "afip_info/afip_info_procedures.h"
-#include "frame/procedure_registry.h"
+#include "frame/lifetime/procedure_registry.h"
 #include "platform/datalib.h"
 #include "platform/runtime.h"
 #include "tests/frame/procedure_test_fixture.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/user_vars.h"
+#include "frame/lifetime/user_vars.h"
 #include "tests/afip_info/reg_info_csv_fixture.h"
 
 namespace tolv::regime::testing {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "afip_info/afip_info_procedures.h"
-#include "frame/user_vars.h"
+#include "frame/lifetime/user_vars.h"
 #include "tests/afip_info/reg_info_fixed_fixture.h"
 
 namespace tolv::regime::testing {

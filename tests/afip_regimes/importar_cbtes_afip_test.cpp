@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "frame/user_vars.h"
+#include "frame/lifetime/user_vars.h"
 #include "tests/afip_regimes/afip_import_fixture.h"
 
 namespace tolv {

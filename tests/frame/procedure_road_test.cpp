@@ -5,8 +5,8 @@
 
 #include <stdexcept>
 
-#include "frame/entry_calls.h"
-#include "frame/library_lifetime.h"
+#include "frame/lifetime/entry_calls.h"
+#include "frame/lifetime/library_lifetime.h"
 #include "platform/classlib.h"
 #include "platform/datalib.h"
 #include "platform/runtime.h"

@@ -20,8 +20,8 @@
 #include <string_view>
 #include <vector>
 
-#include "frame/params.h"
-#include "frame/session_settings.h"
+#include "frame/lifetime/params.h"
+#include "frame/lifetime/session_settings.h"
 #include "platform/datalib.h"
 #include "platform/runtime.h"
 #include "tests/frame/cached_param.h"

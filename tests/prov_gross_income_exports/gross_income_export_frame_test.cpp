@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/user_vars.h"
+#include "frame/lifetime/user_vars.h"
 #include "tests/frame/watching_user.h"
 #include "tests/prov_gross_income_exports/gross_income_fixture.h"
 

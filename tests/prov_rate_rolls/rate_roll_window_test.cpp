@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "frame/user_vars.h"
+#include "frame/lifetime/user_vars.h"
 #include "prov_rate_rolls/caba_rate_roll_ant211221.h"
 #include "tests/prov_rate_rolls/rate_roll_fixture.h"
 

@@ -1,0 +1,313 @@
+// Export:RECE: the window P180$PROGRESSWINDOW over the current company's
+// record; its one record writes a line per voucher of the range in state 16
+// and the summary line, then records the batch and marks the vouchers.
+#include "frame/procedures/export_rece.h"
+
+#include <vector>
+
+#include "frame/writer/export_forms.h"
+#include "frame/writer/fixed_forms.h"
+#include "frame/skeleton/procedure_skeleton.h"
+#include "platform/datalib.h"
+
+namespace tolv {
+namespace rece {
+
+const std::array<uint16_t, kVoucherFields> kVoucherWidths = {
+    1, 8, 2, 1, 4, 8, 8, 3, 2, 11, 30,           // type .. buyer's name
+    15, 15, 15, 15, 15, 15, 15, 15, 15, 15,      // the ten amounts
+    8, 8, 8, 6, 1, 1, 14, 8, 8};                 // service period .. the last zeros
+const std::array<uint16_t, kSummaryFields> kSummaryWidths = {
+    1, 6, 13, 8, 17, 11, 22,                     // type .. blanks before the totals
+    15, 15, 15, 15, 15, 15, 15, 15, 15, 15,      // the ten totals
+    62};
+
+namespace {
+
+const std::string kZeros15 = "000000000000000";
+
+std::string blanks(size_t n) { return std::string(n, ' '); }
+
+// A date of the statement's range as its SQL literal. A day outside the
+// calendar (an empty entry, or the day after it) is the empty literal, which
+// compares below every voucher date, as the blank date the system sends does.
+std::string dateLiteral(DayNumber date) {
+  if (date <= 0 || yearOf(date) < 1801 || yearOf(date) > 9999) return "''";
+  return sqlDate(date);
+}
+
+}  // namespace
+
+std::string amountForm(const Decimal& amount) {
+  // "n016.2" is sign or zeros and 12 more integer digits, the point and the
+  // two decimals: the form keeps the first 13 characters and the decimals.
+  std::string text = format(amount.rounded(2), "n016.2");
+  return text.substr(0, 13) + text.substr(14, 2);
+}
+
+std::string documentCode(std::string_view vatCode) {
+  std::string code = clip(vatCode);
+  if (code == "80" || code == "96") return code;
+  if (code == "07") return "96";
+  if (code == "09") return "09";
+  return "80";
+}
+
+std::string buyerDocument(std::string_view voucherCuit, std::string_view clientCuit, std::string_view docCode) {
+  std::string cuit = cuitDigits(clip(voucherCuit).empty() ? clientCuit : voucherCuit);
+  if (docCode == "96") return lastDigits(longFromText(sub(cuit, 3, 8)), 11);
+  return sub(cuit, 1, 11);
+}
+
+Amounts convertedAmounts(const VoucherRow& row, const Decimal& rate) {
+  Amounts a;
+  a.noGravado = row.impNoGravado * rate;
+  a.gravado = (row.impGravado + row.impGravado2 + row.impGravado3) * rate;
+  a.exento = row.impExento * rate;
+  a.iva = (row.impIva + row.impIva2 + row.impIva3) * rate;
+  if (rate == Decimal(1)) {
+    a.total = row.impTotal;
+  } else {
+    a.total = a.noGravado + a.gravado + a.exento + a.iva;
+  }
+  return a;
+}
+
+std::array<std::string, kVoucherFields> voucherFields(const VoucherRow& row, std::string_view vatCode,
+                                                      const Amounts& amounts, const LineOptions& options) {
+  const std::string docCode = documentCode(vatCode);
+  return {
+      "1",
+      options.informarFecha ? dateDigits(row.fecha) : "00000000",
+      sub(row.tipoAfip, 1, 2),
+      " ",
+      lastDigits(row.sucursalNro, 4),
+      lastDigits(row.comprobanteNro, 8),
+      lastDigits(row.comprobanteNro, 8),
+      blanks(3),
+      std::string(vatCode),
+      buyerDocument(row.cuit, row.clientCuit, docCode),
+      sub(row.destinatario, 1, 30),
+      amountForm(amounts.total),
+      amountForm(amounts.noGravado),
+      amountForm(amounts.gravado),
+      amountForm(amounts.iva),
+      kZeros15,
+      amountForm(amounts.exento),
+      kZeros15,
+      kZeros15,
+      kZeros15,
+      kZeros15,
+      dateDigits(options.periodoDesde),
+      dateDigits(options.periodoHasta),
+      dateDigits(row.fechaVenc),
+      options.completarCeros ? "000000" : blanks(6),
+      " ",
+      " ",
+      "00000000000000",
+      "00000000",
+      "00000000",
+  };
+}
+
+void Totals::add(const Amounts& amounts) {
+  total += amounts.total;
+  noGravado += amounts.noGravado;
+  gravado += amounts.gravado;
+  iva += amounts.iva;
+  exento += amounts.exento;
+}
+
+std::array<std::string, kSummaryFields> summaryFields(DayNumber lastDate, const Totals& totals,
+                                                      std::string_view companyCuit) {
+  return {
+      "2",
+      lastDate == 0 ? "000000" : dateDigits(lastDate).substr(0, 6),
+      blanks(13),
+      format(int64_t{totals.count}, "N08"),
+      blanks(17),
+      sub(cuitDigits(companyCuit), 1, 11),
+      blanks(22),
+      amountForm(totals.total),
+      amountForm(totals.noGravado),
+      amountForm(totals.gravado),
+      amountForm(totals.iva),
+      kZeros15,
+      amountForm(totals.exento),
+      kZeros15,
+      kZeros15,
+      kZeros15,
+      kZeros15,
+      std::string(61, '0') + "*",
+  };
+}
+
+std::string voucherStatement(DayNumber from, DayNumber to) {
+  std::string statement =
+      " SELECT C.Fecha,K.Id_Tributario,S.Sucursal_Nro,C.COMPROBANTE_NRO,K.Compromete_Factura,k.Compromete_Factura,"
+      "   C.Id_Iva,C.Cuit,C.Destinatario,C.Imp_IVA,C.Imp_IVA2,C.Imp_IVA3,C.Imp_Gravado,C.Imp_Gravado2,"
+      "C.Imp_Gravado3,  C.Imp_Exento,C.IMP_TOTAL,C.Imp_NoGravado,c.Fecha_Venc, C.ID_TRANS, L.cuit FROM Cbtes C, "
+      " Cbtes_Tipos K, Clientes L, Empresas_Suc S  WHERE  C.Id_Tipo_Cbte =  K.Id_Tipo_Cbte  AND K.Id_Sucursal ="
+      " S.Id_Sucursal AND C.ID_cliente = L.Id_Cliente  AND C.ID_ESTADO_CBTE = 16  AND k.Compromete_Factura in"
+      " (1,-1)  AND C.FECHA >= " +
+      dateLiteral(from) + " AND C.FECHA < " + dateLiteral(to == 0 ? 0 : to + 1);
+  return clip(statement) + " ORDER BY K.Id_Tributario,C.COMPROBANTE_NRO";
+}
+
+VoucherRow currentRow(const SQLODBCCLASS& sql) {
+  VoucherRow row;
+  row.fecha = deformatDate(sql.COL(1), "d10-");
+  row.tipoAfip = sql.COL(2);
+  row.sucursalNro = longFromText(sql.COL(3));
+  row.comprobanteNro = longFromText(sql.COL(4));
+  row.idIva = sql.COL(7);
+  row.cuit = sql.COL(8);
+  row.destinatario = sql.COL(9);
+  row.impIva = numberFromText(sql.COL(10));
+  row.impIva2 = numberFromText(sql.COL(11));
+  row.impIva3 = numberFromText(sql.COL(12));
+  row.impGravado = numberFromText(sql.COL(13));
+  row.impGravado2 = numberFromText(sql.COL(14));
+  row.impGravado3 = numberFromText(sql.COL(15));
+  row.impExento = numberFromText(sql.COL(16));
+  row.impTotal = numberFromText(sql.COL(17));
+  row.impNoGravado = numberFromText(sql.COL(18));
+  row.fechaVenc = deformatDate(sql.COL(19), "d10-");
+  row.idTrans = static_cast<int32_t>(longFromText(sql.COL(20)));
+  row.clientCuit = sql.COL(21);
+  return row;
+}
+
+}  // namespace rece
+
+namespace {
+
+using namespace rece;
+
+
+}  // namespace
+
+ExportRece::ExportRece() : ProgressProcedure("Export:RECE", "P180$PROGRESSWINDOW") {
+  bind("Loc:FechaDesde", VarRef::date(Loc_FechaDesde));
+  bind("Loc:FechaHasta", VarRef::date(Loc_FechaHasta));
+  bind("Loc:Periodo_Desde", VarRef::date(Loc_Periodo_Desde));
+  bind("Loc:Periodo_Hasta", VarRef::date(Loc_Periodo_Hasta));
+  bind("Loc:Completar_Ceros_Desde", VarRef::byte(Loc_Completar_Ceros_Desde));
+  bind("Loc:Informar_fecha", VarRef::byte(Loc_Informar_fecha));
+  remember("Loc:Fecha_Desde", VarRef::text(Loc_Fecha_Desde, 8));
+  remember("Loc:Fecha_Hasta", VarRef::text(Loc_Fecha_Hasta, 8));
+  remember("Loc:Completar_Ceros_Desde", VarRef::byte(Loc_Completar_Ceros_Desde));
+  remember("Loc:Informar_fecha", VarRef::byte(Loc_Informar_fecha));
+  addDateRangeButton(5, Loc_FechaDesde, Loc_FechaHasta);
+  addDateRangeButton(15, Loc_Periodo_Desde, Loc_Periodo_Hasta);
+  DefaultOutputName = ".\\Facturas_Autorizacion.txt";
+  openTables({&RELATE_CBTES}, {&ACCESS_CBTES_RETEN, &ACCESS_CBTES_RETEN_TIPOS, &ACCESS_CBTES_TIPOS, &ACCESS_IVA,
+                               &ACCESS_CBTES2, &ACCESS_CBTES_LOTES, &ACCESS_EMPRESAS_SUC});
+}
+
+void ExportRece::AddColumns() {
+  for (size_t i = 0; i < kVoucherFields; ++i) {
+    // Fields 22 and 23 are the service-period texts that the window remembers.
+    std::string& field = i == 21 ? Loc_Fecha_Desde : i == 22 ? Loc_Fecha_Hasta : voucher_[i];
+    addColumn(VarRef::text(field), "", kVoucherWidths[i], "T", "L", 0);
+  }
+  for (size_t i = 0; i < kSummaryFields; ++i) addColumn(VarRef::text(summary_[i]), "", kSummaryWidths[i], "T", "L", 1);
+}
+
+uint8_t ExportRece::TakeRecord() {
+  EPRE.Id_Empresa = GLO_ID_EMPRESA;
+  ACCESS_EMPRESAS.Fetch(EMPRESAS_Record::PORID);
+  exported_.clear();
+  totals_.count = 0;
+
+  // The batch and the marks are one posting: it commits only once the whole
+  // file is written, and rolls back on every other way out.
+  Transaction posting;
+  if (!posting.active()) {
+    message("No se pudo iniciar la registración del lote.|" + dataFailureText(), "Error", MessageIcon::Exclamation);
+    return kLevelNotify;
+  }
+  GLO_QUERY = voucherStatement(Loc_FechaDesde, Loc_FechaHasta);
+  SQL.EXEC(GLO_QUERY);
+  DayNumber lastDate = 0;
+  const LineOptions options{Loc_Informar_fecha == 1, Loc_Completar_Ceros_Desde != 0, Loc_Periodo_Desde,
+                            Loc_Periodo_Hasta};
+  while (SQL.NEXT() == 0) {
+    if (!batchCreated_ && !createBatch()) return kLevelNotify;
+    VoucherRow row = currentRow(SQL);
+    lastDate = row.fecha;
+    ACCESS_IVA.Clear();
+    IVA.Id_Iva = row.idIva;
+    ACCESS_IVA.Fetch(IVA_Record::PORID);
+    ACCESS_CBTES2.Clear();
+    CBT2.Id_Trans = row.idTrans;
+    ACCESS_CBTES2.Fetch(CBTES_Record::PORCOD);
+
+    Amounts amounts;
+    try {
+      amounts = convertedAmounts(row, CBT2.Cotizacion);
+      totals_.add(amounts);
+    } catch (const DecimalOverflow&) {
+      message("El importe del comprobante " + std::to_string(row.comprobanteNro) +
+                  " no cabe en los 15 caracteres del archivo.|No se registró el lote ni se marcó ningún comprobante.",
+              "Error", MessageIcon::Exclamation);
+      failRun();
+      return kLevelNotify;
+    }
+    voucher_ = voucherFields(row, IVA.Id_Tributario, amounts, options);
+    Loc_Fecha_Desde = voucher_[21];
+    Loc_Fecha_Hasta = voucher_[22];
+    writeLine(0);
+    ++totals_.count;
+    exported_.push_back(row.idTrans);
+  }
+
+  summary_ = summaryFields(lastDate, totals_, EPRE.CUIT);
+  writeLine(1);
+  // The lines must be in the file before the vouchers say they were sent.
+  if (Writer.Flush() != 0) {
+    showWriteError();
+    failRun();
+    return kLevelNotify;
+  }
+  if (batchCreated_ && !postBatch(posting)) {
+    message("No se pudo registrar el lote " + batchNumber_ + "; ningún comprobante quedó marcado.|" + dataFailureText(),
+            "Error", MessageIcon::Exclamation);
+    failRun();
+  }
+  return kLevelBenign;
+}
+
+bool ExportRece::createBatch() {
+  std::string number = dateDigits(Loc_FechaHasta);
+  ACCESS_CBTES_LOTES.Clear();
+  CBTL.Lote = number;
+  if (ACCESS_CBTES_LOTES.Fetch(CBTES_LOTES_Record::PORLOTE) == 0) number += "-" + format(int64_t{clockTime()}, "t4");
+  ACCESS_CBTES_LOTES.Clear();
+  CBTL.Lote = sub(number, 1, 20);
+  CBTL.Id_Tipo_Con = 3;
+  CBTL.Id_Lote_Tipo = 2;
+  CBTL.Descripcion = sub(std::string(kBatchDescription) + number, 1, 50);
+  CBTL.Fecha = today();
+  CBTL.Fecha_Desde = Loc_FechaDesde;
+  CBTL.Fecha_Hasta = Loc_FechaHasta;
+  if (ACCESS_CBTES_LOTES.Insert() != 0) return false;
+  batchCreated_ = true;
+  batchNumber_ = CBTL.Lote;
+  return true;
+}
+
+bool ExportRece::postBatch(Transaction& posting) {
+  CBTL.Cantidad = totals_.count;
+  CBTL.Importe = totals_.total;
+  if (ACCESS_CBTES_LOTES.Update() != 0) return false;
+  for (int32_t id : exported_) {
+    SQL.FETCH(1, "Update Cbtes set Lote = " + sqlText(batchNumber_) + " where ID_TRANS = " + sqlNumber(int64_t{id}));
+    if (lastDataError().code != 0) return false;
+  }
+  return posting.commit() == 0;
+}
+
+void Export_RECE() { runProcedureWindow<ExportRece>(); }
+
+}  // namespace tolv

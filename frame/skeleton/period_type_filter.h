@@ -1,0 +1,75 @@
+// The progress window of an export over withholding and perception lines
+// by period: the date kind (Loc:FechaTipo, "R" the line's own date, anything
+// else the voucher's VAT period), the period with its date-range button
+// (?RangoDeFechas), the check box ?Loc:FiltrarTipo that only enables and
+// disables the type-filter button ?Filtrar, and the IN list of the
+// withholding types that button chooses from tag set 140. The list applies
+// to every run of the window, whatever the check box says, until the button
+// is used again (choosing nothing clears it).
+//
+// It also runs the export's statement row by row so that a failed read or a
+// value that its field cannot take (ValueRefused) never leaves a file that
+// looks complete: the "Error" box is shown and the run fails.
+//
+// One object per call, on the calling thread; it uses that thread's SQL
+// object, tag sets and window. The variables it binds are its own members.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "frame/writer/export_forms.h"
+#include "frame/skeleton/procedure_skeleton.h"
+#include "platform/datalib.h"
+#include "platform/runtime.h"
+
+namespace tolv {
+
+class PeriodTypeFilterExport : public ProgressProcedure {
+ public:
+  // `unreadText` begins the message of a statement that cannot be read
+  // ("No se pudieron leer las retenciones del período.|"); the data
+  // library's reason follows it.
+  PeriodTypeFilterExport(std::string_view procedureName, std::string_view windowDefinition,
+                         std::string_view unreadText);
+
+  std::string Loc_FechaTipo;     // STRING(1)
+  uint8_t Loc_FiltrarTipo = 0;   // only enables and disables the type-filter button
+  DayNumber Loc_FechaDesde = 0;  // first and last day of the period, both included
+  DayNumber Loc_FechaHasta = 0;
+  // Blank, or the IN list of the types chosen with the button.
+  std::string ChosenTypes;
+
+  // The controls handled here, found by their standard names; 0 when missing.
+  int DateRangeButton = 0;
+  int TypeCheck = 0;
+  int TypeButton = 0;
+
+  // Enables or disables the type-filter button by the check box.
+  void InitOwnControls() override;
+  // The check box and the type-filter button; an override hands the
+  // controls it does not know to this one.
+  void ControlAccepted(int control) override;
+
+ protected:
+  // Runs GLO_QUERY and calls `eachRow` for each of its rows, in the
+  // statement's order (the row is current in SQL). A statement the database
+  // refuses, or a read that fails on the way, shows the "Error" box and
+  // fails the run; a row whose value its field cannot take is told naming
+  // the row through `describeRow` and the writer's file as incomplete, and
+  // fails the run too. kLevelBenign when every row was handled,
+  // kLevelNotify otherwise (return it from TakeRecord).
+  uint8_t forEachRow(const std::function<void()>& eachRow, const std::function<std::string()>& describeRow);
+  // Shows the "Error" box with the text and fails the run: the window
+  // closes without offering the file.
+  void failWith(const std::string& text);
+
+ private:
+  void enableTypeButton();
+
+  std::string unreadText_;
+};
+
+}  // namespace tolv

@@ -2,6 +2,10 @@
 #include "stand_in/sqlite/sql_dialect.h"
 
 #include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <stdexcept>
 #include <map>
 #include <set>
 
@@ -745,7 +749,15 @@ void translateExec(const std::vector<const Token*>& sig, Translation& out) {
         int64_t n = std::stoll(text);
         argument.value = db::Value(negative ? -n : n);
       } else {
-        double d = std::stod(text);
+        // A number past what a double holds (1e999, or so small it would
+        // become 0) is refused: taken as infinity or 0 it would be another value.
+        errno = 0;
+        char* end = nullptr;
+        double d = std::strtod(text.c_str(), &end);
+        if (errno == ERANGE || end != text.c_str() + text.size() || !std::isfinite(d)) {
+          out.error = "EXEC: the number " + text + " is beyond what the database can hold";
+          return;
+        }
         argument.value = db::Value::real(negative ? -d : d);
       }
       ++i;
@@ -852,7 +864,9 @@ const Target& sqliteTarget() {
   return target;
 }
 
-Translation translate(std::string_view text, const SchemaInfo& schema, const Target& target) {
+namespace {
+
+Translation translateText(std::string_view text, const SchemaInfo& schema, const Target& target) {
   Translation out;
   Tokens tokens = tokenize(text);
   if (!tokens.error.empty()) {
@@ -889,6 +903,21 @@ Translation translate(std::string_view text, const SchemaInfo& schema, const Tar
   out.text = translator.emit(tree);
   out.error = translator.error;
   return out;
+}
+
+}  // namespace
+
+Translation translate(std::string_view text, const SchemaInfo& schema, const Target& target) {
+  // Statement text comes from everywhere (files, settings, the user): a
+  // translation that fails in any way refuses the statement, never ends the
+  // process.
+  try {
+    return translateText(text, schema, target);
+  } catch (const std::exception& e) {
+    Translation out;
+    out.error = std::string("the statement cannot be translated: ") + e.what();
+    return out;
+  }
 }
 
 }  // namespace tolv::sql

@@ -182,6 +182,8 @@ TEST(Dialect, RefusesWhatItCannotTranslate) {
       "SELECT 'unterminated",          "SELECT (1",  "SELECT 1)",  "SET LOCK_TIMEOUT soon",
       "SELECT TOP 10 PERCENT Cuit FROM Cbtes", "SELECT CONVERT(XML, Cuit) FROM Cbtes", "SELECT /* open",
       "EXEC",                           "SET TRANSACTION SOMETIME",
+      // Numbers no double holds: taken as infinity or 0 they would be other values.
+      "EXEC QRT_Cbtes_Ctas_Contables_Generar 1e999", "EXEC QRT_X -1e999", "EXEC QRT_X 1e-999",
   };
   for (const char* source : refused) EXPECT_FALSE(translate(source, schema, sqliteTarget()).ok()) << source;
 }

@@ -83,6 +83,10 @@ void AfipFactApocriImport::process() {
     return;
   }
   const std::optional<std::string> copy = fact_apocri::copyPath(folder, Loc_Archivo);
+  if (const std::string problem = serverImportPathProblem(folder, Loc_Archivo); !problem.empty()) {
+    message(problem, "Error", MessageIcon::Exclamation);
+    return;
+  }
   if (!copy || copyFile(clip(Loc_Archivo), *copy) != 0) {
     message("Imposible copiar el archivo a la carpeta Importar en el servidor");
     return;

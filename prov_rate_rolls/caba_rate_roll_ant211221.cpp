@@ -39,27 +39,59 @@ void splitCabaCells(std::string_view line, std::vector<std::string>& cells) {
   cells.resize(used);
 }
 
+namespace {
+
+// A rate cell that holds a rate: the heading's titles do not.
+bool holdsRate(const std::vector<std::string>& cells, size_t cell) {
+  return cells.size() >= cell && !trim(cells[cell - 1]).empty() && readRollRate(cells[cell - 1]).has_value();
+}
+
+// A CUIT as a roll writes it: digits, with or without dashes and blanks.
+bool writtenAsCuit(std::string_view text) {
+  bool digit = false;
+  for (char c : text) {
+    if (c >= '0' && c <= '9') {
+      digit = true;
+    } else if (c != '-' && c != ' ') {
+      return false;
+    }
+  }
+  return digit;
+}
+
+}  // namespace
+
 bool readCabaAnt211221Line(std::string_view record, bool firstLine, std::vector<std::string>& cells,
                            RollLine& line, std::string& problem) {
   size_t last = record.find_last_not_of(' ');
   std::string_view text = last == std::string_view::npos ? std::string_view() : record.substr(0, last + 1);
   line.percepcion = 0;
   line.retencion = 0;
+  line.data = true;
   if (text.empty()) {
     // A blank line (the end of a file often has one) lists nobody.
     line.cuit = "0";
+    line.data = false;
     return true;
   }
   splitCabaCells(text, cells);
   bool cuitIsNumber = cells.size() >= kCuitCell && isNumeric(cells[kCuitCell - 1]);
-  if (firstLine && !cuitIsNumber) {
-    // The roll's heading: it names its columns and matches nobody.
+  if (firstLine && !cuitIsNumber && !holdsRate(cells, kPerceptionCell) && !holdsRate(cells, kWithholdingCell)) {
+    // The roll's heading: it names its columns and matches nobody. A first
+    // line with a rate is a data line, whatever its CUIT holds.
     line.cuit = cells.size() >= kCuitCell ? cells[kCuitCell - 1] : "0";
+    line.data = false;
     return true;
   }
   if (cells.size() < kWithholdingCell) {
     problem = "tiene " + std::to_string(cells.size()) + (cells.size() == 1 ? " columna" : " columnas") +
               " y las líneas del padrón tienen al menos " + std::to_string(kWithholdingCell);
+    return false;
+  }
+  if (firstLine && !writtenAsCuit(cells[kCuitCell - 1])) {
+    // Where the heading would stand: a line that is neither it nor a
+    // taxpayer's is refused rather than passed over as the titles.
+    problem = "el CUIT (columna 4) no es un número: " + quoted(cells[kCuitCell - 1]);
     return false;
   }
   std::optional<int32_t> perception = readRollRate(cells[kPerceptionCell - 1]);

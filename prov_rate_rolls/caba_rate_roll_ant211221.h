@@ -25,11 +25,13 @@ void IB_CABA_Import_Porc_Ant211221();
 void splitCabaCells(std::string_view line, std::vector<std::string>& cells);
 
 // Reads one line of the roll (trailing blanks are not part of it). A blank
-// line reads as the CUIT "0" with both rates 0; the first line of the roll
-// may be its heading (a fourth cell that is no number), which reads as its
-// fourth cell ("0" when it has none) with both rates 0. Any other line must
-// have its nine cells and rates that are numbers; otherwise false, with
-// `problem` saying why.
+// line reads as the CUIT "0" with both rates 0 and is no data line; the
+// first line of the roll may be its heading (a fourth cell that is no
+// number and no rate in the eighth or ninth), which reads as its fourth cell
+// ("0" when it has none) with both rates 0 and is no data line either. Any
+// other line must have its nine cells and rates that are numbers, and the
+// first line that is no heading a CUIT written as one (digits, dashes and
+// blanks); otherwise false, with `problem` saying why.
 bool readCabaAnt211221Line(std::string_view record, bool firstLine, std::vector<std::string>& cells,
                            RollLine& line, std::string& problem);
 

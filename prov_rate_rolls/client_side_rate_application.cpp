@@ -110,6 +110,9 @@ void ClientSideRateWindow::Import() {
   const std::string withholding = withholdingCode();
   if (perception.empty() && withholding.empty()) return;
   try {
+    // A code left typed after the picker was cancelled would get rate rows
+    // of a type that does not exist.
+    for (const std::string* code : {&perception, &withholding}) checkCode(*code);
     // The roll is opened before anything is removed: a roll that is not
     // there leaves the rates alone.
     openRoll();
@@ -165,6 +168,14 @@ void ClientSideRateWindow::openRoll(std::string_view endOfRecord) {
   }
 }
 
+void ClientSideRateWindow::checkCode(const std::string& code) {
+  if (code.empty()) return;
+  ACCESS_CBTES_RETEN_TIPOS.Clear();
+  CBTRETT.Id_Tipo_Reten = code;
+  if (ACCESS_CBTES_RETEN_TIPOS.Fetch(CBTES_RETEN_TIPOS_Record::PORCODIGO) != 0)
+    throw RollRunFailure("El código " + code + " no existe en los tipos de retención y percepción.");
+}
+
 void ClientSideRateWindow::closeRoll() {
   if (!rollOpen_) return;
   ACCESS_ARCHIVOASCII.Close();
@@ -183,14 +194,17 @@ void ClientSideRateWindow::readRoll(bool copyLines) {
   const std::string withholding = withholdingCode();
   RollLine line;
   std::string problem;
+  long dataLines = 0;
   int rc = 0;
   while ((rc = ACCESS_ARCHIVOASCII.Next()) == 0) {
     ++Loc_Leidos;
     problem.clear();
+    line.data = true;
     if (!readRollLine(ARC.RECORD, Loc_Leidos, line, problem)) {
       throw RollRunFailure("La línea " + std::to_string(Loc_Leidos) + " del padrón no se puede leer: " + problem +
                            ".|Archivo: " + rollName());
     }
+    if (line.data) ++dataLines;
     try {
       Roll.add(line.cuit, line.percepcion, line.retencion);
     } catch (const std::bad_alloc&) {
@@ -209,6 +223,11 @@ void ClientSideRateWindow::readRoll(bool copyLines) {
                          ".|Archivo: " + rollName() + "|" + lastFailure());
   }
   closeRoll();
+  // A roll is the whole list of its period: one that lists nobody is the
+  // wrong file or a cut one, and applying it would leave the codes bare.
+  if (dataLines == 0)
+    throw RollRunFailure("El archivo no contiene ninguna línea del padrón (" + std::to_string(Loc_Leidos) +
+                         (Loc_Leidos == 1 ? " línea leída" : " líneas leídas") + ").|Archivo: " + rollName());
   Roll.sort();
 }
 

@@ -6,11 +6,13 @@
 // line goes to Ar_Padron_IIBB.
 //
 // An import is one unit: the removal, the copies and the rates are written
-// in one transaction that commits only after the last supplier. A roll that
-// is missing or cannot be read, a line that is not of the roll's layout
-// (its file and line are named to the user), a row the database refuses or
-// a walk that fails roll everything back, so the rates stay as they were,
-// and the window stays open for another try.
+// in one transaction that commits only after the last supplier. A chosen
+// code that is not a withholding or perception type, a roll that is missing
+// or cannot be read, a roll without a single data line (empty, blank, a
+// heading only, a file of another kind), a line that is not of the roll's
+// layout (its file and line are named to the user), a row the database
+// refuses or a walk that fails roll everything back, so the rates stay as
+// they were, and the window stays open for another try.
 //
 // Each layout derives from ClientSideRateWindow and reads its line in
 // readRollLine(); the steps are offered one by one for layouts that combine
@@ -35,6 +37,7 @@ struct RollLine {
   std::string cuit;         // the line's CUIT, as text
   int32_t percepcion = 0;   // the perception rate, in hundredths (150 is 1.50)
   int32_t retencion = 0;    // the withholding rate, in hundredths
+  bool data = true;         // false for a blank line or the roll's heading, which list nobody
 };
 
 // The roll list: one entry per line, sorted once by CUIT and then searched.
@@ -103,6 +106,8 @@ class ClientSideRateWindow : public RateRollWindow {
   // Opens the roll named by Loc:Archivo for reading; `endOfRecord` is the
   // text file's line end ("ENDOFRECORD=2,13,10").
   void openRoll(std::string_view endOfRecord = "ENDOFRECORD=2,13,10");
+  // Refuses a non-blank code that CBTES_RETEN_TIPOS does not hold.
+  void checkCode(const std::string& code);
   void closeRoll();
   // Deletes the rows of one code in a table ("Clientes_Reten").
   void deleteRows(std::string_view table, const std::string& code);

@@ -85,6 +85,10 @@ void ServerSideRateImport::Import() {
     return;
   }
   const std::optional<std::string> serverPath = serverImportPath(importFolder, Loc_Archivo);
+  if (const std::string problem = serverImportPathProblem(importFolder, Loc_Archivo); !problem.empty()) {
+    message(problem, "Error", MessageIcon::Exclamation);
+    return;
+  }
   if (!serverPath || copyFile(clip(Loc_Archivo), *serverPath) != 0) {
     message("Imposible copiar el archivo a la carpeta Importar en el servidor");
     return;

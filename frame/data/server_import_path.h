@@ -17,4 +17,9 @@ namespace tolv {
 // Trailing blanks of both are not part of them.
 std::optional<std::string> serverImportPath(std::string_view folder, std::string_view chosenFile);
 
+// Why serverImportPath refuses a chosen file whose name is not blank, as a
+// sentence for the user that names the file; empty when it does not refuse
+// it or when no file was chosen (the copy then fails on its own).
+std::string serverImportPathProblem(std::string_view folder, std::string_view chosenFile);
+
 }  // namespace tolv

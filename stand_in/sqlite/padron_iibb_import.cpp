@@ -11,10 +11,7 @@
 //   "Archivo"         the roll on the server
 //   "Provincia"       "1" Buenos Aires Province, "0" Buenos Aires City,
 //                     "12" Santa Fe
-//   "Inicializar"     "1": the code's rates of every client or supplier are
-//                     removed first, so the roll replaces them; otherwise
-//                     the parties the roll lists get its rate and the others
-//                     keep theirs
+//   "Inicializar"     accepted; every roll replaces the rates of its codes
 //   "ModoDebug"       accepted; nothing more is told in either mode
 // It answers one row: column 1 the result code (0 when the roll was
 // imported), 2 the data lines read, 3 the clients and 4 the suppliers whose
@@ -33,16 +30,24 @@
 //     province adds.
 // The CUIT has 11 digits, hyphens allowed; a rate is a percentage with a
 // point or a comma before at most two decimals (further zeros allowed).
-// Blank lines are skipped, and a first line whose CUIT is no number is the
-// column titles. Several lines of one CUIT: the last one counts.
+// In the City's roll a "B" in the sixth field (the mark of new) gives both
+// rates 0. Blank lines are skipped; the first line is the column titles
+// only when it is no data line (neither its CUIT nor a rate field reads as
+// one), so a malformed first data line is refused like any other. Several
+// lines of one CUIT: the last one counts.
+//
+// A roll is the whole list for its period: the chosen code's rates are
+// replaced, so a party the roll no longer lists loses its row, while a
+// listed party's row is updated in place and keeps its coefficient. Each
+// side takes its rate from its own field, also when both codes are one.
 //
 // The roll is read line by line, so a roll of millions of lines is never
-// held in memory; its copy, the removal and the rates are written in one
-// transaction, so a bad line (named with the file and its line number), a
-// roll with no line for a chosen code, an unknown code or a failing write
-// leaves every table as it was. A client or supplier matches a line by the
-// digits of its CUIT; every match gets the line's rate, 0 included, under
-// the chosen code.
+// held in memory (only the rates of the database's own parties are kept);
+// its copy, the replace and the rates are written in one transaction, so a
+// bad line (named with the file and its line number), a roll with no line
+// for a chosen code, an unknown code or a failing write leaves every table
+// as it was. A client or supplier matches a line by the digits of its CUIT;
+// every match gets the line's rate, 0 included, under the chosen code.
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -186,6 +191,27 @@ struct RollLine {
   std::optional<std::string_view> withholding;  // the suppliers' rate, when the line gives one
 };
 
+// Where a province's roll holds the CUIT and the rates (1-based).
+struct FieldsOf {
+  size_t cuit;
+  std::vector<size_t> rates;
+};
+FieldsOf fieldsOf(const std::string& provincia) {
+  if (provincia == "1") return {5, {9}};
+  if (provincia == "0") return {4, {8, 9}};
+  return {1, {2, 3}};
+}
+
+// A line that the layout would read as a taxpayer's: its CUIT or one of its
+// rates reads as one. The column titles are none of them.
+bool isDataLine(const std::string& provincia, const std::vector<std::string_view>& fields) {
+  const FieldsOf at = fieldsOf(provincia);
+  if (fields.size() >= at.cuit && cuitDigits(fields[at.cuit - 1])) return true;
+  for (size_t rate : at.rates)
+    if (fields.size() >= rate && rateOf(fields[rate - 1])) return true;
+  return false;
+}
+
 // Where the fields of a province's roll stand (1-based); nullopt when the
 // line is not of the layout, with the reason.
 std::optional<RollLine> layoutOf(const std::string& provincia, const std::vector<std::string_view>& fields,
@@ -211,8 +237,14 @@ std::optional<RollLine> layoutOf(const std::string& provincia, const std::vector
   } else if (provincia == "0") {
     if (!need(9)) return std::nullopt;
     line.cuit = fields[3];
-    line.perception = fields[7];
-    line.withholding = fields[8];
+    if (fields[5] == "B") {
+      // The City marks a taxpayer who leaves its regime: no rate on either side.
+      line.perception = "0";
+      line.withholding = "0";
+    } else {
+      line.perception = fields[7];
+      line.withholding = fields[8];
+    }
   } else {
     if (!need(3)) return std::nullopt;
     line.cuit = fields[0];
@@ -222,8 +254,17 @@ std::optional<RollLine> layoutOf(const std::string& provincia, const std::vector
   return line;
 }
 
-// The CUIT field of a layout, to tell the titles line from a data line.
-size_t cuitField(const std::string& provincia) { return provincia == "1" ? 5 : provincia == "0" ? 4 : 1; }
+// One side of an import: the parties of the database that may get a rate
+// (by the digits of their CUIT), and the rate the roll lists for each.
+struct Side {
+  std::string code;
+  std::string parties;   // the statement that lists the parties: id, CUIT
+  std::string rates;     // the rate table
+  std::string idColumn;  // its party column
+  std::map<std::string, std::vector<int64_t>> byCuit;
+  std::map<int64_t, int64_t> listed;  // party id -> rate in hundredths
+  long lines = 0;                     // the roll's lines that give this side a rate
+};
 
 class Importer {
  public:
@@ -234,23 +275,29 @@ class Importer {
     Answer answer;
     answer.file = member("Archivo");
     provincia_ = member("Provincia");
-    perception_ = trimmed(member("Id_Tipo_Percep"));
-    withholding_ = trimmed(member("Id_Tipo_Reten"));
+    clients_.code = trimmed(member("Id_Tipo_Percep"));
+    suppliers_.code = trimmed(member("Id_Tipo_Reten"));
+    clients_.parties = "SELECT Id_Cliente, CUIT FROM Clientes WHERE Id_Cliente <> 0";
+    clients_.rates = "Clientes_Reten";
+    clients_.idColumn = "ID_Cliente";
+    suppliers_.parties = "SELECT Id_Proveedor, Cuit FROM Proveedores WHERE Id_Proveedor <> 0";
+    suppliers_.rates = "Proveedores_Reten";
+    suppliers_.idColumn = "ID_PROVEEDOR";
     if (answer.file.empty())
       return fail(answer, kBadArgument, "Parámetro no válido: falta el archivo del padrón (\"Archivo\").");
     if (provincia_ != "0" && provincia_ != "1" && provincia_ != "12")
       return fail(answer, kBadArgument,
                   "Parámetro no válido: la provincia " + quoted(provincia_) + " no tiene padrón (0, 1 o 12).");
-    if (perception_.empty() && withholding_.empty())
+    if (clients_.code.empty() && suppliers_.code.empty())
       return fail(answer, kBadArgument,
                   "No se indicó el código de percepción ni el de retención: no se importó ningún registro.");
-    for (const std::string* code : {&perception_, &withholding_}) {
-      if (code->empty()) continue;
-      std::optional<bool> known = codeExists(*code);
+    for (const Side* side : {&clients_, &suppliers_}) {
+      if (side->code.empty()) continue;
+      std::optional<bool> known = codeExists(side->code);
       if (!known) return fail(answer, kDatabaseFailure, "No se pudo leer los tipos de retención. " + error_);
       if (!*known)
         return fail(answer, kUnknownCode,
-                    "El código " + *code + " no existe en los tipos de retención: no se importó ningún registro.");
+                    "El código " + side->code + " no existe en los tipos de retención: no se importó ningún registro.");
     }
 
     TextFile roll;
@@ -313,21 +360,43 @@ class Importer {
     return statement->bind(1, Value(code)) && run(*statement);
   }
 
+  // The parties of a side that may get a rate, by the digits of their CUIT.
+  bool loadParties(Side& side) {
+    if (side.code.empty()) return true;
+    // The parties are few beside the roll; taking them first keeps one
+    // statement running at a time and the roll out of memory.
+    std::unique_ptr<Statement> walk = connection_.prepare(side.parties);
+    if (!walk) {
+      error_ = connection_.lastError().message;
+      return false;
+    }
+    while (walk->step())
+      if (std::optional<std::string> cuit = cuitDigits(trimmed(walk->value(1).asText())))
+        side.byCuit[*cuit].push_back(walk->value(0).asInteger());
+    if (walk->failed()) {
+      error_ = walk->error().message;
+      return false;
+    }
+    return true;
+  }
+
+  // A line's rate for one side: kept for the side's parties of that CUIT.
+  static void list(Side& side, const std::string& cuit, int64_t hundredths) {
+    ++side.lines;
+    auto parties = side.byCuit.find(cuit);
+    if (parties == side.byCuit.end()) return;
+    for (int64_t id : parties->second) side.listed[id] = hundredths;
+  }
+
   Answer importRoll(TextFile& roll, Answer answer) {
     auto databaseFailure = [&] {
       return fail(answer, kDatabaseFailure, std::string(kNothingSaved) + error_);
     };
+    if (!loadParties(clients_) || !loadParties(suppliers_)) return databaseFailure();
     // The copy of the roll is the current roll's alone.
-    for (const std::string* code : {&perception_, &withholding_})
-      if (!code->empty() && !runWithCode("DELETE FROM Ar_Padron_IIBB WHERE Id_Tipo_Reten = ?", *code))
+    for (const Side* side : {&clients_, &suppliers_})
+      if (!side->code.empty() && !runWithCode("DELETE FROM Ar_Padron_IIBB WHERE Id_Tipo_Reten = ?", side->code))
         return databaseFailure();
-    if (member("Inicializar") == "1") {
-      if (!perception_.empty() && !runWithCode("DELETE FROM Clientes_Reten WHERE Id_Tipo_Reten = ?", perception_))
-        return databaseFailure();
-      if (!withholding_.empty() &&
-          !runWithCode("DELETE FROM Proveedores_Reten WHERE Id_Tipo_Reten = ?", withholding_))
-        return databaseFailure();
-    }
 
     std::unique_ptr<Statement> copy = connection_.prepare(
         "INSERT INTO Ar_Padron_IIBB (CUIT, Id_Tipo_Reten, Fecha, Hora, Valor, Porc) VALUES (?, ?, ?, 0, 0, ?)");
@@ -336,7 +405,6 @@ class Importer {
       return databaseFailure();
     }
     const Value loadDay = Value::date(today());
-    long perceptionLines = 0, withholdingLines = 0;
     auto keep = [&](const std::string& cuit, const std::string& code, int64_t hundredths) {
       copy->reset();
       return copy->bind(1, Value(cuit)) && copy->bind(2, Value(code)) && copy->bind(3, loadDay) &&
@@ -358,8 +426,7 @@ class Importer {
       if (line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);  // an editor's byte-order mark
       if (trimmed(line).empty()) continue;
       splitFields(line, fields);
-      const size_t cuitAt = cuitField(provincia_);
-      const bool titles = first && (fields.size() < cuitAt || !cuitDigits(fields[cuitAt - 1]));
+      const bool titles = first && !isDataLine(provincia_, fields);
       first = false;
       if (titles) continue;
 
@@ -374,96 +441,86 @@ class Importer {
       if (read->withholding && !(withholding = rateOf(*read->withholding)))
         return bad("alícuota de retención no válida " + quoted(*read->withholding));
       ++answer.lines;
-      if (perception && !perception_.empty()) {
-        if (!keep(*cuit, perception_, *perception)) return databaseFailure();
-        ++perceptionLines;
+      // Each side from its own field: with one code on both sides the copy
+      // holds both rates, and neither side reads the other's.
+      if (perception && !clients_.code.empty()) {
+        if (!keep(*cuit, clients_.code, *perception)) return databaseFailure();
+        list(clients_, *cuit, *perception);
       }
-      if (withholding && !withholding_.empty()) {
-        if (!keep(*cuit, withholding_, *withholding)) return databaseFailure();
-        ++withholdingLines;
+      if (withholding && !suppliers_.code.empty()) {
+        if (!keep(*cuit, suppliers_.code, *withholding)) return databaseFailure();
+        list(suppliers_, *cuit, *withholding);
       }
     }
     if (int e = roll.close(); e != 0)
       return fail(answer, kUnreadableFile, "No se pudo leer el archivo " + answer.file + ": " + std::strerror(e) + ".");
     // A roll with nothing for a chosen code is a wrong or cut file: applying
-    // it would leave the code's parties as they were or, initialised, bare.
-    if ((!perception_.empty() && perceptionLines == 0) || (!withholding_.empty() && withholdingLines == 0))
+    // it would leave the code's parties bare.
+    const bool noPerception = !clients_.code.empty() && clients_.lines == 0;
+    if (noPerception || (!suppliers_.code.empty() && suppliers_.lines == 0))
       return fail(answer, kEmptyRoll,
                   "El archivo " + answer.file + " no contiene ninguna alícuota para " +
-                      (!perception_.empty() && perceptionLines == 0 ? "el código de percepción " + perception_
-                                                                    : "el código de retención " + withholding_) +
+                      (noPerception ? "el código de percepción " + clients_.code
+                                    : "el código de retención " + suppliers_.code) +
                       ": no se importó ningún registro.");
 
-    if (!perception_.empty() &&
-        !applyRates("SELECT Id_Cliente, CUIT FROM Clientes WHERE Id_Cliente <> 0", "Clientes_Reten", "ID_Cliente",
-                    perception_, answer.clients))
-      return databaseFailure();
-    if (!withholding_.empty() &&
-        !applyRates("SELECT Id_Proveedor, Cuit FROM Proveedores WHERE Id_Proveedor <> 0", "Proveedores_Reten",
-                    "ID_PROVEEDOR", withholding_, answer.suppliers))
+    if (!replaceRates(clients_, answer.clients) || !replaceRates(suppliers_, answer.suppliers))
       return databaseFailure();
 
+    const std::string& perceptionCode = clients_.code;
+    const std::string& withholdingCode = suppliers_.code;
     answer.message = "Se importaron " + std::to_string(answer.lines) + " líneas del padrón: " +
-                     (perception_.empty() ? std::string() : "percepción " + perception_ + " en " +
-                                                                std::to_string(answer.clients) + " clientes") +
-                     (!perception_.empty() && !withholding_.empty() ? ", " : "") +
-                     (withholding_.empty() ? std::string() : "retención " + withholding_ + " en " +
-                                                                 std::to_string(answer.suppliers) + " proveedores") +
+                     (perceptionCode.empty() ? std::string()
+                                             : "percepción " + perceptionCode + " en " +
+                                                   std::to_string(answer.clients) + " clientes") +
+                     (!perceptionCode.empty() && !withholdingCode.empty() ? ", " : "") +
+                     (withholdingCode.empty() ? std::string()
+                                              : "retención " + withholdingCode + " en " +
+                                                    std::to_string(answer.suppliers) + " proveedores") +
                      ".";
     return answer;
   }
 
-  // Every party of `parties` whose CUIT the roll's copy lists for `code`
-  // gets that rate in `rates`; `written` counts them.
-  bool applyRates(std::string_view parties, const std::string& rates, const std::string& idColumn,
-                  const std::string& code, long& written) {
-    struct Party {
-      int64_t id;
-      std::string cuit;
-    };
-    // The parties are few beside the roll; taking them first keeps one
-    // statement running at a time.
-    std::vector<Party> listed;
+  // The side's code gets the roll's rates: a listed party's row is updated
+  // (its coefficient and whatever else it holds stay) or added, and the
+  // rows of parties the roll does not list are removed. `written` counts
+  // the listed parties.
+  bool replaceRates(const Side& side, long& written) {
+    if (side.code.empty()) return true;
+    std::vector<int64_t> unlisted;
     {
-      std::unique_ptr<Statement> walk = connection_.prepare(parties);
-      if (!walk) {
-        error_ = connection_.lastError().message;
-        return false;
+      std::unique_ptr<Statement> rows =
+          connection_.prepare("SELECT " + side.idColumn + " FROM " + side.rates + " WHERE Id_Tipo_Reten = ?");
+      if (!rows || !rows->bind(1, Value(side.code))) return error(rows.get()), false;
+      while (rows->step()) {
+        const int64_t id = rows->value(0).asInteger();
+        if (side.listed.find(id) == side.listed.end()) unlisted.push_back(id);
       }
-      while (walk->step())
-        if (std::optional<std::string> cuit = cuitDigits(trimmed(walk->value(1).asText())))
-          listed.push_back({walk->value(0).asInteger(), *cuit});
-      if (walk->failed()) {
-        error_ = walk->error().message;
-        return false;
-      }
+      if (rows->failed()) return error(rows.get()), false;
     }
-    std::unique_ptr<Statement> find = connection_.prepare(
-        "SELECT Porc FROM Ar_Padron_IIBB WHERE Id_Tipo_Reten = ? AND CUIT = ? ORDER BY rowid DESC LIMIT 1");
-    std::unique_ptr<Statement> update =
-        connection_.prepare("UPDATE " + rates + " SET Porc = ? WHERE " + idColumn + " = ? AND Id_Tipo_Reten = ?");
-    std::unique_ptr<Statement> insert = connection_.prepare("INSERT INTO " + rates + " (" + idColumn +
-                                                            ", Id_Tipo_Reten, Porc, Coeficiente) VALUES (?, ?, ?, 0)");
-    if (!find || !update || !insert) {
+    std::unique_ptr<Statement> remove = connection_.prepare("DELETE FROM " + side.rates + " WHERE " +
+                                                            side.idColumn + " = ? AND Id_Tipo_Reten = ?");
+    std::unique_ptr<Statement> update = connection_.prepare("UPDATE " + side.rates + " SET Porc = ? WHERE " +
+                                                            side.idColumn + " = ? AND Id_Tipo_Reten = ?");
+    std::unique_ptr<Statement> insert = connection_.prepare(
+        "INSERT INTO " + side.rates + " (" + side.idColumn + ", Id_Tipo_Reten, Porc, Coeficiente) VALUES (?, ?, ?, 0)");
+    if (!remove || !update || !insert) {
       error_ = connection_.lastError().message;
       return false;
     }
-    for (const Party& party : listed) {
-      find->reset();
-      if (!find->bind(1, Value(code)) || !find->bind(2, Value(party.cuit))) return error(find.get()), false;
-      if (!find->step()) {
-        if (find->failed()) return error(find.get()), false;
-        continue;
-      }
-      const Value rate = find->value(0);
-      find->reset();
+    for (int64_t id : unlisted) {
+      remove->reset();
+      if (!remove->bind(1, Value(id)) || !remove->bind(2, Value(side.code)) || !run(*remove)) return false;
+    }
+    for (const auto& [id, hundredths] : side.listed) {
+      const Value rate(rateDecimal(hundredths));
       update->reset();
-      if (!update->bind(1, rate) || !update->bind(2, Value(party.id)) || !update->bind(3, Value(code)) ||
+      if (!update->bind(1, rate) || !update->bind(2, Value(id)) || !update->bind(3, Value(side.code)) ||
           !run(*update))
         return false;
       if (update->changes() == 0) {
         insert->reset();
-        if (!insert->bind(1, Value(party.id)) || !insert->bind(2, Value(code)) || !insert->bind(3, rate) ||
+        if (!insert->bind(1, Value(id)) || !insert->bind(2, Value(side.code)) || !insert->bind(3, rate) ||
             !run(*insert))
           return false;
       }
@@ -475,8 +532,8 @@ class Importer {
   Connection& connection_;
   std::map<std::string, std::string> members_;
   std::string provincia_;
-  std::string perception_;
-  std::string withholding_;
+  Side clients_;
+  Side suppliers_;
   std::string error_;
 };
 

@@ -242,22 +242,28 @@ TEST_F(AfipFactApocriImportTest, WithoutTheParameterTheCopyIsMadeButNothingIsLoa
 
 TEST_F(AfipFactApocriImportTest, AFileThatCannotBeCopiedIsToldAndTheWindowStaysOpen) {
   fs::create_directories(folder_ / "carpeta");
+  const std::string notCopied = ": Imposible copiar el archivo a la carpeta Importar en el servidor";
+  const std::string quoted = (folder_ / "descargas" / "a\"b.txt").string();
   struct Case {
     const char* what;
     std::string file;
+    std::string shown;
   } cases[] = {
-      {"no file chosen", ""},
-      {"a file that is not there", (folder_ / "descargas" / "otro.txt").string()},
-      {"a folder", (folder_ / "carpeta").string()},
-      {"a name that climbs out of the folder", list_ + "/.."},
-      {"a name the call cannot carry", (folder_ / "descargas" / "a\"b.txt").string()},
+      {"no file chosen", "", notCopied},
+      {"a file that is not there", (folder_ / "descargas" / "otro.txt").string(), notCopied},
+      {"a folder", (folder_ / "carpeta").string(), notCopied},
+      {"a name that climbs out of the folder", list_ + "/..",
+       "Error: El archivo " + list_ + "/.. no puede pasarse a la base de datos: no es el nombre de un archivo."},
+      {"a name the call cannot carry", quoted,
+       "Error: El archivo " + quoted + " no puede pasarse a la base de datos: contiene comillas dobles (\"), que "
+       "cortarían el nombre en el texto que recibe la base de datos."},
   };
-  writeList((folder_ / "descargas" / "a\"b.txt").string(), kList);
+  writeList(quoted, kList);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     AfipFactApocriImport procedure;
     runImport(procedure, process(c.file));
-    EXPECT_EQ(texts(), std::vector<std::string>{": Imposible copiar el archivo a la carpeta Importar en el servidor"});
+    EXPECT_EQ(texts(), std::vector<std::string>{c.shown});
     EXPECT_TRUE(procedure.window().control(AfipFactApocriImport::kProcesarButton).enabled);
   }
   // Nothing reached the import folder, nor anything beside it.

@@ -238,16 +238,74 @@ TEST_F(ClientSideRateApplicationTest, ARowTheDatabaseRefusesUndoesTheWholeRun) {
   EXPECT_EQ(sqlCount("SELECT COUNT(*) FROM Ar_Padron_IIBB"), 0);
 }
 
-TEST_F(ClientSideRateApplicationTest, AnEmptyRollLeavesTheChosenCodesWithoutRates) {
+TEST_F(ClientSideRateApplicationTest, ARollWithoutADataLineIsRefusedAndChangesNothing) {
   addClientRate(1, "PIBCABA", "9.9");
   addClientRate(2, "PIBARBA", "1");
-  writeRoll("vacio.txt", {});
+  addPadronRow("20123456786", "PIBCABA", "9.9");
+  struct Case {
+    const char* what;
+    std::string bytes;
+    int lines;
+  };
+  const std::vector<Case> cases = {
+      {"an empty file", "", 0},
+      {"blank lines", "\r\n   \r\n\r\n", 3},
+      {"a heading only", "Fecha Pub;Desde;Hasta;CUIT;Tipo;Alta;Cambio;Percepcion;Retencion\r\n\r\n", 2},
+      {"a zip chosen by mistake", std::string("PK\x03\x04\x14\x06\x08\xE1\x9C\xB7padron.txt\xD2\xA4", 21), 1},
+  };
+  const std::string roll = folder_.string() + "/vacio.txt";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(writeFileBytes(roll, c.bytes), 0);
+    CabaRateRollAnt211221 procedure;
+    play(procedure, ScriptedUser().set("Loc:Id_Tipo_Reten", "PIBCABA").set("Loc:Archivo", roll).press("&Procesar"));
+    EXPECT_EQ(boxes("Error"), (std::vector<std::string>{
+                                  "El archivo no contiene ninguna línea del padrón (" + std::to_string(c.lines) +
+                                  (c.lines == 1 ? " línea leída" : " líneas leídas") + ").|Archivo: " + roll + "|" +
+                                  kNothingChanged}));
+    EXPECT_EQ(boxes("Proceso"), std::vector<std::string>{});
+    EXPECT_EQ(clientRates(), (std::vector<std::string>{"1|PIBCABA|9.9000|0.00000", "2|PIBARBA|1.0000|0.00000"}));
+    EXPECT_EQ(padronRows(), (std::vector<std::string>{"20123456786|PIBCABA|||0.00000|9.90"}));
+  }
+}
+
+TEST_F(ClientSideRateApplicationTest, AFirstLineIsTheHeadingOnlyWhenItIsNoDataLine) {
+  addClientRate(1, "PIBCABA", "9.9");
+  // A first line with its rates is a data line: its bad CUIT is refused,
+  // not taken for the roll's titles.
+  writeRoll("malo.txt", {rollLine("2O123456786", "1,50", "0,00"), rollLine("30712345671", "3,00", "2,50")});
   CabaRateRollAnt211221 procedure;
-  play(procedure, ScriptedUser().set("Loc:Id_Tipo_Reten", "PIBCABA").set("Loc:Archivo", "vacio.txt").press(
+  play(procedure, ScriptedUser().set("Loc:Id_Tipo_Reten", "PIBCABA").set("Loc:Archivo", "malo.txt").press(
                       "&Procesar"));
-  EXPECT_EQ(boxes("Proceso"), (std::vector<std::string>{"Fin de Importación"}));
-  EXPECT_EQ(procedure.Loc_Leidos, 0);
-  EXPECT_EQ(clientRates(), (std::vector<std::string>{"2|PIBARBA|1.0000|0.00000"}));
+  EXPECT_EQ(boxes("Error"), (std::vector<std::string>{"La línea 1 del padrón no se puede leer: el CUIT (columna 4) "
+                                                      "no es un número: \"2O123456786\".|Archivo: malo.txt|" +
+                                                      kNothingChanged}));
+  EXPECT_EQ(clientRates(), (std::vector<std::string>{"1|PIBCABA|9.9000|0.00000"}));
+}
+
+TEST_F(ClientSideRateApplicationTest, ACodeThatIsNoTypeIsRefusedAtProcesar) {
+  addClientRate(1, "PIBCABA", "9.9");
+  // The picker was cancelled and the typed codes stayed.
+  struct Case {
+    const char* perception;
+    const char* withholding;
+    const char* refused;
+  } cases[] = {{"PIBCABA", "NOEXISTE", "NOEXISTE"}, {"PIBXXX", "RIBCABA", "PIBXXX"}, {"PIBXXX", "", "PIBXXX"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.refused);
+    CabaRateRollAnt211221 procedure;
+    play(procedure, ScriptedUser()
+                        .set("Loc:Id_Tipo_Reten", c.perception)
+                        .set("Loc:Id_Tipo_Reten_P", c.withholding)
+                        .set("Loc:Archivo", "padron.txt")
+                        .press("&Procesar"));
+    EXPECT_EQ(boxes("Error"), (std::vector<std::string>{std::string("El código ") + c.refused +
+                                                        " no existe en los tipos de retención y percepción.|" +
+                                                        kNothingChanged}));
+    EXPECT_EQ(clientRates(), (std::vector<std::string>{"1|PIBCABA|9.9000|0.00000"}));
+    EXPECT_TRUE(supplierRates().empty());
+    EXPECT_EQ(sqlCount("SELECT COUNT(*) FROM Ar_Padron_IIBB"), 0);
+  }
 }
 
 // The import's steps, open to a test.

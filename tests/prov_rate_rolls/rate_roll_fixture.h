@@ -42,11 +42,13 @@ class RateRollTest : public ProcedureTest {
     CLIRET.Coeficiente = Decimal::parse(coeficiente);
     ASSERT_EQ(ACCESS_CLIENTES_RETEN.Insert(), 0);
   }
-  static void addSupplierRate(int32_t supplier, const std::string& code, const std::string& porc) {
+  static void addSupplierRate(int32_t supplier, const std::string& code, const std::string& porc,
+                              const std::string& coeficiente = "0") {
     ACCESS_PROVEEDORES_RETEN.Clear();
     PRORET.ID_PROVEEDOR = supplier;
     PRORET.Id_Tipo_Reten = code;
     PRORET.Porc = Decimal::parse(porc);
+    PRORET.Coeficiente = Decimal::parse(coeficiente);
     ASSERT_EQ(ACCESS_PROVEEDORES_RETEN.Insert(), 0);
   }
   static void addPadronRow(const std::string& cuit, const std::string& code, const std::string& porc) {

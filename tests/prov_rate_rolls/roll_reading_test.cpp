@@ -55,7 +55,8 @@ TEST(CabaLineTest, ReadsTheCuitAndBothRates) {
   std::string problem;
   const std::string record = "01112021;01122021;31122021;20123456786;D;S;N;1,50;0,75;00;00;PEREZ JUAN" +
                              std::string(40, ' ');
-  ASSERT_TRUE(readCabaAnt211221Line(record, false, cells, line, problem)) << problem;
+  ASSERT_TRUE(readCabaAnt211221Line(record, true, cells, line, problem)) << problem;
+  EXPECT_TRUE(line.data);
   EXPECT_EQ(line.cuit, "20123456786");
   EXPECT_EQ(line.percepcion, 150);
   EXPECT_EQ(line.retencion, 75);
@@ -64,8 +65,9 @@ TEST(CabaLineTest, ReadsTheCuitAndBothRates) {
   EXPECT_EQ(line.percepcion, 200);
   EXPECT_EQ(line.retencion, 300);
 
-  // A blank line and a heading read as nobody, with rates 0; a heading is
-  // only the roll's first line.
+  // A blank line and a heading read as nobody, with rates 0, and are no data
+  // lines; a heading is only the roll's first line, and only when it is no
+  // data line: a first line with a rate but a bad CUIT is refused.
   struct Case {
     const char* record;
     bool firstLine;
@@ -79,6 +81,8 @@ TEST(CabaLineTest, ReadsTheCuitAndBothRates) {
       {"Pub;Desde;Hasta;CUIT;T;A;C;Percepcion;Retencion", false, false, ""},
       {"1;2;3;20123456786;5;6;7;x;3", true, false, ""},
       {"Padrón de alícuotas", false, false, ""},
+      {"1;2;3;2O123456786;5;6;7;1,50;3", true, false, ""},
+      {"1;2;3;CUIT;5;6;7;Percepcion;1,00", true, false, ""},
   };
   for (const Case& c : cases) {
     problem.clear();
@@ -90,6 +94,7 @@ TEST(CabaLineTest, ReadsTheCuitAndBothRates) {
       continue;
     }
     EXPECT_EQ(line.cuit, c.cuit) << c.record;
+    EXPECT_FALSE(line.data) << c.record;
     EXPECT_EQ(line.percepcion, 0) << c.record;
     EXPECT_EQ(line.retencion, 0) << c.record;
   }

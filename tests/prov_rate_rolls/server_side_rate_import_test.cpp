@@ -79,7 +79,7 @@ TEST_F(ServerSideRateImportTest, TheChosenRollIsCopiedToTheServerAndItsRatesWrit
   addClient(2, "30708451238");
   addClient(3, "27111111114");
   addClient(4, "20999999990");  // not in the roll
-  addClientRate(2, "PIBARBA", "2.5");
+  addClientRate(2, "PIBARBA", "2.5", "0.75");
   addClientRate(4, "PIBARBA", "4");
   addClientRate(1, "PIBCABA", "9");  // another code
   addSupplier(7, "20123456786");
@@ -101,9 +101,11 @@ TEST_F(ServerSideRateImportTest, TheChosenRollIsCopiedToTheServerAndItsRatesWrit
                        "\"Archivo\":\"" + server_ + "\\Importar\\Padron O''Brien.txt\",\"Provincia\":\"1\","
                        "\"ModoDebug\":\"0\",}' ");
   EXPECT_EQ(readFileBytes(copy), readFileBytes(roll));
+  // The roll is the code's whole list: client 4, no longer in it, loses its
+  // rate; client 2 keeps its coefficient.
   EXPECT_EQ(clientRates(), (std::vector<std::string>{"1|PIBARBA|1.5000|0.00000", "1|PIBCABA|9.0000|0.00000",
-                                                     "2|PIBARBA|3.0000|0.00000",
-                                                     "3|PIBARBA|0.0000|0.00000", "4|PIBARBA|4.0000|0.00000"}));
+                                                     "2|PIBARBA|3.0000|0.75000",
+                                                     "3|PIBARBA|0.0000|0.00000"}));
   EXPECT_TRUE(supplierRates().empty());
   EXPECT_EQ(sqlRows("SELECT CUIT, Id_Tipo_Reten, Porc FROM Ar_Padron_IIBB ORDER BY rowid"),
             (std::vector<std::string>{"20123456786|PIBARBA|1.50", "30708451238|PIBARBA|3.00",
@@ -122,6 +124,7 @@ TEST_F(ServerSideRateImportTest, CityAndSantaFeRollsReachBothSidesAndSantaFeRepl
   addClient(1, "20123456786");
   addSupplier(7, "30-70845123-8");
   addSupplier(8, "27111111114");  // not in the Santa Fe roll
+  addSupplierRate(7, "RIBSFE", "5", "1.25");
   addSupplierRate(8, "RIBSFE", "1");
   addSupplierRate(8, "RIBCABA", "1");
 
@@ -140,11 +143,12 @@ TEST_F(ServerSideRateImportTest, CityAndSantaFeRollsReachBothSidesAndSantaFeRepl
             "retención RIBCABA en 1 proveedores.");
   EXPECT_EQ(caba.Loc_Mensaje.rfind("Procesando Archivo ... iniciado a las ", 0), 0u);
   EXPECT_EQ(clientRates(), std::vector<std::string>{"1|PIBCABA|1.5000|0.00000"});
-  // Supplier 8 is not in the City's roll and keeps its rate.
-  EXPECT_EQ(supplierRates(), (std::vector<std::string>{"7|RIBCABA|2.0000|0.00000", "8|RIBCABA|1.0000|0.00000",
+  // Supplier 8 is not in the City's roll and loses its rate of that code.
+  EXPECT_EQ(supplierRates(), (std::vector<std::string>{"7|RIBCABA|2.0000|0.00000", "7|RIBSFE|5.0000|1.25000",
                                                        "8|RIBSFE|1.0000|0.00000"}));
 
-  // Santa Fe: the roll replaces every rate of the code.
+  // Santa Fe: the roll replaces every rate of the code; supplier 7 keeps
+  // its coefficient across the replace.
   const std::string santaFe = rollNamed("padron_sf.txt", {"CUIT;Percepcion;Retencion", "30708451238;1.2;0.6"});
   ServerSideRateImport stafe(kStafeImportForm, kStafeImportKind);
   open(stafe, [&](ScriptedUser& u) {
@@ -152,8 +156,43 @@ TEST_F(ServerSideRateImportTest, CityAndSantaFeRollsReachBothSidesAndSantaFeRepl
     u.press("&Procesar");
   });
   EXPECT_NE(GLO_QUERY.find("\"Provincia\":\"12\",\"Inicializar\":\"1\",\"ModoDebug\":\"0\",}' "), std::string::npos);
-  EXPECT_EQ(supplierRates(), (std::vector<std::string>{"7|RIBCABA|2.0000|0.00000", "7|RIBSFE|0.6000|0.00000",
-                                                       "8|RIBCABA|1.0000|0.00000"}));
+  EXPECT_EQ(supplierRates(), (std::vector<std::string>{"7|RIBCABA|2.0000|0.00000", "7|RIBSFE|0.6000|1.25000"}));
+}
+
+// The City roll, straight through the database's import: each side from its
+// own field, the "B" mark, and the titles line told from a bad first line.
+TEST_F(ServerSideRateImportTest, TheCityRollGivesEachSideItsOwnRate) {
+  addClient(1, "20123456786");
+  addClient(2, "30708451238");
+  addSupplier(7, "20123456786");
+  addSupplier(8, "30708451238");
+  addRetentionType({"IBCABA", "Percepción y retención IIBB CABA", "P", "A", "I", ""});
+  const std::string file = (folder_ / "rol.txt").string();
+  writeRoll(file, {"Publicacion;Desde;Hasta;CUIT;Tipo;Alta;Cambio;Percepcion;Retencion;G1;G2;Nombre",
+                   "25012024;01022024;29022024;20123456786;D;S;N;1,50;0,50;01;01;PEREZ JUAN",
+                   "25012024;01022024;29022024;30708451238;C;B;N;3,00;2,00;02;02;ACME"});
+  // One code on both sides: the clients get the perception rate, the
+  // suppliers the withholding rate, and the "B" line gives both 0.
+  ASSERT_EQ(XRESP_ROWSET(padronImportStatement("IBCABA", "IBCABA", file, kCabaImportKind)), 0);
+  EXPECT_EQ(clip(XR.C1), "0") << clip(XR.C6);
+  EXPECT_EQ(clientRates(), (std::vector<std::string>{"1|IBCABA|1.5000|0.00000", "2|IBCABA|0.0000|0.00000"}));
+  EXPECT_EQ(supplierRates(), (std::vector<std::string>{"7|IBCABA|0.5000|0.00000", "8|IBCABA|0.0000|0.00000"}));
+
+  // A first line that is a data line with a bad CUIT is no titles line.
+  writeRoll(file, {"25012024;01022024;29022024;2O123456786;D;S;N;1,50;0,50",
+                   "25012024;01022024;29022024;30708451238;C;N;N;3,00;2,00"});
+  ASSERT_EQ(XRESP_ROWSET(padronImportStatement("", "IBCABA", file, kCabaImportKind)), 0);
+  EXPECT_EQ(clip(XR.C1), "3");
+  EXPECT_EQ(clip(XR.C6), "Archivo " + file + ", línea 1: CUIT no válido \"2O123456786\". No se importó ningún registro.");
+  // Santa Fe's titles line has a CUIT and rates that are no values.
+  writeRoll(file, {"CUIT;Percepcion;Retencion", "20-12345678-6;2;1"});
+  ASSERT_EQ(XRESP_ROWSET(padronImportStatement("IBCABA", "", file, kStafeImportKind)), 0);
+  EXPECT_EQ(clip(XR.C1), "0") << clip(XR.C6);
+  writeRoll(file, {"2012345678;2;1", "20-12345678-6;2;1"});
+  ASSERT_EQ(XRESP_ROWSET(padronImportStatement("IBCABA", "", file, kStafeImportKind)), 0);
+  EXPECT_EQ(clip(XR.C1), "3");
+  EXPECT_EQ(clientRates(), (std::vector<std::string>{"1|IBCABA|1.5000|0.00000", "2|IBCABA|0.0000|0.00000"}));
+  EXPECT_EQ(supplierRates(), (std::vector<std::string>{"7|IBCABA|1.0000|0.00000"}));
 }
 
 TEST_F(ServerSideRateImportTest, ABadLineIsNamedWithItsFileAndLineAndNothingIsApplied) {
@@ -257,6 +296,12 @@ TEST_F(ServerSideRateImportTest, ARunRefusedBeforeTheCallLeavesTheWindowOpenAndN
          u.set("Loc:Id_Tipo_Reten", "PIBCABA").set("Loc:Archivo", roll + ".no").press("&Procesar");
        },
        ": Imposible copiar el archivo a la carpeta Importar en el servidor"},
+      {"a file name the database cannot be passed",
+       [&](ScriptedUser& u) {
+         u.set("Loc:Id_Tipo_Reten", "PIBCABA").set("Loc:Archivo", server_ + "/pa\"dron.txt").press("&Procesar");
+       },
+       "Error: El archivo " + server_ + "/pa\"dron.txt no puede pasarse a la base de datos: contiene comillas "
+       "dobles (\"), que cortarían el nombre en el texto que recibe la base de datos."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/runtime.h"
+
 namespace tolv {
 namespace {
 
@@ -28,6 +30,31 @@ TEST(ServerImportPathTest, KeepsTheChosenNameAndRefusesOneThatCannotStandInTheAr
     EXPECT_EQ(serverImportPath("S:\\Importar ", c.chosen), c.path);
   }
   EXPECT_EQ(serverImportPath("S:\\Im\"portar", "padron.txt"), std::nullopt);
+}
+
+TEST(ServerImportPathTest, SaysWhyANameCannotBePassedToTheDatabase) {
+  struct Case {
+    const char* folder;
+    const char* chosen;
+    std::string problem;
+  } cases[] = {
+      {"S:\\Importar", "C:\\Descargas\\padron.txt", ""},
+      {"S:\\Importar", "  ", ""},
+      {"S:\\Importar", "C:\\Descargas\\pa\"dron.txt",
+       "El archivo C:\\Descargas\\pa\"dron.txt no puede pasarse a la base de datos: contiene comillas dobles (\"), "
+       "que cortarían el nombre en el texto que recibe la base de datos."},
+      {"S:\\Importar", "C:\\Descargas\\pa\tdron.txt",
+       "El archivo C:\\Descargas\\pa\tdron.txt no puede pasarse a la base de datos: contiene un carácter de control."},
+      {"S:\\Importar", "C:\\Descargas\\",
+       "El archivo C:\\Descargas\\ no puede pasarse a la base de datos: no es el nombre de un archivo."},
+      {"S:\\Im\"portar", "padron.txt",
+       "La carpeta S:\\Im\"portar no puede pasarse a la base de datos: contiene comillas dobles (\")."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chosen);
+    EXPECT_EQ(serverImportPathProblem(c.folder, c.chosen), c.problem);
+    EXPECT_EQ(serverImportPath(c.folder, c.chosen).has_value(), c.problem.empty() && trim(c.chosen) != "");
+  }
 }
 
 }  // namespace

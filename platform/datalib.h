@@ -484,6 +484,19 @@ std::string CBTES_DESCRIP();
 // lastDataError(), whose code is 0 after a success.
 double CLIENTES_SALDO_RESUMEN_MC(int32_t client, DayNumber date, std::string_view text);
 
+// BANCO_CTA_CLIENTE_FECHA:SALDO: the balance of the member's account at the
+// end of the day `date`: the sum of the voucher lines posted to that member
+// and account (CBTI:Id_Cliente, CBTI:Id_Cta_Banco) dated on or before it,
+// over vouchers not in state 3, exact to the cent. On failure 0, with the
+// reason in lastDataError(), whose code is 0 after a success.
+Decimal BANCO_CTA_CLIENTE_FECHA_SALDO(int32_t member, int32_t account, DayNumber date);
+// The same balance at the end of every day from `from` to `to` (both
+// included; empty when `to` is before `from`), read with one statement: the
+// balance before the period and the period's lines, summed in order. Equal,
+// day by day, to BANCO_CTA_CLIENTE_FECHA_SALDO. On failure an empty list,
+// with the reason in lastDataError().
+std::vector<Decimal> BANCO_CTA_CLIENTE_SALDOS_DIARIOS(int32_t member, int32_t account, DayNumber from, DayNumber to);
+
 // ---------------------------------------------------------------- quoting
 
 // The one way outside values enter SQL text. Text: between single quotes

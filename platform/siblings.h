@@ -8,7 +8,10 @@
 // library's tag sets (tagging pickers), where the caller reads it.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
+
+#include "platform/runtime/values.h"
 
 namespace tolv {
 
@@ -79,6 +82,13 @@ void CBTES_ESTADOS_ELEGIR();
 void CBTES_COND_PAGO_ELEGIR();
 void IVAS_ELEGIR();
 void VALORES_MONEDAS_ELEGIR();
+
+// PELGAR: the id of the chart-of-accounts account (Plan_Ctas_Cuentas_Contables)
+// that carries the ledger code `code` (its digits, as text) on the day
+// `date`, 0 when none does (also for a code that is not a number). An
+// account without a start or an end date carries its code on that side
+// without limit.
+int32_t CTACONT_BUSCARID(std::string_view code, DayNumber date);
 
 // HOSKIN: prints the report of the voucher batch of that number (the batch
 // row, one line per voucher of the batch and the totals) to the printer.

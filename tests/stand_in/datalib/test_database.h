@@ -72,6 +72,11 @@ class DatabaseTest : public ::testing::Test {
     setClock({});
   }
   const std::string& path() const { return path_; }
+  // Runs a statement of the test's own (rows, a table broken on purpose).
+  static void run(const std::string& statement) {
+    SQLODBCCLASS sql;
+    ASSERT_EQ(sql.EXEC(statement), 0) << statement << ": " << sql.LastError().engineMessage;
+  }
 
   RecordingSink sink_;
 

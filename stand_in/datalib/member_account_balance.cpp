@@ -1,0 +1,82 @@
+// BANCO_CTA_CLIENTE_FECHA:SALDO and its daily form: a member account's
+// balance as the sum of the voucher lines posted to it. Amounts are summed
+// as whole cents, so the balance is exact whatever the number of lines.
+#include <cmath>
+
+#include "platform/datalib.h"
+#include "stand_in/datalib/datalib_internal.h"
+
+namespace tolv {
+
+namespace {
+
+// The lines that make up a member account's balance, dated up to the bound
+// date; the caller adds what it selects and groups.
+constexpr const char* kLines =
+    " FROM Cbtes_Items I JOIN Cbtes C ON C.Id_Trans = I.Id_Trans"
+    " WHERE I.Id_Cta_Banco = ? AND I.Id_Cliente = ? AND I.Fecha <= ? AND C.Id_Estado_Cbte <> 3";
+
+// A sum of cents read back as a decimal of 2 places.
+Decimal cents(const db::Value& value) {
+  return Decimal::fromUnits(static_cast<__int128>(std::llround(value.asReal())), 2);
+}
+
+std::unique_ptr<db::Statement> prepared(const std::string& text, int32_t member, int32_t account, DayNumber date) {
+  clearDataError();
+  std::shared_ptr<db::Connection> connection = threadConnection();
+  if (!connection) return nullptr;
+  std::unique_ptr<db::Statement> statement = connection->prepare(text);
+  if (!statement) {
+    datalib::keepError(datalib::engineFailure(DataOperation::Read, "CBTES_ITEMS", connection->lastError()));
+    return nullptr;
+  }
+  statement->bind(1, db::Value(account));
+  statement->bind(2, db::Value(member));
+  statement->bind(3, db::Value::date(date));
+  return statement;
+}
+
+}  // namespace
+
+Decimal BANCO_CTA_CLIENTE_FECHA_SALDO(int32_t member, int32_t account, DayNumber date) {
+  Decimal balance(21, 2);
+  std::unique_ptr<db::Statement> query =
+      prepared(std::string("SELECT SUM(ROUND(I.Importe * 100))") + kLines, member, account, date);
+  if (!query) return balance;
+  if (query->step()) balance = cents(query->value(0));
+  if (query->failed()) {
+    datalib::keepError(datalib::engineFailure(DataOperation::Read, "CBTES_ITEMS", query->error()));
+    return Decimal(21, 2);
+  }
+  return balance;
+}
+
+std::vector<Decimal> BANCO_CTA_CLIENTE_SALDOS_DIARIOS(int32_t member, int32_t account, DayNumber from, DayNumber to) {
+  std::vector<Decimal> balances;
+  if (to < from) {
+    clearDataError();
+    return balances;
+  }
+  // Every line up to the period's end, summed per day: the days before the
+  // period only add to its opening balance.
+  std::unique_ptr<db::Statement> query = prepared(
+      std::string("SELECT I.Fecha, SUM(ROUND(I.Importe * 100))") + kLines + " GROUP BY I.Fecha ORDER BY I.Fecha",
+      member, account, to);
+  if (!query) return balances;
+  balances.assign(static_cast<size_t>(to - from + 1), Decimal(21, 2));
+  Decimal running(21, 2);
+  DayNumber day = from;  // the first day whose balance is not yet set
+  while (query->step()) {
+    const DayNumber date = query->value(0).asDate();
+    for (; day < date && day <= to; ++day) balances[static_cast<size_t>(day - from)] = running;
+    running += cents(query->value(1));
+  }
+  if (query->failed()) {
+    datalib::keepError(datalib::engineFailure(DataOperation::Read, "CBTES_ITEMS", query->error()));
+    return {};
+  }
+  for (; day <= to; ++day) balances[static_cast<size_t>(day - from)] = running;
+  return balances;
+}
+
+}  // namespace tolv

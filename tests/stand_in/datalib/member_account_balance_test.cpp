@@ -1,0 +1,72 @@
+// A member account's balance at a date and day by day: the lines of the
+// member and account summed exactly, annulled vouchers left out.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/datalib.h"
+#include "tests/stand_in/datalib/test_database.h"
+
+namespace tolv {
+namespace {
+
+using testing::DatabaseTest;
+
+std::string text(const Decimal& d) { return d.toString(); }
+
+class MemberBalanceTest : public DatabaseTest {
+ protected:
+  void SetUp() override {
+    DatabaseTest::SetUp();
+    // Vouchers 1-5 are live, 6 is annulled.
+    run("INSERT INTO Cbtes (Id_Trans, Id_Estado_Cbte) VALUES (1, 2), (2, 2), (3, 2), (4, 2), (5, 2), (6, 3)");
+    // Member 7's account 40: 0.10 added thirty times on 28 February (a sum
+    // that binary fractions would not keep exact), then the month's lines.
+    std::string rows;
+    for (int i = 0; i < 30; ++i) rows += std::string(rows.empty() ? "" : ", ") + "(1, " + std::to_string(100 + i) +
+                                         ", 7, 40, 0.10, '2024-02-28')";
+    run("INSERT INTO Cbtes_Items (Id_Trans, Nro_Linea, Id_Cliente, Id_Cta_Banco, Importe, Fecha) VALUES " + rows);
+    run("INSERT INTO Cbtes_Items (Id_Trans, Nro_Linea, Id_Cliente, Id_Cta_Banco, Importe, Fecha) VALUES "
+        "(2, 1, 7, 40, -1000.00, '2024-03-03'), (3, 1, 7, 40, 250.55, '2024-03-03'), "
+        "(4, 1, 7, 40, 500.01, '2024-03-05'), "
+        "(5, 1, 8, 40, 99.00, '2024-03-02'), (5, 2, 7, 41, 77.00, '2024-03-02'), "  // another member, another account
+        "(6, 1, 7, 40, 5000.00, '2024-03-04')");                                     // annulled
+  }
+};
+
+TEST_F(MemberBalanceTest, TheBalanceAtADateSumsTheMembersLinesOfTheAccountUpToThatDay) {
+  const std::vector<std::pair<DayNumber, std::string>> cases = {
+      {makeDate(2, 27, 2024), "0.00"},    {makeDate(2, 28, 2024), "3.00"},    {makeDate(3, 2, 2024), "3.00"},
+      {makeDate(3, 3, 2024), "-746.45"},  {makeDate(3, 4, 2024), "-746.45"},  {makeDate(3, 5, 2024), "-246.44"},
+      {makeDate(12, 31, 2030), "-246.44"},
+  };
+  for (const auto& [date, expected] : cases) {
+    EXPECT_EQ(text(BANCO_CTA_CLIENTE_FECHA_SALDO(7, 40, date)), expected) << format(int64_t{date}, "d10-");
+    EXPECT_EQ(lastDataError().code, 0);
+  }
+  EXPECT_EQ(text(BANCO_CTA_CLIENTE_FECHA_SALDO(9, 40, makeDate(3, 31, 2024))), "0.00");
+}
+
+TEST_F(MemberBalanceTest, TheDailyBalancesAreTheBalanceAtEachDayOfThePeriod) {
+  for (auto [from, to] : {std::pair{makeDate(3, 1, 2024), makeDate(3, 31, 2024)},
+                          std::pair{makeDate(2, 20, 2024), makeDate(3, 3, 2024)},
+                          std::pair{makeDate(3, 4, 2024), makeDate(3, 4, 2024)}}) {
+    std::vector<Decimal> daily = BANCO_CTA_CLIENTE_SALDOS_DIARIOS(7, 40, from, to);
+    ASSERT_EQ(daily.size(), static_cast<size_t>(to - from + 1));
+    for (DayNumber d = from; d <= to; ++d)
+      EXPECT_EQ(text(daily[d - from]), text(BANCO_CTA_CLIENTE_FECHA_SALDO(7, 40, d))) << format(int64_t{d}, "d10-");
+  }
+  EXPECT_TRUE(BANCO_CTA_CLIENTE_SALDOS_DIARIOS(7, 40, makeDate(3, 2, 2024), makeDate(3, 1, 2024)).empty());
+}
+
+TEST_F(MemberBalanceTest, AReadThatFailsIsReportedNotTakenForAZeroBalance) {
+  run("DROP TABLE Cbtes_Items");
+  EXPECT_EQ(text(BANCO_CTA_CLIENTE_FECHA_SALDO(7, 40, makeDate(3, 1, 2024))), "0.00");
+  EXPECT_NE(lastDataError().code, 0);
+  EXPECT_TRUE(BANCO_CTA_CLIENTE_SALDOS_DIARIOS(7, 40, makeDate(3, 1, 2024), makeDate(3, 2, 2024)).empty());
+  EXPECT_NE(lastDataError().code, 0);
+}
+
+}  // namespace
+}  // namespace tolv

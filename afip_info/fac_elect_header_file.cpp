@@ -1,15 +1,15 @@
 // Fac_Elect:GenerarArchivo: the window P290$PROGRESSWINDOW over the current
-// company's record; its one record defines ".\Cabecera.TXT" as a text file
-// of one 290-character field and writes the voucher's line into it.
+// company's record; its one record writes the voucher's line into
+// ".\Cabecera.TXT", a runtime text file of one 290-character field.
 #include "afip_info/fac_elect_header_file.h"
 
 #include <string>
 
 #include "afip_info/afip_conventions.h"
 #include "frame/writer/export_forms.h"
-#include "frame/data/dynamic_file_layer.h"
 #include "frame/procedures/export_rece.h"
 #include "frame/writer/fixed_forms.h"
+#include "frame/writer/runtime_text_file.h"
 #include "platform/datalib.h"
 
 namespace tolv {
@@ -118,12 +118,6 @@ HeaderRow currentHeaderRow(const SQLODBCCLASS& sql) {
   return row;
 }
 
-// The runtime's error text of the file, with what the file system said.
-std::string fileErrorText(const RuntimeDynamicFile& file) {
-  if (file.fileError().empty()) return file.errorText();
-  return file.errorText() + " (" + file.fileError() + ")";
-}
-
 }  // namespace
 
 FacElectHeaderFile::FacElectHeaderFile(int32_t idTrans)
@@ -144,22 +138,8 @@ uint8_t FacElectHeaderFile::TakeRecord() {
 }
 
 uint8_t FacElectHeaderFile::WriteHeaderFile() {
-  RuntimeDynamicFile file;
-  file.driver = "ASCII";
-  file.name = std::string(kFileName);
-  DynamicField line;
-  line.label = "Linea";
-  line.type = "STRING";
-  line.size = kLineLength;
-  file.fields.push_back(line);
-  if (file.fixFormat() != 0) stop(fileErrorText(file));
-
-  if (fileExists(kFileName)) removeFile(kFileName);
-  if (file.createFile() != 0) stop(fileErrorText(file));
-  if (file.open(kAccessShared) != 0) stop(fileErrorText(file));
-  // The text driver writes a string field at its full width, trailing
-  // blanks included, so every line is exactly 290 characters long.
-
+  // Every line is exactly 290 characters long, trailing blanks included.
+  RuntimeTextFile file(kFileName, kLineLength);
   GLO_QUERY = headerStatement(Id_Trans);
   if (SQL.EXEC(GLO_QUERY) != 0) {
     // An empty file would read as "this voucher gives no line".
@@ -190,9 +170,7 @@ uint8_t FacElectHeaderFile::WriteHeaderFile() {
     }
     std::string text;
     for (const std::string& f : fields) text += f;
-    file.clearRecord();
-    file.record[0] = text;
-    if (file.add() != 0) stop(fileErrorText(file));
+    file.add(text);
   }
   if (next != kErrRecordNotAvailable) {
     file.close();
@@ -200,8 +178,6 @@ uint8_t FacElectHeaderFile::WriteHeaderFile() {
             MessageIcon::Exclamation);
     return 1;
   }
-  // What the disk refuses shows here, before the run is reported complete.
-  if (file.flush() != 0) stop(fileErrorText(file));
   file.close();
   return 0;
 }

@@ -26,7 +26,7 @@
 // own order, and FillPresets for the user's presets), more tables
 // (openMoreTables), its own controls (InitProcedureControls and
 // ControlAccepted), several line types of the writer (one per design), and
-// files of its own (RuntimeTextFile). An export that points the writer at
+// files of its own (frame/writer/runtime_text_file.h). An export that points the writer at
 // further files sets OutputName to each, so that the end box names the
 // last one.
 //

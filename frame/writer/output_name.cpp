@@ -14,6 +14,8 @@ std::string keepLength(std::string name) {
 
 }  // namespace
 
+std::string outputFolder() { return clip(envVar("TEMP")) + std::string(kOutputFolder); }
+
 std::string ResolveOutputName(std::string_view defaultName) {
   if (defaultName.empty()) return {};
   if (defaultName.front() == '%') {
@@ -27,7 +29,7 @@ std::string ResolveOutputName(std::string_view defaultName) {
   if (defaultName.front() == '.') {
     // The whole of TEMP is used: a long temporary folder must not turn the
     // export into a file somewhere else.
-    std::string folder = clip(envVar("TEMP")) + std::string(kOutputFolder);
+    std::string folder = outputFolder();
     CREATEDIRECTORY(folder);  // an existing folder is fine; a failure shows when the file is opened
     return keepLength(folder + std::string(defaultName.substr(1)));
   }

@@ -19,6 +19,9 @@ inline constexpr size_t kOutputNameLength = 254;
 
 // The folder under TEMP that receives the exports' default files.
 inline constexpr std::string_view kOutputFolder = "\\Norvalis";
+// That folder: the value of TEMP without its trailing blanks, followed by
+// kOutputFolder (it is not created here).
+std::string outputFolder();
 
 // Resolves a default output name:
 // - "%VAR%rest": the value of the environment variable VAR, without trailing

@@ -1,12 +1,12 @@
-// The text files that some gross-income designs write beside the
-// export-file writer (the Santa Fe, Tucumán, Salta and Entre Ríos files):
-// a file defined at run time with the runtime's text driver "ASCII" and one
-// text field of the line's width, so that every line has exactly that
-// width, trailing blanks kept, before its CR LF, in code page 1252.
+// A text file written beside the export-file writer, through the runtime's
+// text driver "ASCII": a file defined at run time with one text field of the
+// line's width, so that every line has exactly that width, trailing blanks
+// kept, before its CR LF, in code page 1252. The gross-income designs that
+// write files of their own and the electronic-invoice header file use it.
 //
 // A file that cannot be created, opened, added to or closed ends the
-// procedure with the runtime's stop message and the error text: a design
-// never goes on writing into a file that is not there.
+// procedure with the runtime's stop message naming the file and the error
+// text: a procedure never goes on writing into a file that is not there.
 //
 // One object per file, on the calling thread; it owns its runtime file.
 #pragma once
@@ -17,11 +17,7 @@
 
 #include "frame/data/dynamic_file_layer.h"
 
-namespace tolv::ib {
-
-// The folder the gross-income exports write into: the value of TEMP
-// without its trailing blanks, followed by "\Norvalis".
-std::string exportFolder();
+namespace tolv {
 
 class RuntimeTextFile {
  public:
@@ -38,7 +34,8 @@ class RuntimeTextFile {
   // Adds one line, held in the field's width: a shorter line is filled
   // with blanks, a longer one cut.
   void add(std::string_view line);
-  // Writes what is pending and closes the file.
+  // Writes what is pending and closes the file; what the disk refuses
+  // shows here, before the caller reports the file as written.
   void close();
 
   const std::string& name() const { return name_; }
@@ -52,4 +49,4 @@ class RuntimeTextFile {
   uint32_t width_;
 };
 
-}  // namespace tolv::ib
+}  // namespace tolv

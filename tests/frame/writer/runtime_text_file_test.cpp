@@ -1,13 +1,14 @@
-// The designs' own text files: every line exactly the field's width with
+// The runtime's text files: every line exactly the field's width with
 // its trailing blanks, in code page 1252, an older file replaced, and a
 // file that cannot be made ending the procedure with the stop message.
-#include "prov_gross_income_exports/runtime_text_file.h"
+#include "frame/writer/runtime_text_file.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
+#include "frame/writer/output_name.h"
 #include "tests/frame/procedure_test_fixture.h"
 
 namespace tolv {
@@ -15,7 +16,7 @@ namespace {
 
 class RuntimeTextFileTest : public ProcedureTest {
  protected:
-  std::string fileName(const std::string& name) const { return ib::exportFolder() + "\\" + name; }
+  std::string fileName(const std::string& name) const { return outputFolder() + "\\" + name; }
   std::vector<std::string> stops() const {
     std::vector<std::string> found;
     for (const TranscriptEntry& e : user_.transcript())
@@ -26,9 +27,9 @@ class RuntimeTextFileTest : public ProcedureTest {
 
 TEST_F(RuntimeTextFileTest, EveryLineHasTheFieldsWidthInCodePage1252) {
   std::filesystem::create_directories(temp_ + "/Norvalis");
-  EXPECT_EQ(ib::exportFolder(), temp_ + "\\Norvalis");
+  EXPECT_EQ(outputFolder(), temp_ + "\\Norvalis");
   {
-    ib::RuntimeTextFile file(fileName("Datos.txt"), 12);
+    RuntimeTextFile file(fileName("Datos.txt"), 12);
     EXPECT_EQ(GLO_ARCHIVOASCII, fileName("Datos.txt"));
     file.add("Año 2024");         // shorter: blank-filled
     file.add("0123456789ABCDEF");  // longer: cut
@@ -43,12 +44,12 @@ TEST_F(RuntimeTextFileTest, EveryLineHasTheFieldsWidthInCodePage1252) {
 TEST_F(RuntimeTextFileTest, AnOlderFileIsReplacedAndAnUnopenedOneLeftEmpty) {
   std::filesystem::create_directories(temp_ + "/Norvalis");
   {
-    ib::RuntimeTextFile file(fileName("Percep_IB_StaFe.txt"), 4);
+    RuntimeTextFile file(fileName("Percep_IB_StaFe.txt"), 4);
     file.add("viejo");
   }  // closed by its end, as a run that stops on the way leaves it
   EXPECT_EQ(*readLines(outputFile("Percep_IB_StaFe.txt")), std::vector<std::string>{"viej"});
   {
-    ib::RuntimeTextFile file(fileName("Percep_IB_StaFe.txt"), 4);
+    RuntimeTextFile file(fileName("Percep_IB_StaFe.txt"), 4);
     file.close();
     file.close();  // closing twice is harmless
   }
@@ -59,7 +60,7 @@ TEST_F(RuntimeTextFileTest, AFileThatCannotBeMadeEndsTheProcedureWithTheStopMess
   bool after = false;
   // No folder "\Tucuman" was made for the file.
   const bool returned = runProcedure([&] {
-    ib::RuntimeTextFile file(fileName("Tucuman\\DATOS.txt"), 10);
+    RuntimeTextFile file(fileName("Tucuman\\DATOS.txt"), 10);
     after = true;
   });
   EXPECT_FALSE(returned);

@@ -1,12 +1,10 @@
-// The gross-income designs' own text files, through the runtime's text driver.
-#include "prov_gross_income_exports/runtime_text_file.h"
+// The text files written through the runtime's text driver.
+#include "frame/writer/runtime_text_file.h"
 
 #include "platform/datalib.h"
 #include "platform/runtime.h"
 
-namespace tolv::ib {
-
-std::string exportFolder() { return clip(envVar("TEMP")) + "\\Norvalis"; }
+namespace tolv {
 
 RuntimeTextFile::RuntimeTextFile(std::string_view fullName, uint32_t width) : name_(fullName), width_(width) {
   GLO_ARCHIVOASCII = name_;
@@ -49,4 +47,4 @@ void RuntimeTextFile::stopWithError() {
   stop("Archivo " + name_ + ": " + text);
 }
 
-}  // namespace tolv::ib
+}  // namespace tolv

@@ -23,7 +23,7 @@ std::string citiColumn(const std::string& line, size_t n) { return column(line, 
 
 // A purchase with 210.00 of VAT in slot 1.
 Voucher purchase(int32_t id) {
-  Voucher v;
+  Voucher v = usualVoucher();
   v.idTrans = id, v.number = id, v.gravado = "1000.00", v.iva = "210.00", v.porcIva = "21", v.total = "1210.00";
   return v;
 }

@@ -60,13 +60,13 @@ class ExportRg1361Test : public Rg1361RunTest {
     return names;
   }
   static void addSales() {
-    Voucher sale;
+    Voucher sale = usualVoucher();
     sale.idTrans = 1, sale.number = 1;
-    Voucher credit;
+    Voucher credit = usualVoucher();
     credit.idTrans = 2, credit.type = "NCA", credit.number = 2;
-    Voucher other;
+    Voucher other = usualVoucher();
     other.idTrans = 3, other.type = "FB", other.number = 3;
-    Voucher purchase;
+    Voucher purchase = usualVoucher();
     purchase.idTrans = 4, purchase.type = "FC", purchase.number = 4;
     for (const Voucher& v : {sale, credit, other, purchase}) addVoucher(v);
   }

@@ -32,7 +32,7 @@ std::string amounts(const std::string& line) {
 
 // A sale of 1000.00 at 21% on the given day.
 Voucher sale(int32_t id, DayNumber day = kMarch5) {
-  Voucher v;
+  Voucher v = usualVoucher();
   v.idTrans = id, v.number = id, v.type = "FA", v.date = day, v.periodoIva = day;
   v.gravado = "1000.00", v.iva = "210.00", v.porcIva = "21", v.total = "1210.00";
   return v;
@@ -103,7 +103,7 @@ TEST_F(ExportRg1575Test, EachVoucherCarriesItsOwnAmountsOnExactlyOneLine) {
   addPerception(1, "II", "4.00");
   addPerception(1, "RIB", "99.00");
   // Only an exempt amount.
-  Voucher exempt;
+  Voucher exempt = usualVoucher();
   exempt.idTrans = 2, exempt.number = 2, exempt.type = "FA", exempt.date = exempt.periodoIva = makeDate(3, 2, 2024);
   exempt.exento = "300.00", exempt.total = "300.00";
   addVoucher(exempt);
@@ -113,14 +113,14 @@ TEST_F(ExportRg1575Test, EachVoucherCarriesItsOwnAmountsOnExactlyOneLine) {
   addVoucher(taxedAndExempt);
   addPerception(3, "IB", "20.00");
   // Non-taxed and a third slot: the non-taxed line shows no slot.
-  Voucher nonTaxedAndSlot3;
+  Voucher nonTaxedAndSlot3 = usualVoucher();
   nonTaxedAndSlot3.idTrans = 4, nonTaxedAndSlot3.number = 4, nonTaxedAndSlot3.type = "FA";
   nonTaxedAndSlot3.date = nonTaxedAndSlot3.periodoIva = makeDate(3, 4, 2024);
   nonTaxedAndSlot3.noGravado = "50.00", nonTaxedAndSlot3.gravado3 = "200.00", nonTaxedAndSlot3.iva3 = "42.00";
   nonTaxedAndSlot3.porcIva3 = "21", nonTaxedAndSlot3.total = "292.00";
   addVoucher(nonTaxedAndSlot3);
   // Nothing to show: no line.
-  Voucher empty;
+  Voucher empty = usualVoucher();
   empty.idTrans = 5, empty.number = 5, empty.type = "FA", empty.date = empty.periodoIva = makeDate(3, 6, 2024);
   empty.total = "10.00";
   addVoucher(empty);
@@ -129,7 +129,7 @@ TEST_F(ExportRg1575Test, EachVoucherCarriesItsOwnAmountsOnExactlyOneLine) {
   zeroRated.gravado3 = "100.00", zeroRated.total = "1310.00";
   addVoucher(zeroRated);
   // Slots 3 and 2 only: the last one carries the voucher.
-  Voucher slots32;
+  Voucher slots32 = usualVoucher();
   slots32.idTrans = 7, slots32.number = 7, slots32.type = "FA", slots32.date = slots32.periodoIva = makeDate(3, 8, 2024);
   slots32.gravado3 = "100.00", slots32.iva3 = "21.00", slots32.porcIva3 = "21";
   slots32.gravado2 = "200.00", slots32.iva2 = "21.00", slots32.porcIva2 = "10.5", slots32.total = "342.00";

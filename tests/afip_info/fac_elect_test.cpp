@@ -28,24 +28,27 @@ std::string field(const std::string& line, size_t n) { return testing::column(li
 // A date as the database keeps it; no date is blank.
 std::string isoDate(DayNumber date) { return date == 0 ? std::string() : format(int64_t{date}, "d10-"); }
 
-struct Voucher {
-  int32_t idTrans = 1;
-  std::string type = "FA";
-  int32_t number = 1234;
-  DayNumber date = makeDate(3, 10, 2024);
-  int16_t state = 16;
-  int32_t client = 1;
-  std::string vat = "RI";
-  std::string cuit = "30708451238";
-  std::string name = "Ferretería Los Andes S.R.L.";
-  std::string gravado = "1000.00", gravado2 = "0", gravado3 = "0";
-  std::string iva = "210.00", iva2 = "0", iva3 = "0";
-  std::string noGravado = "0", exento = "0", percep = "0";
-  std::string total = "1210.00";
-  std::string rate = "1";
-  std::string cai = "74123456789012";
-  DayNumber caiDue = makeDate(3, 20, 2024);
-};
+using Voucher = ::tolv::testing::VoucherRow;
+
+// The voucher these tests start from: invoice 1234 of 1000.00 plus 210.00 of
+// VAT to client 1 on March 10th, with its CAI due on March 20th.
+inline Voucher usualVoucher() {
+  return {.idTrans = 1,
+          .type = "FA",
+          .number = 1234,
+          .date = makeDate(3, 10, 2024),
+          .state = 16,
+          .client = 1,
+          .vat = "RI",
+          .cuit = "30708451238",
+          .name = "Ferretería Los Andes S.R.L.",
+          .gravado = "1000.00",
+          .iva = "210.00",
+          .total = "1210.00",
+          .rate = "1",
+          .cai = "74123456789012",
+          .caiVence = makeDate(3, 20, 2024)};
+}
 
 class FacElectTest : public ProcedureTest {
  protected:
@@ -94,7 +97,7 @@ class FacElectTest : public ProcedureTest {
                      {"Imp_IVA2", v.iva2}, {"Imp_IVA3", v.iva3}, {"Imp_NoGravado", v.noGravado},
                      {"Imp_Exento", v.exento}, {"Imp_Percep", v.percep}, {"Imp_Total", v.total},
                      {"Cotizacion", v.rate}, {"Nro_Auto_Trib", v.cai},
-                     {"Cai_Vence", isoDate(v.caiDue)}});
+                     {"Cai_Vence", isoDate(v.caiVence)}});
   }
 
   // One call of the exported procedure for the voucher, the user pressing
@@ -133,7 +136,7 @@ TEST(FacElectLine, FieldsAddUpTo290Characters) {
 // ---------------------------------------------------------------- the line
 
 TEST_F(FacElectTest, LocalCurrencyVoucherGivesItsWholeLine) {
-  addVoucher(Voucher{});
+  addVoucher(usualVoucher());
   call(1);
 
   EXPECT_EQ(GLO_QUERY,
@@ -164,19 +167,19 @@ TEST_F(FacElectTest, LocalCurrencyVoucherGivesItsWholeLine) {
 TEST_F(FacElectTest, AmountsByExchangeRate) {
   struct Case {
     const char* what;
-    Voucher voucher;
+    Voucher voucher = usualVoucher();
     std::string total, noGravado, gravado, iva, exento, percep;
   };
-  Voucher local;  // parts that do not add up to the stored total
+  Voucher local = usualVoucher();  // parts that do not add up to the stored total
   local.total = "1300.00", local.percep = "40.00";
-  Voucher doubled;
+  Voucher doubled = usualVoucher();
   doubled.rate = "2";
-  Voucher foreign;
+  Voucher foreign = usualVoucher();
   foreign.rate = "2", foreign.percep = "50.00", foreign.noGravado = "10.00", foreign.exento = "5.25",
   foreign.gravado2 = "100.00", foreign.iva2 = "10.50", foreign.gravado3 = "1.00";
-  Voucher rounding;  // 1000 x 1.0005 = 1000.50; 210 x 1.0005 = 210.105 rounds to 210.11
+  Voucher rounding = usualVoucher();  // 1000 x 1.0005 = 1000.50; 210 x 1.0005 = 210.105 rounds to 210.11
   rounding.rate = "1.0005";
-  Voucher creditNote;
+  Voucher creditNote = usualVoucher();
   creditNote.type = "NCA";
   const std::vector<Case> cases = {
       {"local currency: the stored total", local, "000000000130000", std::string(15, '0'), "000000000100000",
@@ -234,7 +237,7 @@ TEST_F(FacElectTest, BuyerFollowsTheVatCategory) {
   int32_t id = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.vat + " " + c.voucherCuit);
-    Voucher v;
+    Voucher v = usualVoucher();
     v.idTrans = ++id, v.vat = c.vat, v.cuit = c.voucherCuit, v.client = c.client;
     addVoucher(v);
     call(v.idTrans);
@@ -246,9 +249,9 @@ TEST_F(FacElectTest, BuyerFollowsTheVatCategory) {
 }
 
 TEST_F(FacElectTest, NameCaiAndDatesKeepTheirWidths) {
-  Voucher shortName;
-  shortName.idTrans = 1, shortName.name = "Ana", shortName.cai = "", shortName.caiDue = 0;
-  Voucher longName;
+  Voucher shortName = usualVoucher();
+  shortName.idTrans = 1, shortName.name = "Ana", shortName.cai = "", shortName.caiVence = 0;
+  Voucher longName = usualVoucher();
   longName.idTrans = 2, longName.name = "Cooperativa de Provisión de Servicios Públicos Ñandú Ltda.",
   longName.cai = "123";
   addVoucher(shortName);
@@ -272,13 +275,13 @@ TEST_F(FacElectTest, NameCaiAndDatesKeepTheirWidths) {
 // ---------------------------------------------------------------- no line
 
 TEST_F(FacElectTest, VouchersTheStatementLeavesOutGiveAnEmptyFile) {
-  Voucher cancelled;
+  Voucher cancelled = usualVoucher();
   cancelled.idTrans = 1, cancelled.state = 3;
-  Voucher purchase;
+  Voucher purchase = usualVoucher();
   purchase.idTrans = 2, purchase.type = "FCO";
-  Voucher noClient;
+  Voucher noClient = usualVoucher();
   noClient.idTrans = 3, noClient.client = 99;
-  Voucher noBranch;
+  Voucher noBranch = usualVoucher();
   noBranch.idTrans = 4, noBranch.type = "SUC";
   for (const Voucher& v : {cancelled, purchase, noClient, noBranch}) addVoucher(v);
 
@@ -294,9 +297,9 @@ TEST_F(FacElectTest, VouchersTheStatementLeavesOutGiveAnEmptyFile) {
 }
 
 TEST_F(FacElectTest, EachRunHoldsOnlyItsOwnVoucher) {
-  Voucher first;
+  Voucher first = usualVoucher();
   first.idTrans = 1, first.number = 1;
-  Voucher second;
+  Voucher second = usualVoucher();
   second.idTrans = 2, second.number = 2;
   addVoucher(first);
   addVoucher(second);
@@ -313,11 +316,11 @@ TEST_F(FacElectTest, EachRunHoldsOnlyItsOwnVoucher) {
 // ---------------------------------------------------------------- failures
 
 TEST_F(FacElectTest, ValueTooWideForItsFieldWritesNoLine) {
-  Voucher big;
+  Voucher big = usualVoucher();
   big.idTrans = 1, big.gravado = "7000000000000.00", big.rate = "2";
-  Voucher number;
+  Voucher number = usualVoucher();
   number.idTrans = 2, number.number = 123456789;
-  Voucher code;
+  Voucher code = usualVoucher();
   code.idTrans = 3, code.type = "FCE";
   for (const Voucher& v : {big, number, code}) addVoucher(v);
 
@@ -334,7 +337,7 @@ TEST_F(FacElectTest, ValueTooWideForItsFieldWritesNoLine) {
 }
 
 TEST_F(FacElectTest, NegativeAmountKeepsItsSign) {
-  Voucher v;
+  Voucher v = usualVoucher();
   v.gravado = "-100.00", v.iva = "-21.00", v.total = "-121.00";
   addVoucher(v);
   call(1);
@@ -345,7 +348,7 @@ TEST_F(FacElectTest, NegativeAmountKeepsItsSign) {
 }
 
 TEST_F(FacElectTest, FileThatCannotBeMadeStopsWithTheErrorText) {
-  addVoucher(Voucher{});
+  addVoucher(usualVoucher());
   fs::create_directory(folder_ / "Cabecera.TXT");
   call(1);
   const std::vector<std::string> stops = shown(TranscriptEntry::Kind::Stop);
@@ -359,7 +362,7 @@ TEST_F(FacElectTest, FileThatCannotBeMadeStopsWithTheErrorText) {
 }
 
 TEST_F(FacElectTest, StatementThatFailsIsToldNotPassedOffAsAnEmptyFile) {
-  addVoucher(Voucher{});
+  addVoucher(usualVoucher());
   SQLODBCCLASS sql;
   ASSERT_EQ(sql.EXEC("DROP TABLE Clientes"), 0);
   call(1);
@@ -373,7 +376,7 @@ TEST_F(FacElectTest, StatementThatFailsIsToldNotPassedOffAsAnEmptyFile) {
 // ---------------------------------------------------------------- window and keys
 
 TEST_F(FacElectTest, WindowKeysAreTheReducedSet) {
-  addVoucher(Voucher{});
+  addVoucher(usualVoucher());
   call(1, true, [](ScriptedUser& user) { user.key("Ctrl+W").key("Ctrl+3").key("Ctrl+1").key("Ctrl+D"); });
 
   std::vector<std::string> windows = shown(TranscriptEntry::Kind::Window);
@@ -403,7 +406,7 @@ class RecordingHeaderFile : public FacElectHeaderFile {
 };
 
 TEST_F(FacElectTest, WindowIsNeitherCustomisedNorRegistered) {
-  addVoucher(Voucher{});
+  addVoucher(usualVoucher());
   ASSERT_EQ(ACCESS_XVENTANAS.Open(), 0);
   ACCESS_XVENTANAS.Clear();
   XVEN.Id_Ventana = "Fac_Elect:GenerarArchivo";
@@ -437,7 +440,7 @@ TEST_F(FacElectTest, RegisteredAsTheEntryWithOneLong) {
   ASSERT_NE(entry, nullptr);
   ASSERT_EQ(entry->kind, EntryKind::LongProcedure);
 
-  Voucher v;
+  Voucher v = usualVoucher();
   v.idTrans = 42, v.number = 42;
   addVoucher(v);
   user_ = ScriptedUser();

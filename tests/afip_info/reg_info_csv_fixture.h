@@ -32,33 +32,33 @@ inline const std::string kZeros15(15, '0');
 // A 15-character amount form for a number of cents.
 inline std::string amount(int64_t cents) { return ::tolv::testing::zeroFilled(std::to_string(cents), 15); }
 
-struct Voucher {
-  int32_t idTrans = 0;
-  std::string type = "FA";
-  int32_t number = 0;
-  DayNumber date = kMarch10;
-  DayNumber periodoIva = kMarch1;
-  DayNumber imputacion = makeDate(3, 12, 2024);
-  DayNumber due = makeDate(4, 9, 2024);
-  int16_t state = 16;
-  int16_t branch = 1;
-  int32_t client = 1;
-  int32_t supplier = 0;
-  std::string vat = "RI";
-  std::string currency = "PES";
-  std::string cuit = "30708451238";
-  std::string name = "Ferretería Los Andes S.R.L.";
-  std::string porc = "21", porc2 = "0", porc3 = "0";
-  std::string gravado = "100.00", gravado2 = "0", gravado3 = "0";
-  std::string iva = "21.00", iva2 = "0", iva3 = "0";
-  std::string noGravado = "0", exento = "0", percep = "0";
-  std::string total = "121.00";
-  std::string rate = "1";
-};
+using Voucher = ::tolv::testing::VoucherRow;
+
+// The voucher these tests start from: a sale of 100.00 plus 21.00 of VAT at
+// 21 % to client 1 on March 10th, booked in March, due on April 9th, in pesos.
+inline Voucher usualVoucher() {
+  return {.type = "FA",
+          .date = kMarch10,
+          .periodoIva = kMarch1,
+          .imputacion = makeDate(3, 12, 2024),
+          .due = makeDate(4, 9, 2024),
+          .state = 16,
+          .branch = 1,
+          .client = 1,
+          .vat = "RI",
+          .currency = "PES",
+          .cuit = "30708451238",
+          .name = "Ferretería Los Andes S.R.L.",
+          .porcIva = "21",
+          .gravado = "100.00",
+          .iva = "21.00",
+          .total = "121.00",
+          .rate = "1"};
+}
 
 // A purchase as the fixture's suppliers send them.
 inline Voucher purchase(int32_t idTrans, int32_t number) {
-  Voucher v;
+  Voucher v = usualVoucher();
   v.idTrans = idTrans, v.number = number, v.type = "FAC", v.supplier = 2, v.client = 0, v.branch = 7;
   v.cuit = "30500010912", v.name = "Molinos del Plata S.A.";
   return v;
@@ -128,15 +128,6 @@ class RegInfoCsvTest : public ProcedureTest {
   static void addPerceptionType(const std::string& id, const std::string& kind) {
     addRetentionType({.id = id, .tipo = "P", .origen = "N", .kind = kind});
   }
-  // This fixture's vouchers name their VAT rates porc, porc2 and porc3.
-  static void addVoucher(const Voucher& v) {
-    fillVoucher(v);
-    CBT.Porc_Iva = Decimal::parse(v.porc);
-    CBT.Porc_Iva2 = Decimal::parse(v.porc2);
-    CBT.Porc_Iva3 = Decimal::parse(v.porc3);
-    ASSERT_EQ(ACCESS_CBTES.Insert(), 0);
-  }
-
   using Settings = std::vector<std::pair<std::string, std::string>>;
 
   // One run: the process, the range and the user's further settings, then

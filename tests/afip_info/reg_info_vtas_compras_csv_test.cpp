@@ -73,7 +73,7 @@ TEST_F(RegInfoWindowTest, OnlyVouchersOfTheRangeBooksAndStatesAreExported) {
   int32_t n = 0;
   for (const Case& c : cases) {
     ++n;
-    Voucher v;
+    Voucher v = usualVoucher();
     v.idTrans = n, v.number = n, v.type = c.type, v.periodoIva = c.period, v.state = c.state;
     addVoucher(v);
   }
@@ -82,9 +82,9 @@ TEST_F(RegInfoWindowTest, OnlyVouchersOfTheRangeBooksAndStatesAreExported) {
 }
 
 TEST_F(RegInfoWindowTest, TheTypeFilterAppliesOnlyWithItsBoxTicked) {
-  Voucher fa;
+  Voucher fa = usualVoucher();
   fa.idTrans = 1, fa.number = 1;
-  Voucher fb;
+  Voucher fb = usualVoucher();
   fb.idTrans = 2, fb.number = 2, fb.type = "FB", fb.periodoIva = makeDate(3, 2, 2024);
   for (const Voucher& v : {fa, fb}) addVoucher(v);
 
@@ -109,11 +109,11 @@ TEST_F(RegInfoWindowTest, TheTypeFilterAppliesOnlyWithItsBoxTicked) {
 
 TEST_F(RegInfoWindowTest, TheBusinessUnitRestrictsTheTypesAndEntersQuoted) {
   addType("FU", "01", 1, 0, 1, "CENTRAL");
-  Voucher central;
+  Voucher central = usualVoucher();
   central.idTrans = 1, central.number = 1, central.type = "FU";
-  Voucher other;
+  Voucher other = usualVoucher();
   other.idTrans = 2, other.number = 2, other.type = "FO", other.periodoIva = makeDate(3, 2, 2024);
-  Voucher none;
+  Voucher none = usualVoucher();
   none.idTrans = 3, none.number = 3, none.periodoIva = makeDate(3, 3, 2024);
   for (const Voucher& v : {central, other, none}) addVoucher(v);
 
@@ -134,7 +134,7 @@ TEST_F(RegInfoWindowTest, TheBusinessUnitRestrictsTheTypesAndEntersQuoted) {
 }
 
 TEST_F(RegInfoWindowTest, ASalesRunIgnoresTheSupplierExclusion) {
-  Voucher v;
+  Voucher v = usualVoucher();
   v.idTrans = 1, v.number = 1, v.supplier = 2;
   addVoucher(v);
   tagSet(kSupplierTagSet).add("2");
@@ -199,7 +199,7 @@ TEST_F(RegInfoWindowTest, TheSixOptionsAreRememberedButNotTheSupplierBox) {
 // ---------------------------------------------------------------- the files
 
 TEST_F(RegInfoWindowTest, TheFilesLandInTheTemporaryFolderOrBesideTheSystem) {
-  Voucher v;
+  Voucher v = usualVoucher();
   v.idTrans = 1, v.number = 1;
   addVoucher(v);
   Voucher p = purchase(2, 2);
@@ -227,7 +227,7 @@ TEST_F(RegInfoWindowTest, TheFilesLandInTheTemporaryFolderOrBesideTheSystem) {
 }
 
 TEST_F(RegInfoWindowTest, ARunWithoutVouchersLeavesBothFilesEmptyAndANewRunReplacesTheOld) {
-  Voucher v;
+  Voucher v = usualVoucher();
   v.idTrans = 1, v.number = 1;
   addVoucher(v);
   run("V");
@@ -242,7 +242,7 @@ TEST_F(RegInfoWindowTest, ARunWithoutVouchersLeavesBothFilesEmptyAndANewRunRepla
 }
 
 TEST_F(RegInfoWindowTest, WithoutAProcessNothingIsWritten) {
-  Voucher v;
+  Voucher v = usualVoucher();
   v.idTrans = 1, v.number = 1;
   addVoucher(v);
   run("");
@@ -253,7 +253,7 @@ TEST_F(RegInfoWindowTest, WithoutAProcessNothingIsWritten) {
 // ---------------------------------------------------------------- runs that must not pass for good ones
 
 TEST_F(RegInfoWindowTest, ARefusedSelectionIsShownAndTheRunDoesNotComplete) {
-  Voucher v;
+  Voucher v = usualVoucher();
   v.idTrans = 1, v.number = 1;
   addVoucher(v);
   ASSERT_EQ(SQL.EXEC("ALTER TABLE Cbtes_Tipos DROP COLUMN Compromete_Impuestos"), 0);
@@ -267,7 +267,7 @@ TEST_F(RegInfoWindowTest, ARefusedSelectionIsShownAndTheRunDoesNotComplete) {
 }
 
 TEST_F(RegInfoWindowTest, AnOldFileThatCannotBeReplacedStopsTheRun) {
-  Voucher v;
+  Voucher v = usualVoucher();
   v.idTrans = 1, v.number = 1;
   addVoucher(v);
   // A folder of that name cannot be removed like a file.

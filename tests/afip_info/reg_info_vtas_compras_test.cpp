@@ -33,7 +33,7 @@ class RegInfoFixedWindowTest : public RegInfoFixedTest {
 // ---------------------------------------------------------------- the refusal to open
 
 TEST_F(RegInfoFixedWindowTest, AnUnconfiguredPerceptionTypeKeepsTheWindowShut) {
-  Voucher v;
+  Voucher v = usualVoucher();
   v.idTrans = 1, v.number = 1;
   addVoucher(v);
   // A configured type, one without its origin, and a row without an id,
@@ -122,7 +122,7 @@ TEST_F(RegInfoFixedWindowTest, TheSalesSelectionTakesNumberedVouchersOfTheChosen
       {"FA", 5, 3},   // state 3: never written
   };
   for (size_t i = 0; i < cases.size(); ++i) {
-    Voucher v;
+    Voucher v = usualVoucher();
     v.idTrans = static_cast<int32_t>(i + 1), v.type = cases[i].type, v.number = cases[i].number;
     v.state = cases[i].state;
     addVoucher(v);
@@ -154,7 +154,7 @@ TEST_F(RegInfoFixedWindowTest, TheSalesSelectionTakesNumberedVouchersOfTheChosen
 // ---------------------------------------------------------------- the files
 
 TEST_F(RegInfoFixedWindowTest, EachBookRewritesItsOwnFilesOnly) {
-  Voucher v;
+  Voucher v = usualVoucher();
   v.idTrans = 1, v.number = 1;
   addVoucher(v);
   addVoucher(purchase(2, 2));
@@ -184,7 +184,7 @@ TEST_F(RegInfoFixedWindowTest, EachBookRewritesItsOwnFilesOnly) {
 }
 
 TEST_F(RegInfoFixedWindowTest, BesideTheSystemTheFilesGoToTheCurrentFolder) {
-  Voucher v;
+  Voucher v = usualVoucher();
   v.idTrans = 1, v.number = 1;
   addVoucher(v);
   RegInfoVtasCompras procedure;

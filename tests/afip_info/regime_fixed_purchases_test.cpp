@@ -122,7 +122,7 @@ TEST_F(FixedPurchasesTest, ACustomsDispatchGoesToTheDispatchRatesFileWithItsImpl
   Voucher d = purchase(2, 55);  // VAT 21.00 at 21 %, no net: the base is 100.00
   d.type = "DES", d.gravado = "0", d.total = "21.00", d.periodoIva = makeDate(3, 2, 2024);
   Voucher foreign = purchase(3, 56);  // VAT 10.50 at 10.5 % at rate 2: base 200.00
-  foreign.type = "DES", foreign.gravado = "0", foreign.porc = "10.5", foreign.iva = "10.50",
+  foreign.type = "DES", foreign.gravado = "0", foreign.porcIva = "10.5", foreign.iva = "10.50",
   foreign.total = "10.50", foreign.rate = "2", foreign.periodoIva = makeDate(3, 3, 2024);
   Voucher withNet = purchase(4, 57);  // a stated net: the total stays as it is
   withNet.type = "DES", withNet.periodoIva = makeDate(3, 4, 2024);
@@ -166,18 +166,18 @@ TEST_F(FixedPurchasesTest, ACustomsDispatchGoesToTheDispatchRatesFileWithItsImpl
 
 TEST_F(FixedPurchasesTest, TheTypeCodeDecidesZerosRateLinesOperationCodeAndInfo) {
   Voucher cExempt = purchase(1, 1);  // C voucher without VAT: no rate line, zeros, E
-  cExempt.type = "FCC", cExempt.iva = "0", cExempt.porc = "0", cExempt.exento = "40.00";
+  cExempt.type = "FCC", cExempt.iva = "0", cExempt.porcIva = "0", cExempt.exento = "40.00";
   Voucher cNonTaxed = purchase(2, 2);  // ... and N once it has a non-taxed amount
-  cNonTaxed.type = "FCC", cNonTaxed.iva = "0", cNonTaxed.porc = "0", cNonTaxed.exento = "40.00",
+  cNonTaxed.type = "FCC", cNonTaxed.iva = "0", cNonTaxed.porcIva = "0", cNonTaxed.exento = "40.00",
   cNonTaxed.noGravado = "3.00", cNonTaxed.periodoIva = makeDate(3, 2, 2024);
   Voucher aNoVat = purchase(3, 3);  // A voucher without VAT: the zero line over its bases
-  aNoVat.iva = "0", aNoVat.porc = "0", aNoVat.gravado2 = "50.00", aNoVat.periodoIva = makeDate(3, 3, 2024);
+  aNoVat.iva = "0", aNoVat.porcIva = "0", aNoVat.gravado2 = "50.00", aNoVat.periodoIva = makeDate(3, 3, 2024);
   Voucher settlement = purchase(4, 4);  // type 060: the company in Info, a negative VAT perception
-  settlement.type = "LPC", settlement.iva = "0", settlement.porc = "0", settlement.periodoIva = makeDate(3, 4, 2024);
+  settlement.type = "LPC", settlement.iva = "0", settlement.porcIva = "0", settlement.periodoIva = makeDate(3, 4, 2024);
   Voucher noBranch = purchase(5, 5);  // point of sale 0
   noBranch.branch = 0, noBranch.periodoIva = makeDate(3, 5, 2024);
   Voucher twoSlots = purchase(6, 6);
-  twoSlots.porc2 = "10.5", twoSlots.gravado2 = "20.00", twoSlots.iva2 = "2.10", twoSlots.noGravado = "1.00",
+  twoSlots.porcIva2 = "10.5", twoSlots.gravado2 = "20.00", twoSlots.iva2 = "2.10", twoSlots.noGravado = "1.00",
   twoSlots.periodoIva = makeDate(3, 6, 2024);
   for (const Voucher& v : {cExempt, cNonTaxed, aNoVat, settlement, noBranch, twoSlots}) addVoucher(v);
   addKind("PIVA", "P", "N", "V");
@@ -270,7 +270,7 @@ TEST_F(FixedPurchasesTest, ARefusedVoucherLeavesNoLineInAnyFile) {
   Voucher noCuit = purchase(3, 3);  // its supplier has a CUIT, but the voucher's own is tested
   noCuit.cuit = "", noCuit.periodoIva = makeDate(3, 3, 2024);
   Voucher zeroRateDispatch = purchase(4, 4);  // VAT without a rate: no base can be implied
-  zeroRateDispatch.type = "DES", zeroRateDispatch.porc = "0", zeroRateDispatch.gravado = "0",
+  zeroRateDispatch.type = "DES", zeroRateDispatch.porcIva = "0", zeroRateDispatch.gravado = "0",
   zeroRateDispatch.periodoIva = makeDate(3, 4, 2024);
   Voucher tooHighRate = purchase(5, 5);  // an exchange rate wider than its field
   tooHighRate.rate = "10000", tooHighRate.periodoIva = makeDate(3, 5, 2024);

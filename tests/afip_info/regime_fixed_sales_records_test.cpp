@@ -17,7 +17,7 @@ namespace {
 class FixedSalesTest : public RegInfoFixedTest {};
 
 TEST_F(FixedSalesTest, AnInvoiceGivesItsFixedWidthLineAndItsRateLine) {
-  Voucher v;
+  Voucher v = usualVoucher();
   v.idTrans = 1, v.number = 12;
   addVoucher(v);
   runFixed("V");
@@ -53,9 +53,9 @@ TEST_F(FixedSalesTest, RateLinesCarryAfipsRateCodesInTheVouchersOrder) {
       {"19", "0", "19.00", "0", {"1900"}},  // not in AFIP's table: kept in hundredths
   };
   for (size_t i = 0; i < cases.size(); ++i) {
-    Voucher v;
+    Voucher v = usualVoucher();
     v.idTrans = static_cast<int32_t>(i + 1), v.number = static_cast<int32_t>(i + 1);
-    v.porc = cases[i].porc, v.porc2 = cases[i].porc2, v.iva = cases[i].iva, v.iva2 = cases[i].iva2;
+    v.porcIva = cases[i].porc, v.porcIva2 = cases[i].porc2, v.iva = cases[i].iva, v.iva2 = cases[i].iva2;
     v.gravado2 = cases[i].iva2 == "0" ? "0" : "100.00";
     addVoucher(v);
   }
@@ -119,7 +119,7 @@ TEST_F(FixedSalesTest, TheColumnsFollowTheTypeTheAmountsAndTheParty) {
       {"FA", "0", "0", "121.00", "30-70845123-8", 1, "80", std::string(20, '0'), "0", due},
   };
   for (size_t i = 0; i < cases.size(); ++i) {
-    Voucher v;
+    Voucher v = usualVoucher();
     v.idTrans = static_cast<int32_t>(i + 1), v.number = static_cast<int32_t>(i + 1), v.type = cases[i].type;
     v.exento = cases[i].exento, v.noGravado = cases[i].noGravado, v.total = cases[i].total;
     v.cuit = cases[i].cuit, v.client = cases[i].client;
@@ -140,11 +140,11 @@ TEST_F(FixedSalesTest, TheColumnsFollowTheTypeTheAmountsAndTheParty) {
 }
 
 TEST_F(FixedSalesTest, AmountsConvertAtTheVouchersRateAndInternalTaxesHaveTheirColumn) {
-  Voucher dollars;
+  Voucher dollars = usualVoucher();
   dollars.idTrans = 1, dollars.number = 1, dollars.currency = "DOL", dollars.rate = "350.75";
   dollars.total = "10.00";
   addVoucher(dollars);
-  Voucher taxed;
+  Voucher taxed = usualVoucher();
   taxed.idTrans = 2, taxed.number = 2, taxed.percep = "50.00";
   addVoucher(taxed);
   addPerceptionType("II", "I");
@@ -169,13 +169,13 @@ TEST_F(FixedSalesTest, AmountsConvertAtTheVouchersRateAndInternalTaxesHaveTheirC
 }
 
 TEST_F(FixedSalesTest, AVoucherWithoutItsAfipCodeIsLeftOutOfBothFiles) {
-  Voucher good;
+  Voucher good = usualVoucher();
   good.idTrans = 1, good.number = 1;
   addVoucher(good);
-  Voucher uncoded;
-  uncoded.idTrans = 2, uncoded.number = 2, uncoded.type = "FX", uncoded.porc = "19", uncoded.iva = "19.00";
+  Voucher uncoded = usualVoucher();
+  uncoded.idTrans = 2, uncoded.number = 2, uncoded.type = "FX", uncoded.porcIva = "19", uncoded.iva = "19.00";
   addVoucher(uncoded);
-  Voucher last;
+  Voucher last = usualVoucher();
   last.idTrans = 3, last.number = 3;
   addVoucher(last);
   runFixed("V");
@@ -195,7 +195,7 @@ TEST_F(FixedSalesTest, AVoucherWithoutItsAfipCodeIsLeftOutOfBothFiles) {
 }
 
 TEST_F(FixedSalesTest, AnInternalTaxSumTheEngineCannotGiveRefusesTheVoucher) {
-  Voucher v;
+  Voucher v = usualVoucher();
   v.idTrans = 1, v.number = 1;
   addVoucher(v);
   ASSERT_EQ(SQL.EXEC("DROP TABLE Cbtes_Reten"), 0);

@@ -48,9 +48,9 @@ TEST_F(RegimePurchasesTest, PointOfSaleTypeAndVatDecideTheRateLines) {
   Voucher noBranch = purchase(1, 1);  // point of sale 0
   noBranch.branch = 0;
   Voucher aNoVat = purchase(2, 2);  // type 001 without VAT: the zero line over its bases
-  aNoVat.periodoIva = makeDate(3, 2, 2024), aNoVat.iva = "0", aNoVat.porc = "0", aNoVat.gravado2 = "50.00";
+  aNoVat.periodoIva = makeDate(3, 2, 2024), aNoVat.iva = "0", aNoVat.porcIva = "0", aNoVat.gravado2 = "50.00";
   Voucher cNoVat = purchase(3, 3);  // type 011 without VAT: no rate line
-  cNoVat.periodoIva = makeDate(3, 3, 2024), cNoVat.type = "FCC", cNoVat.iva = "0", cNoVat.porc = "0";
+  cNoVat.periodoIva = makeDate(3, 3, 2024), cNoVat.type = "FCC", cNoVat.iva = "0", cNoVat.porcIva = "0";
   Voucher bExempt = purchase(4, 4);  // type 006 with an exempt amount
   bExempt.periodoIva = makeDate(3, 4, 2024), bExempt.type = "FBC", bExempt.exento = "40.00",
   bExempt.noGravado = "3.00";

@@ -16,7 +16,7 @@ using Row = std::vector<std::string>;
 class RegimeSalesTest : public RegInfoCsvTest {};
 
 TEST_F(RegimeSalesTest, AnInvoiceGivesItsDelimitedLineAndItsRateLine) {
-  Voucher v;
+  Voucher v = usualVoucher();
   v.idTrans = 1, v.number = 12;
   addVoucher(v);
   run("V");
@@ -36,18 +36,18 @@ TEST_F(RegimeSalesTest, AnInvoiceGivesItsDelimitedLineAndItsRateLine) {
 }
 
 TEST_F(RegimeSalesTest, EachVatSlotWithVatGivesARateLineAndNoVatGivesTheZeroRateLine) {
-  Voucher slots13;  // slots 1 and 3: two lines, slot 1 first
-  slots13.idTrans = 1, slots13.number = 1, slots13.porc3 = "10.5", slots13.gravado3 = "200.00",
+  Voucher slots13 = usualVoucher();  // slots 1 and 3: two lines, slot 1 first
+  slots13.idTrans = 1, slots13.number = 1, slots13.porcIva3 = "10.5", slots13.gravado3 = "200.00",
   slots13.iva3 = "21.00";
-  Voucher noVat;  // one line of rate 0003 over the three bases, converted
-  noVat.idTrans = 2, noVat.number = 2, noVat.periodoIva = makeDate(3, 2, 2024), noVat.porc = "0", noVat.iva = "0",
+  Voucher noVat = usualVoucher();  // one line of rate 0003 over the three bases, converted
+  noVat.idTrans = 2, noVat.number = 2, noVat.periodoIva = makeDate(3, 2, 2024), noVat.porcIva = "0", noVat.iva = "0",
   noVat.gravado = "10.00", noVat.gravado2 = "20.00", noVat.gravado3 = "30.00", noVat.rate = "2";
-  Voucher cancelling;  // VAT that adds up to zero: the three slots and the zero line
+  Voucher cancelling = usualVoucher();  // VAT that adds up to zero: the three slots and the zero line
   cancelling.idTrans = 3, cancelling.number = 3, cancelling.periodoIva = makeDate(3, 3, 2024),
-  cancelling.porc2 = "27", cancelling.porc3 = "5", cancelling.iva = "10.00", cancelling.iva2 = "-15.00",
+  cancelling.porcIva2 = "27", cancelling.porcIva3 = "5", cancelling.iva = "10.00", cancelling.iva2 = "-15.00",
   cancelling.iva3 = "5.00", cancelling.gravado2 = "1", cancelling.gravado3 = "2";
-  Voucher small;  // 2.5 %
-  small.idTrans = 4, small.number = 4, small.periodoIva = makeDate(3, 4, 2024), small.porc = "2.5",
+  Voucher small = usualVoucher();  // 2.5 %
+  small.idTrans = 4, small.number = 4, small.periodoIva = makeDate(3, 4, 2024), small.porcIva = "2.5",
   small.iva = "2.50";
   for (const Voucher& v : {slots13, noVat, cancelling, small}) addVoucher(v);
   run("V");
@@ -73,8 +73,8 @@ TEST_F(RegimeSalesTest, EachVatSlotWithVatGivesARateLineAndNoVatGivesTheZeroRate
 }
 
 TEST_F(RegimeSalesTest, ARateOutsideAfipsTableIsReportedAndKeptInHundredths) {
-  Voucher v;
-  v.idTrans = 9, v.number = 1, v.porc = "15", v.iva = "15.00", v.total = "115.00";
+  Voucher v = usualVoucher();
+  v.idTrans = 9, v.number = 1, v.porcIva = "15", v.iva = "15.00", v.total = "115.00";
   addVoucher(v);
   run("V");
 
@@ -101,7 +101,7 @@ TEST_F(RegimeSalesTest, TheDocumentFollowsTheTypeTheTotalAndTheClient) {
   };
   int32_t n = 0;
   for (const Case& c : cases) {
-    Voucher v;
+    Voucher v = usualVoucher();
     ++n;
     v.idTrans = n, v.number = n, v.periodoIva = makeDate(3, n, 2024), v.type = c.type, v.vat = c.vat,
     v.cuit = c.cuit, v.total = c.total, v.client = c.client;
@@ -121,16 +121,16 @@ TEST_F(RegimeSalesTest, TheDocumentFollowsTheTypeTheTotalAndTheClient) {
 TEST_F(RegimeSalesTest, AmountsConvertAtTheVouchersRateAndTheColumnsFollowTheirRules) {
   addPerceptionType("II", "I");
   addPerceptionType("IB", "B");
-  Voucher v;
+  Voucher v = usualVoucher();
   v.idTrans = 1, v.number = 1, v.type = "FE", v.currency = "DOL", v.rate = "1.2345", v.noGravado = "10.00",
   v.exento = "5.00", v.percep = "8.00", v.total = "144.00";
   addVoucher(v);
   addPerception(1, "II", "3.00");
   addPerception(1, "IB", "5.00");
-  Voucher exemptOnly;
+  Voucher exemptOnly = usualVoucher();
   exemptOnly.idTrans = 2, exemptOnly.number = 2, exemptOnly.periodoIva = makeDate(3, 2, 2024),
   exemptOnly.exento = "5.00";
-  Voucher noDue;
+  Voucher noDue = usualVoucher();
   noDue.idTrans = 3, noDue.number = 3, noDue.periodoIva = makeDate(3, 3, 2024), noDue.due = 0;
   for (const Voucher& w : {exemptOnly, noDue}) addVoucher(w);
   run("V");
@@ -157,12 +157,12 @@ TEST_F(RegimeSalesTest, AmountsConvertAtTheVouchersRateAndTheColumnsFollowTheirR
 }
 
 TEST_F(RegimeSalesTest, ARefusedVoucherLeavesNeitherItsLineNorItsRateLines) {
-  Voucher noCode;
+  Voucher noCode = usualVoucher();
   noCode.idTrans = 1, noCode.number = 1, noCode.type = "FX";
-  Voucher tooBig;
+  Voucher tooBig = usualVoucher();
   tooBig.idTrans = 2, tooBig.number = 2, tooBig.periodoIva = makeDate(3, 2, 2024), tooBig.rate = "1000",
   tooBig.total = "12345678901234.00";
-  Voucher fine;
+  Voucher fine = usualVoucher();
   fine.idTrans = 3, fine.number = 3, fine.periodoIva = makeDate(3, 3, 2024);
   for (const Voucher& v : {noCode, tooBig, fine}) addVoucher(v);
   run("V");
@@ -181,7 +181,7 @@ TEST_F(RegimeSalesTest, ARefusedVoucherLeavesNeitherItsLineNorItsRateLines) {
 }
 
 TEST_F(RegimeSalesTest, AnInternalTaxSumTheEngineCannotGiveRefusesTheVoucher) {
-  Voucher v;
+  Voucher v = usualVoucher();
   v.idTrans = 5, v.number = 1, v.percep = "8.00";
   addVoucher(v);
   ASSERT_EQ(SQL.EXEC("ALTER TABLE Cbtes_Reten_Tipos DROP COLUMN Tipo_Imp"), 0);

@@ -160,6 +160,7 @@ TEST(Rg1361DetailLine, ANumberTooWideForItsColumnIsRefusedNotWritten) {
 // ---------------------------------------------------------------- the file of a run
 
 using rg1361::testing::Voucher;
+using rg1361::testing::usualVoucher;
 
 // An item line of a voucher; the defaults make one unit at 10 and 21 %.
 struct Item {
@@ -209,17 +210,17 @@ class Rg1361DetailFileTest : public rg1361::testing::Rg1361RunTest {
 };
 
 TEST_F(Rg1361DetailFileTest, OneLinePerItemOfEachSalesVoucherInTheHeaderFilesOrder) {
-  Voucher a;  // three items, the 12th
+  Voucher a = usualVoucher();  // three items, the 12th
   a.idTrans = 1, a.number = 5, a.date = makeDate(3, 12, 2024);
-  Voucher b;  // dated in February, booked in March's VAT period: it comes first
+  Voucher b = usualVoucher();  // dated in February, booked in March's VAT period: it comes first
   b.idTrans = 2, b.number = 9, b.date = makeDate(2, 28, 2024), b.branch = 2;
-  Voucher credit;  // a credit note: its negative item appears positive
+  Voucher credit = usualVoucher();  // a credit note: its negative item appears positive
   credit.idTrans = 3, credit.type = "NCA", credit.number = 2, credit.date = makeDate(3, 20, 2024);
-  Voucher cancelled;
+  Voucher cancelled = usualVoucher();
   cancelled.idTrans = 4, cancelled.number = 6, cancelled.date = makeDate(3, 25, 2024), cancelled.state = 3;
-  Voucher noItems;
+  Voucher noItems = usualVoucher();
   noItems.idTrans = 5, noItems.number = 7;
-  Voucher refusedInHeader;  // a blank CUIT ends the header file, not this one
+  Voucher refusedInHeader = usualVoucher();  // a blank CUIT ends the header file, not this one
   refusedInHeader.idTrans = 6, refusedInHeader.number = 8, refusedInHeader.date = makeDate(3, 26, 2024),
   refusedInHeader.cuit = "";
   // Left out: April's VAT period, a type that moves no tax book, a purchase.
@@ -272,7 +273,7 @@ TEST_F(Rg1361DetailFileTest, OneLinePerItemOfEachSalesVoucherInTheHeaderFilesOrd
 
 TEST_F(Rg1361DetailFileTest, ARefusedItemEndsOnlyItsVouchersLines) {
   for (int32_t id : {1, 2, 3}) {
-    Voucher v;
+    Voucher v = usualVoucher();
     v.idTrans = id, v.number = id;
     addVoucher(v);
   }
@@ -299,7 +300,7 @@ TEST_F(Rg1361DetailFileTest, ARefusedItemEndsOnlyItsVouchersLines) {
 
 TEST_F(Rg1361DetailFileTest, APeriodWithoutSalesVouchersLeavesAnEmptyFileInPlaceOfTheOldOne) {
   ASSERT_EQ(writeFileBytes("Detalle_202403.txt", "a line of an earlier run\r\n"), 0);
-  Voucher purchase;
+  Voucher purchase = usualVoucher();
   purchase.idTrans = 1, purchase.type = "FC";
   addVoucher(purchase);
   Item item;

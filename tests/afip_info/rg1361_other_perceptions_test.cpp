@@ -123,6 +123,7 @@ TEST(Rg1361PerceptionLine, OnlyPerceptionsAreWritten) {
 // ---------------------------------------------------------------- the file of a run
 
 using rg1361::testing::Voucher;
+using rg1361::testing::usualVoucher;
 
 class Rg1361OtherPerceptionsFileTest : public rg1361::testing::Rg1361RunTest {
  protected:
@@ -140,14 +141,14 @@ class Rg1361OtherPerceptionsFileTest : public rg1361::testing::Rg1361RunTest {
 };
 
 TEST_F(Rg1361OtherPerceptionsFileTest, OneLinePerPerceptionOfEachSalesVoucher) {
-  Voucher a;
+  Voucher a = usualVoucher();
   a.idTrans = 1, a.number = 5, a.date = makeDate(3, 12, 2024);
-  Voucher dollars;  // the perception is written as stored, without the exchange rate
+  Voucher dollars = usualVoucher();  // the perception is written as stored, without the exchange rate
   dollars.idTrans = 2, dollars.number = 9, dollars.date = makeDate(3, 5, 2024), dollars.branch = 2,
   dollars.currency = "DOL", dollars.rate = "1000";
-  Voucher credit;
+  Voucher credit = usualVoucher();
   credit.idTrans = 3, credit.type = "NCA", credit.number = 2, credit.date = makeDate(3, 20, 2024);
-  Voucher purchase;  // the purchases book has no other-perceptions lines
+  Voucher purchase = usualVoucher();  // the purchases book has no other-perceptions lines
   purchase.idTrans = 4, purchase.type = "FC", purchase.number = 3;
   for (const auto& v : {a, dollars, credit, purchase}) addVoucher(v);
   addPerception(1, "IIBB", "100.00");
@@ -174,7 +175,7 @@ TEST_F(Rg1361OtherPerceptionsFileTest, OneLinePerPerceptionOfEachSalesVoucher) {
 
 TEST_F(Rg1361OtherPerceptionsFileTest, APerceptionWithoutCodeEndsItsVouchersLinesOnce) {
   for (int32_t id : {1, 2, 3}) {
-    Voucher v;
+    Voucher v = usualVoucher();
     v.idTrans = id, v.number = id;
     addVoucher(v);
   }
@@ -195,7 +196,7 @@ TEST_F(Rg1361OtherPerceptionsFileTest, APerceptionWithoutCodeEndsItsVouchersLine
 }
 
 TEST_F(Rg1361OtherPerceptionsFileTest, OnlyTheRegistrationWritesTheFileAndEachRunStartsItAfresh) {
-  Voucher v;
+  Voucher v = usualVoucher();
   v.idTrans = 1, v.number = 1;
   addVoucher(v);
   addPerception(1, "IIBB", "1.00");

@@ -20,16 +20,16 @@ class Rg1361PurchasesTest : public Rg1361RunTest {
 };
 
 TEST_F(Rg1361PurchasesTest, ThePurchasesBookWithTheVouchersBranchIdAndItsTotals) {
-  Voucher invoice;  // branch id 2, whose branch number is 12: the line shows 0002
+  Voucher invoice = usualVoucher();  // branch id 2, whose branch number is 12: the line shows 0002
   invoice.idTrans = 1, invoice.type = "FC", invoice.number = 41, invoice.branch = 2, invoice.name = "Aceros Norte S.A.",
   invoice.gravado = "1000.00", invoice.iva = "210.00", invoice.noGravado = "15.00", invoice.total = "1225.00";
-  Voucher credit;  // a credit note of the purchases book, written positive
+  Voucher credit = usualVoucher();  // a credit note of the purchases book, written positive
   credit.idTrans = 2, credit.type = "NCC", credit.number = 3, credit.date = makeDate(3, 15, 2024),
   credit.gravado = "-100.00", credit.iva = "-21.00", credit.total = "-121.00";
-  Voucher cancelled;
+  Voucher cancelled = usualVoucher();
   cancelled.idTrans = 3, cancelled.type = "FC", cancelled.number = 42, cancelled.date = makeDate(3, 22, 2024),
   cancelled.state = 3;
-  Voucher sale;  // the sales book: not here
+  Voucher sale = usualVoucher();  // the sales book: not here
   sale.idTrans = 4, sale.number = 9;
   for (const Voucher& v : {invoice, credit, cancelled, sale}) addVoucher(v);
   addPerceptionType("PIVA", "P", "N", "O");
@@ -72,7 +72,7 @@ TEST_F(Rg1361PurchasesTest, ARefusedVoucherEndsTheFileWithTheTotalsOfTheVouchers
     SCOPED_TRACE(c.what);
     ASSERT_EQ(SQL.EXEC("DELETE FROM Cbtes"), 0);
     for (int32_t id = 1; id <= 4; ++id) {
-      Voucher v;
+      Voucher v = usualVoucher();
       v.idTrans = id, v.type = "FC", v.number = id, v.date = kMarch1 + id;
       if (id == 3) c.spoil(v);
       addVoucher(v);
@@ -89,7 +89,7 @@ TEST_F(Rg1361PurchasesTest, ARefusedVoucherEndsTheFileWithTheTotalsOfTheVouchers
 }
 
 TEST_F(Rg1361PurchasesTest, TheDuplicatesModeWritesNoPurchasesFile) {
-  Voucher v;
+  Voucher v = usualVoucher();
   v.idTrans = 1, v.type = "FC";
   addVoucher(v);
   run({.tipo = "D"});

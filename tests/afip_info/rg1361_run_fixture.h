@@ -33,26 +33,25 @@ inline std::string totalsColumn(const std::string& line, size_t n) { return colu
 inline std::string amount(int64_t cents) { return ::tolv::testing::zeroFilled(std::to_string(cents), 15); }
 inline const std::string kZeros15(15, '0');
 
-struct Voucher {
-  int32_t idTrans = 0;
-  std::string type = "FA";
-  int32_t number = 0;
-  DayNumber date = kMarch10;
-  DayNumber periodoIva = kMarch10;
-  int16_t state = 16;
-  int16_t branch = 1;
-  std::string vat = "RI";
-  std::string currency = "PES";
-  std::string cuit = "30708451238";
-  std::string name = "Ferretería Los Andes S.R.L.";
-  std::string gravado = "100.00", gravado2 = "0", gravado3 = "0";
-  std::string iva = "21.00", iva2 = "0", iva3 = "0";
-  std::string noGravado = "0", exento = "0";
-  std::string total = "121.00";
-  std::string rate = "1";
-  std::string cai;
-  DayNumber caiVence = 0;
-};
+using Voucher = ::tolv::testing::VoucherRow;
+
+// The voucher these tests start from: a sale of 100.00 plus 21.00 of VAT to
+// the fixture's counterparty on March 10th, in pesos.
+inline Voucher usualVoucher() {
+  return {.type = "FA",
+          .date = kMarch10,
+          .periodoIva = kMarch10,
+          .state = 16,
+          .branch = 1,
+          .vat = "RI",
+          .currency = "PES",
+          .cuit = "30708451238",
+          .name = "Ferretería Los Andes S.R.L.",
+          .gravado = "100.00",
+          .iva = "21.00",
+          .total = "121.00",
+          .rate = "1"};
+}
 
 // The user's settings: the mode, the period (March 2024) and the range.
 struct RunOptions {

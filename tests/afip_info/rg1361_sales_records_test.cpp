@@ -36,15 +36,15 @@ TEST(Rg1361Layout, TheWidthsMakeTheLinesOfTheirFiles) {
 }
 
 TEST_F(Rg1361SalesTest, ASaleACreditNoteACancelledVoucherAndOneInDollars) {
-  Voucher sale;
+  Voucher sale = usualVoucher();
   sale.idTrans = 1, sale.number = 5, sale.cai = "71234567890123", sale.caiVence = makeDate(3, 20, 2024);
-  Voucher credit;  // written with positive amounts
+  Voucher credit = usualVoucher();  // written with positive amounts
   credit.idTrans = 2, credit.type = "NCA", credit.number = 2, credit.date = makeDate(3, 12, 2024),
   credit.gravado = "-50.00", credit.iva = "-10.50", credit.exento = "-4.50", credit.total = "-65.00";
-  Voucher cancelled;  // its own date is its cancellation date
+  Voucher cancelled = usualVoucher();  // its own date is its cancellation date
   cancelled.idTrans = 3, cancelled.number = 6, cancelled.date = makeDate(3, 20, 2024), cancelled.state = 3,
   cancelled.name = "Juan Pérez";
-  Voucher dollars;  // the voucher's amounts in pesos; its perceptions as stored
+  Voucher dollars = usualVoucher();  // the voucher's amounts in pesos; its perceptions as stored
   dollars.idTrans = 4, dollars.number = 7, dollars.date = makeDate(3, 25, 2024), dollars.currency = "DOL",
   dollars.rate = "1000.5", dollars.gravado = "10.00", dollars.iva = "2.10", dollars.noGravado = "0.01",
   dollars.total = "12.11";
@@ -106,7 +106,7 @@ TEST_F(Rg1361SalesTest, ASaleACreditNoteACancelledVoucherAndOneInDollars) {
 }
 
 TEST_F(Rg1361SalesTest, AFiscalPrinterTypeAndACuitWithHyphens) {
-  Voucher v;
+  Voucher v = usualVoucher();
   v.idTrans = 1, v.type = "TF", v.number = 12345, v.cuit = "30-70845123-8", v.branch = 2;
   addVoucher(v);
   run();
@@ -139,7 +139,7 @@ TEST_F(Rg1361SalesTest, OneLinePerTaxableBaseAndTheVouchersAmountsOnItsLastLine)
   };
   int32_t id = 0;
   for (const Case& c : cases) {
-    Voucher v;
+    Voucher v = usualVoucher();
     v.idTrans = ++id, v.number = id, v.gravado = c.gravado[0], v.gravado2 = c.gravado[1], v.gravado3 = c.gravado[2],
     v.iva = c.iva[0], v.iva2 = c.iva[1], v.iva3 = c.iva[2], v.exento = "1.00", v.noGravado = "2.00";
     Decimal total = Decimal::parse("3.00");
@@ -203,12 +203,12 @@ TEST_F(Rg1361SalesTest, ARefusedVoucherEndsTheFileAfterItsBox) {
     SCOPED_TRACE(c.what);
     ASSERT_EQ(SQL.EXEC("DELETE FROM Cbtes"), 0);
     for (int32_t id = 1; id <= 4; ++id) {
-      Voucher v;
+      Voucher v = usualVoucher();
       v.idTrans = id, v.number = id, v.date = kMarch1 + id;
       if (id == 3) c.spoil(v);
       addVoucher(v);
     }
-    Voucher purchase;
+    Voucher purchase = usualVoucher();
     purchase.idTrans = 9, purchase.type = "FC";
     addVoucher(purchase);
 
@@ -225,7 +225,7 @@ TEST_F(Rg1361SalesTest, ARefusedVoucherEndsTheFileAfterItsBox) {
 }
 
 TEST_F(Rg1361SalesTest, APerceptionSumThatCannotBeReadEndsTheFileInsteadOfWritingZeros) {
-  Voucher v;
+  Voucher v = usualVoucher();
   v.idTrans = 1, v.number = 1;
   addVoucher(v);
   ASSERT_EQ(SQL.EXEC("DROP TABLE Cbtes_Reten_Tipos"), 0);
@@ -241,7 +241,7 @@ TEST_F(Rg1361SalesTest, APerceptionSumThatCannotBeReadEndsTheFileInsteadOfWritin
 }
 
 TEST_F(Rg1361SalesTest, APeriodWithoutSalesHoldsTheTotalsLineAlone) {
-  Voucher purchase;
+  Voucher purchase = usualVoucher();
   purchase.idTrans = 1, purchase.type = "FC";
   addVoucher(purchase);
   run();

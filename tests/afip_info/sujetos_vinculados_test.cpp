@@ -27,7 +27,7 @@ const std::string kName = "Ferretería Los Andes S.R.L.";
 
 // A sale (it has a client) taxed at 21%.
 Voucher sale(int32_t id, DayNumber period = kMarch5) {
-  Voucher v;
+  Voucher v = usualVoucher();
   v.idTrans = id, v.type = "FA", v.number = id, v.periodoIva = period, v.client = 2;
   v.gravado = "1000.00", v.iva = "210.00", v.porcIva = "21", v.total = "1210.00";
   return v;

@@ -27,25 +27,22 @@ inline const DayNumber kMarch31 = makeDate(3, 31, 2024);
 using ::tolv::testing::column;
 using ::tolv::testing::zeroFilled;
 
-struct Voucher {
-  int32_t idTrans = 0;
-  std::string type = "FC";
-  int32_t number = 0;
-  DayNumber date = kMarch5;
-  DayNumber periodoIva = kMarch5;
-  int16_t state = 10;
-  int16_t branch = 1;
-  int32_t client = 2;
-  std::string vat = "RI";
-  std::string cuit = "30708451238";
-  std::string name = "Ferretería Los Andes S.R.L.";
-  std::string gravado = "0", gravado2 = "0", gravado3 = "0";
-  std::string iva = "0", iva2 = "0", iva3 = "0";
-  std::string porcIva = "0", porcIva2 = "0", porcIva3 = "0";
-  std::string noGravado = "0", exento = "0";
-  std::string total = "0";
-  std::string rate = "1";
-};
+using Voucher = ::tolv::testing::VoucherRow;
+
+// The voucher these tests start from: a purchase of the fixture's
+// counterparty on March 5th, of client 2, without amounts, at rate 1.
+inline Voucher usualVoucher() {
+  return {.type = "FC",
+          .date = kMarch5,
+          .periodoIva = kMarch5,
+          .state = 10,
+          .branch = 1,
+          .client = 2,
+          .vat = "RI",
+          .cuit = "30708451238",
+          .name = "Ferretería Los Andes S.R.L.",
+          .rate = "1"};
+}
 
 class VoucherExportTest : public ProcedureTest {
  protected:

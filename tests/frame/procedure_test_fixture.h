@@ -69,6 +69,37 @@ struct RetentionTypeRow {
   std::string code{};  // Id_Tributario
 };
 
+// A voucher (a row of Cbtes) by the names of its columns; what is left out
+// stays as a cleared record leaves it. Amounts and rates are decimal texts.
+// A test file names the voucher its cases start from in a builder of its own
+// (a sale of 100 plus VAT, a purchase of a supplier) and changes only what a
+// case is about.
+struct VoucherRow {
+  int32_t idTrans = 0;
+  std::string type{};
+  int32_t number = 0;
+  DayNumber date = 0;
+  DayNumber periodoIva = 0;
+  DayNumber imputacion = 0;  // Fecha_Imputacion
+  DayNumber due = 0;         // Fecha_Venc
+  int16_t state = 0;
+  int16_t branch = 0;
+  int32_t client = 0;
+  int32_t supplier = 0;
+  std::string vat{};
+  std::string currency{};
+  std::string cuit{};
+  std::string name{};  // Destinatario
+  std::string porcIva = "0", porcIva2 = "0", porcIva3 = "0";
+  std::string gravado = "0", gravado2 = "0", gravado3 = "0";
+  std::string iva = "0", iva2 = "0", iva3 = "0";
+  std::string noGravado = "0", exento = "0", percep = "0";
+  std::string total = "0";
+  std::string rate = "0";  // Cotizacion
+  std::string cai{};       // Nro_Auto_Trib
+  DayNumber caiVence = 0;
+};
+
 }  // namespace testing
 
 class ProcedureTest : public ServiceTest {

@@ -352,9 +352,13 @@ void bindTableManagers(ErrorSink* sink);
 // refuses is reported by the Add that fills the buffer, by Flush, or at the
 // latest by the Close that closes the file, each returning kErrAccessDenied
 // (the error handler is told once per opened file). Next reads the next line into the record,
-// padded with blanks to the record's size (a longer line gives several
-// records). The end-of-record option ("ENDOFRECORD=1,13", "=1,10",
-// "=2,13,10") sent before opening says where read lines end.
+// padded with blanks to the record's size. A line ends at CR LF, LF or CR
+// alone, whatever the end-of-record option ("ENDOFRECORD=1,13", "=1,10",
+// "=2,13,10") says. A line longer than the record, or a read that fails,
+// makes Next return kErrAccessDenied with lastDataError().engineMessage
+// naming the file and the line ("<file>, línea 7: ..."); nothing is shown.
+// A file that is there is opened for reading only, and for writing at the
+// first Add.
 class TextFileManager : public TableManager {
  public:
   TextFileManager(std::string label, std::string* record, size_t recordSize,
@@ -378,7 +382,9 @@ class TextFileManager : public TableManager {
 
  private:
   int openReader();
+  int openWriter();
   int writeFailure(int rc);
+  int readFailure(int rc);
   std::string* record_;
   size_t recordSize_;
   std::function<std::string()> fileName_;
@@ -387,10 +393,6 @@ class TextFileManager : public TableManager {
   TextFile writer_;
   TextFile reader_;
   bool readerOpen_ = false;
-  bool crOnly_ = false;
-  std::vector<std::string> crLines_;  // the lines of a file read at carriage returns
-  size_t crNext_ = 0;
-  bool crLoaded_ = false;
   bool holdsLock_ = false;
   bool writeFailureReported_ = false;  // since the open: a lost line is reported once, then only returned
 };

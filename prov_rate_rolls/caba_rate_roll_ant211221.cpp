@@ -114,12 +114,7 @@ CabaRateRollAnt211221::CabaRateRollAnt211221() : ClientSideRateWindow(kCabaAnt21
 
 bool CabaRateRollAnt211221::readRollLine(const std::string& record, long lineNumber, RollLine& line,
                                          std::string& problem) {
-  // A line that fills the whole line buffer goes on in the next one: it is
-  // longer than any line of the roll.
-  if (record.size() >= kArchivoAsciiRecordSize && record.back() != ' ') {
-    problem = "tiene más de " + std::to_string(kArchivoAsciiRecordSize) + " caracteres";
-    return false;
-  }
+  // A line longer than the record never comes here: the reading refuses it.
   return readCabaAnt211221Line(record, lineNumber == 1, cells_, line, problem);
 }
 

@@ -352,7 +352,12 @@ class TextStorage : public Storage {
   }
   int read(Row& row) override {
     std::string text;
-    if (!reader_.isOpen() || !reader_.readLine(text)) return fail(kErrRecordNotAvailable);
+    if (!reader_.isOpen()) return fail(kErrRecordNotAvailable);
+    if (!reader_.readLine(text)) {
+      // A line past the record's width, or a read that failed, is no end of the rows.
+      if (int e = reader_.readError()) return fail(kErrDriver, readFailureText(reader_), e);
+      return fail(kErrRecordNotAvailable);
+    }
     row.fields.assign(file_.fields.size(), std::string());
     row.memos.assign(file_.memos.size(), std::string());
     long at = 1;

@@ -37,9 +37,13 @@ std::string currentDirectory();
 
 // A text file of lines. Lines are UTF-8 in the program and code page 1252 on
 // disk; each written line is exactly the text it is given (trailing blanks
-// kept) followed by CR LF. Reading accepts CR LF or LF and gives each line
-// without its end, at most `recordSize` characters (a longer line is split
-// into records of that size, as a fixed record buffer reads it).
+// kept) followed by CR LF. Reading takes CR LF, LF and CR alone as line ends
+// and gives each line without its end. A line is read in bounded pieces and
+// holds at most `recordSize` characters: a longer one is not read at all,
+// the reading stops there with readError() EOVERFLOW and lineNumber() naming
+// it, so a file without line ends (or /dev/zero) never fills the memory.
+// Opening for reading never writes: read-only storage reads, and a named
+// pipe without a writer reads as empty instead of waiting.
 class TextFile {
  public:
   enum class Mode { Read, Append };
@@ -64,8 +68,15 @@ class TextFile {
   // Appends one line; 0 on success, otherwise the errno the C library
   // reports (as soon as it does: when the buffer fills and is written).
   int appendLine(std::string_view utf8Line);
-  // Reads the next line into `line`; false at the end of the file.
+  // Reads the next line into `line`; false at the end of the file or when
+  // the reading failed (then readError() is not 0).
   bool readLine(std::string& line);
+  // 0 while the reading went well or ended at the end of the file;
+  // otherwise EOVERFLOW (a line longer than the record: lineNumber() is its
+  // number) or the errno of the failed read. Once set, readLine gives false.
+  int readError() const { return readError_; }
+  // The record size lines are read with.
+  size_t recordSize() const { return recordSize_; }
   // The 1-based number of the last line read (for messages).
   long lineNumber() const { return lineNumber_; }
   // Writes the buffered lines to the file: 0 when every line appended since
@@ -77,10 +88,14 @@ class TextFile {
   std::string name_;
   size_t recordSize_ = 2000;
   long lineNumber_ = 0;
-  std::string pending_;  // rest of an over-long line still to be read
-  bool pendingValid_ = false;
+  std::string raw_;  // the bytes of the line being read
+  int readError_ = 0;
   int writeError_ = 0;  // the first failed write since open; a later one cannot make the file whole
 };
+
+// The message for a failed read of `file`: "<file>, línea N: ..." for a line
+// longer than the record, "<file>: <the system's reason>" otherwise.
+std::string readFailureText(const TextFile& file);
 
 // Reads a whole file's bytes (no conversion). Empty optional when unreadable.
 std::optional<std::string> readFileBytes(std::string_view systemName);

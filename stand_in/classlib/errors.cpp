@@ -58,6 +58,10 @@ int errorNumberOf(const DataError& e) {
   return kMsgExecuteFailed;
 }
 
+// The system's own reason for the data failure being reported on this
+// thread ("…: No space left on device"), shown under the handler's text.
+thread_local std::string reportedReason;
+
 // Hands the data library's failures to the error handler.
 class DataErrorAdapter : public ErrorSink {
  public:
@@ -65,6 +69,12 @@ class DataErrorAdapter : public ErrorSink {
   void reportDataError(const DataError& e) override {
     threadErrorStatus().SetError(e.code, e.text);
     threadErrorStatus().SetFileError(e.engineCode, e.engineMessage);
+    // The handler's texts name the runtime's error ("Access Denied") only;
+    // a full disk or a read-only folder is told by the system's reason.
+    reportedReason = e.engineMessage;
+    struct Forget {
+      ~Forget() { reportedReason.clear(); }
+    } forget;
     errors_.ThrowFile(errorNumberOf(e), e.file);
   }
 
@@ -149,6 +159,7 @@ std::string ErrorClass::expand(const Entry& e, std::string_view message, std::st
 uint8_t ErrorClass::report(int id, std::string_view text, std::string_view file) {
   Entry e = entry(id).value_or(Entry{id, kLevelNotify, "Error", "Error %ErrorCode: %Message"});
   std::string shown = expand(e, text, file);
+  if (!reportedReason.empty() && e.text.find("%FileError") == std::string::npos) shown += "|" + reportedReason;
   if (e.level == kLevelFatal) stop(shown);
   message(shown, e.title, e.level == kLevelBenign ? MessageIcon::Information : MessageIcon::Exclamation);
   return e.level;

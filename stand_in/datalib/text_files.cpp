@@ -55,13 +55,10 @@ std::string TextFileManager::Name() const { return IsOpen() ? openedName_ : clip
 
 void TextFileManager::SendOption(std::string_view option) {
   // "ENDOFRECORD = 1,13" (carriage return), "= 1,10" (line feed), "= 2,13,10".
-  std::string text;
-  for (char c : option) {
-    if (c != ' ') text += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  }
-  const std::string prefix = "ENDOFRECORD=";
-  if (text.compare(0, prefix.size(), prefix) != 0) return;
-  crOnly_ = text.substr(prefix.size()) == "1,13";
+  // Every line end is understood whatever the option says (a roll saved on
+  // another system ends its lines its own way), so the option is taken and
+  // changes nothing.
+  (void)option;
 }
 
 int TextFileManager::Open() {
@@ -77,9 +74,13 @@ int TextFileManager::Open() {
     exclusiveHeld = true;
     holdsLock_ = true;
   }
-  // Opening a missing file creates it; it is then read from its first line
-  // and written at its end.
-  if (int rc = writer_.open(name, TextFile::Mode::Append, recordSize_)) {
+  // A file that is there is opened for reading only, so that one on
+  // read-only storage reads; it is opened for writing at the first line
+  // added. Opening a missing file creates it.
+  const bool there = fileExists(name);
+  int rc = there ? reader_.open(name, TextFile::Mode::Read, recordSize_)
+                 : writer_.open(name, TextFile::Mode::Append, recordSize_);
+  if (rc != 0) {
     release(holdsLock_);
     DataError error = datalib::failure(DataOperation::Open, Label(), rc == ENOENT ? kErrFileNotFound : kErrAccessDenied);
     error.engineCode = rc;
@@ -90,8 +91,7 @@ int TextFileManager::Open() {
   }
   openedName_ = name;
   writeFailureReported_ = false;
-  readerOpen_ = false;
-  crLoaded_ = false;
+  readerOpen_ = there;
   ++openCount_;
   return succeed();
 }
@@ -103,22 +103,27 @@ int TextFileManager::Close() {
   int rc = writer_.close();
   (void)reader_.close();
   readerOpen_ = false;
-  crLines_.clear();
-  crLoaded_ = false;
   release(holdsLock_);
   return rc != 0 ? writeFailure(rc) : 0;
 }
 
 void TextFileManager::Clear() { record_->clear(); }
 
+int TextFileManager::openWriter() {
+  if (writer_.isOpen()) return 0;
+  return writer_.open(openedName_, TextFile::Mode::Append, recordSize_);
+}
+
 int TextFileManager::Add() {
   if (!IsOpen()) return fail(DataOperation::Add, kErrFileNotOpen, true);
+  if (int rc = openWriter()) return writeFailure(rc);
   if (int rc = writer_.appendLine(*record_)) return writeFailure(rc);
   return succeed();
 }
 
 int TextFileManager::Flush() {
   if (!IsOpen()) return fail(DataOperation::Add, kErrFileNotOpen, true);
+  if (!writer_.isOpen()) return succeed();
   if (int rc = writer_.flush()) return writeFailure(rc);
   return succeed();
 }
@@ -135,49 +140,42 @@ int TextFileManager::writeFailure(int rc) {
   return error.code;
 }
 
+int TextFileManager::readFailure(int rc) {
+  DataError error = datalib::failure(DataOperation::Read, Label(), kErrAccessDenied);
+  error.engineCode = rc;
+  error.engineMessage = rc == reader_.readError() ? readFailureText(reader_) : openedName_ + ": " + std::strerror(rc);
+  datalib::keepError(error);
+  return error.code;
+}
+
 int TextFileManager::openReader() {
-  writer_.flush();
-  if (crOnly_) {
-    std::optional<std::string> bytes = readFileBytes(openedName_);
-    if (!bytes) return fail(DataOperation::Read, kErrAccessDenied, false);
-    crLines_.clear();
-    std::string text = cp1252ToUtf8(*bytes);
-    size_t start = 0;
-    while (start < text.size()) {
-      size_t end = text.find('\r', start);
-      if (end == std::string::npos) end = text.size();
-      crLines_.push_back(text.substr(start, end - start));
-      start = end + 1;
-    }
-    crNext_ = 0;
-    crLoaded_ = true;
-    return 0;
-  }
+  if (writer_.isOpen()) writer_.flush();
   reader_.close();
-  if (int rc = reader_.open(openedName_, TextFile::Mode::Read, recordSize_)) {
-    (void)rc;
-    return fail(DataOperation::Read, kErrAccessDenied, false);
-  }
+  readerOpen_ = false;
+  if (int rc = reader_.open(openedName_, TextFile::Mode::Read, recordSize_)) return readFailure(rc);
   readerOpen_ = true;
   return 0;
 }
 
 int TextFileManager::Set() {
   if (!IsOpen()) return fail(DataOperation::Read, kErrFileNotOpen, false);
-  if (int rc = openReader()) return rc;
+  // A reader that has read nothing yet is at the first line already; a
+  // named pipe is not opened twice.
+  const bool atStart = readerOpen_ && reader_.lineNumber() == 0 && reader_.readError() == 0 && !writer_.isOpen();
+  if (!atStart) {
+    if (int rc = openReader()) return rc;
+  }
   return succeed();
 }
 
 int TextFileManager::Next() {
   if (!IsOpen()) return fail(DataOperation::Read, kErrFileNotOpen, false);
-  if (!readerOpen_ && !crLoaded_) {
+  if (!readerOpen_) {
     if (int rc = openReader()) return rc;
   }
   std::string line;
-  if (crLoaded_) {
-    if (crNext_ >= crLines_.size()) return fail(DataOperation::Read, kErrRecordNotAvailable, false);
-    line = sub(crLines_[crNext_++], 1, static_cast<long>(recordSize_));
-  } else if (!reader_.readLine(line)) {
+  if (!reader_.readLine(line)) {
+    if (int rc = reader_.readError()) return readFailure(rc);
     return fail(DataOperation::Read, kErrRecordNotAvailable, false);
   }
   *record_ = padded(std::move(line), recordSize_);

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <utility>
@@ -94,8 +95,8 @@ TextFile& TextFile::operator=(TextFile&& other) noexcept {
     name_ = std::move(other.name_);
     recordSize_ = other.recordSize_;
     lineNumber_ = std::exchange(other.lineNumber_, 0);
-    pending_ = std::move(other.pending_);
-    pendingValid_ = std::exchange(other.pendingValid_, false);
+    raw_ = std::move(other.raw_);
+    readError_ = std::exchange(other.readError_, 0);
     writeError_ = std::exchange(other.writeError_, 0);
   }
   return *this;
@@ -104,10 +105,27 @@ TextFile& TextFile::operator=(TextFile&& other) noexcept {
 int TextFile::open(std::string_view systemName, Mode mode, size_t recordSize) {
   (void)close();
   errno = 0;
-  file_ = std::fopen(mapPath(systemName).c_str(), mode == Mode::Read ? "rb" : "ab");
-  if (!file_) return lastError(ENOENT);
+  // Opened without waiting: a named pipe with no one at its other end would
+  // otherwise hold the open for ever. Reading one gives its end at once; the
+  // waiting is switched back on for the reads and writes themselves.
+  const int flags = mode == Mode::Read ? O_RDONLY : O_WRONLY | O_APPEND | O_CREAT;
+  const int fd = ::open(mapPath(systemName).c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) return lastError(ENOENT);
+  struct stat st {};
+  int e = 0;
+  if (::fstat(fd, &st) != 0) e = lastError();
+  else if (S_ISDIR(st.st_mode)) e = EISDIR;
+  else if (int fl = ::fcntl(fd, F_GETFL); fl < 0 || ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) != 0) e = lastError();
+  if (e == 0) {
+    file_ = ::fdopen(fd, mode == Mode::Read ? "rb" : "ab");
+    if (!file_) e = lastError();
+  }
+  if (e != 0) {
+    ::close(fd);
+    return e;
+  }
   name_ = std::string(systemName);
-  recordSize_ = recordSize;
+  recordSize_ = recordSize == 0 ? 2000 : recordSize;
   return 0;
 }
 
@@ -121,8 +139,8 @@ int TextFile::close() {
   }
   file_ = nullptr;
   lineNumber_ = 0;
-  pending_.clear();
-  pendingValid_ = false;
+  raw_.clear();
+  readError_ = 0;
   writeError_ = 0;
   return e;
 }
@@ -142,29 +160,46 @@ int TextFile::appendLine(std::string_view utf8Line) {
 }
 
 bool TextFile::readLine(std::string& line) {
-  if (!file_) return false;
-  // The rest of an over-long line comes first, one record at a time.
-  if (!pendingValid_) {
-    std::string raw;
-    int c;
-    bool any = false;
-    while ((c = getc_unlocked(file_)) != EOF) {
-      any = true;
-      if (c == '\n') break;
-      raw += char(c);
+  if (!file_ || readError_ != 0) return false;
+  raw_.clear();
+  // One byte of 1252 is one character: the record's size bounds the bytes
+  // a line may hold, and nothing past it is taken in.
+  const size_t limit = recordSize_;
+  bool any = false;
+  int c = 0;
+  errno = 0;
+  while ((c = getc_unlocked(file_)) != EOF) {
+    any = true;
+    if (c == '\n') break;
+    if (c == '\r') {
+      // CR LF is one end; a CR alone is an end too.
+      int next = getc_unlocked(file_);
+      if (next != '\n' && next != EOF) ungetc(next, file_);
+      break;
     }
-    if (!any) return false;
-    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
-    ++lineNumber_;
-    pending_ = std::move(raw);
-    pendingValid_ = true;
+    if (raw_.size() == limit) {
+      ++lineNumber_;
+      readError_ = EOVERFLOW;
+      return false;
+    }
+    raw_ += static_cast<char>(c);
   }
-  // One byte of 1252 is one character, so records are cut on bytes.
-  size_t take = recordSize_ == 0 ? pending_.size() : std::min(recordSize_, pending_.size());
-  line = cp1252ToUtf8(std::string_view(pending_).substr(0, take));
-  pending_.erase(0, take);
-  pendingValid_ = !pending_.empty();
+  if (c == EOF && std::ferror(file_)) {
+    readError_ = lastError(EIO);
+    if (any) ++lineNumber_;
+    return false;
+  }
+  if (!any) return false;
+  ++lineNumber_;
+  line = cp1252ToUtf8(raw_);
   return true;
+}
+
+std::string readFailureText(const TextFile& file) {
+  if (file.readError() == EOVERFLOW)
+    return file.name() + ", línea " + std::to_string(file.lineNumber()) + ": la línea tiene más de " +
+           std::to_string(file.recordSize()) + " caracteres";
+  return file.name() + ": " + std::strerror(file.readError());
 }
 
 int TextFile::flush() {

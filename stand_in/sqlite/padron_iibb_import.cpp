@@ -421,7 +421,6 @@ class Importer {
                     "Archivo " + answer.file + ", línea " + std::to_string(number) + ": " + reason +
                         ". No se importó ningún registro.");
       };
-      if (text.size() >= kLongestLine) return bad("tiene más de " + std::to_string(kLongestLine - 1) + " caracteres");
       std::string_view line = text;
       if (line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);  // an editor's byte-order mark
       if (trimmed(line).empty()) continue;
@@ -452,6 +451,14 @@ class Importer {
         list(suppliers_, *cuit, *withholding);
       }
     }
+    if (roll.readError() == EOVERFLOW)
+      return fail(answer, kBadLine,
+                  "Archivo " + answer.file + ", línea " + std::to_string(roll.lineNumber()) + ": tiene más de " +
+                      std::to_string(kLongestLine) + " caracteres. No se importó ningún registro.");
+    if (int e = roll.readError(); e != 0)
+      return fail(answer, kUnreadableFile,
+                  "No se pudo leer el archivo " + answer.file + " en la línea " + std::to_string(roll.lineNumber()) +
+                      ": " + std::strerror(e) + ". No se importó ningún registro.");
     if (int e = roll.close(); e != 0)
       return fail(answer, kUnreadableFile, "No se pudo leer el archivo " + answer.file + ": " + std::strerror(e) + ".");
     // A roll with nothing for a chosen code is a wrong or cut file: applying

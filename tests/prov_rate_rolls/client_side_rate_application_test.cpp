@@ -183,7 +183,6 @@ TEST_F(ClientSideRateApplicationTest, ABadLineNamesTheFileAndTheLineAndNothingIs
        "la alícuota de percepción (columna 8) no es un número: \"1.000.000\""},
       {"01112021;01122021;31122021;30712345671;D;S;N;3,00", "tiene 8 columnas y las líneas del padrón tienen al menos 9"},
       {"01112021;01122021", "tiene 2 columnas y las líneas del padrón tienen al menos 9"},
-      {std::string(2100, 'x'), "tiene más de 2000 caracteres"},
   };
   const std::string roll = folder_.string() + "/malo.txt";
   for (const Case& c : cases) {

@@ -4,6 +4,7 @@
 // never ends, the settings file, the error handler and the translator.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <thread>
 
@@ -443,11 +444,24 @@ TEST_F(ClassLibTest, TheErrorHandlerKeepsAProcedureNamePerThreadAndReportsWithIt
   failed.engineMessage = "UNIQUE constraint failed";
   errors.DataErrorSink()->reportDataError(failed);
   EXPECT_EQ(threadErrorStatus().FileErrorCode(), 19);
+  // A file the disk refuses: the runtime's error and the system's reason.
+  DataError full;
+  full.code = kErrAccessDenied;
+  full.text = "Access Denied";
+  full.operation = DataOperation::Add;
+  full.file = "ARCHIVOASCII";
+  full.engineCode = ENOSPC;
+  full.engineMessage = "/datos/Ventas.txt: No space left on device";
+  errors.DataErrorSink()->reportDataError(full);
+  errors.ThrowFile(kMsgAddFailed, "Cbtes_Lotes");  // no reason of its own: none is added
   EXPECT_EQ(user.printTranscript(),
             "message: Error: Error (Registro duplicado) al agregar un registro al archivo Cbtes_Lotes. -> 1\n"
             "stop: Export:RECE: cola llena (40)\n"
             "message: Error: Error (90) Driver Error al ejecutar la sentencia.|Error del motor: (19) UNIQUE constraint "
-            "failed -> 1\n");
+            "failed -> 1\n"
+            "message: Error: Error (Access Denied) al agregar un registro al archivo ARCHIVOASCII.|/datos/Ventas.txt: "
+            "No space left on device -> 1\n"
+            "message: Error: Error (Access Denied) al agregar un registro al archivo Cbtes_Lotes. -> 1\n");
 }
 
 TEST_F(ClassLibTest, TheTranslatorTranslatesTheWindowBeforeItIsShown) {

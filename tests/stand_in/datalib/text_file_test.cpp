@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "tests/stand_in/datalib/test_database.h"
+#include "tests/stand_in/runtime/hostile_files.h"
 
 namespace tolv {
 namespace {
@@ -34,20 +35,74 @@ TEST(ArchivoAscii, WritesLinesAndReadsThemBackPadded) {
   GLO_ARCHIVOASCII.clear();
 }
 
-TEST(ArchivoAscii, ReadsLinesEndedByACarriageReturnWhenTold) {
-  GLO_ARCHIVOASCII = freshFile("archivo_cr.txt");
-  ASSERT_EQ(writeFileBytes(GLO_ARCHIVOASCII, "a;1\rb;2\r"), 0);
-  ACCESS_ARCHIVOASCII.SendOption("ENDOFRECORD = 1,13");
-  ASSERT_EQ(ACCESS_ARCHIVOASCII.Open(), 0);
+std::vector<std::string> readArchivoAscii() {
   std::vector<std::string> lines;
   while (ACCESS_ARCHIVOASCII.Next() == 0) lines.push_back(clip(ARC.RECORD));
-  EXPECT_EQ(lines, (std::vector<std::string>{"a;1", "b;2"}));
-  ACCESS_ARCHIVOASCII.Close();
+  return lines;
+}
+
+TEST(ArchivoAscii, ReadsLinesEndedByCrLfLfOrCrAloneWhateverTheOption) {
+  GLO_ARCHIVOASCII = freshFile("archivo_cr.txt");
+  ASSERT_EQ(writeFileBytes(GLO_ARCHIVOASCII, "a;1\rb;2\r\nc;3\nd;4\r"), 0);
+  for (const char* option : {"ENDOFRECORD = 1,13", "ENDOFRECORD=2,13,10", "ENDOFRECORD = 1,10"}) {
+    SCOPED_TRACE(option);
+    ACCESS_ARCHIVOASCII.SendOption(option);
+    ASSERT_EQ(ACCESS_ARCHIVOASCII.Open(), 0);
+    EXPECT_EQ(readArchivoAscii(), (std::vector<std::string>{"a;1", "b;2", "c;3", "d;4"}));
+    ASSERT_EQ(ACCESS_ARCHIVOASCII.Set(), 0);  // and again from the first line
+    EXPECT_EQ(readArchivoAscii().size(), 4u);
+    ACCESS_ARCHIVOASCII.Close();
+  }
   ACCESS_ARCHIVOASCII.SendOption("ENDOFRECORD=2,13,10");
+  GLO_ARCHIVOASCII.clear();
+}
+
+// A line past the record is no record: Next stops there with the file and
+// the line in the failure, and tells no one (the caller says what it means).
+TEST(ArchivoAscii, ALineLongerThanTheRecordStopsTheReadingNamingFileAndLine) {
+  for (const bool endless : {false, true}) {
+    SCOPED_TRACE(endless ? "/dev/zero" : "a long line");
+    if (endless && !std::filesystem::exists("/dev/zero")) continue;
+    GLO_ARCHIVOASCII = endless ? "/dev/zero" : freshFile("archivo_largo.txt");
+    if (!endless) {
+      ASSERT_EQ(writeFileBytes(GLO_ARCHIVOASCII, "uno\r\n" + std::string(kArchivoAsciiRecordSize + 1, 'x') + "\r\n"), 0);
+    }
+    testing::RecordingSink sink;
+    ACCESS_ARCHIVOASCII.SetErrors(&sink);
+    ASSERT_EQ(ACCESS_ARCHIVOASCII.Open(), 0);
+    if (!endless) {
+      EXPECT_EQ(ACCESS_ARCHIVOASCII.Next(), 0);
+    }
+    EXPECT_EQ(ACCESS_ARCHIVOASCII.Next(), kErrAccessDenied);
+    EXPECT_EQ(lastDataError().engineMessage,
+              GLO_ARCHIVOASCII + ", línea " + (endless ? "1" : "2") + ": la línea tiene más de 2000 caracteres");
+    EXPECT_EQ(ACCESS_ARCHIVOASCII.Next(), kErrAccessDenied);
+    EXPECT_TRUE(sink.errors.empty());
+    ACCESS_ARCHIVOASCII.Close();
+    ACCESS_ARCHIVOASCII.SetErrors(nullptr);
+  }
+  GLO_ARCHIVOASCII.clear();
+}
+
+// A file that is there is opened for reading only: on read-only storage it
+// reads, and only the first line added finds that it cannot be written.
+TEST(ArchivoAscii, AFileOnReadOnlyStorageReads) {
+  testing::SmallFileSystem storage(testing::testFolder() / "archivo_solo_lectura", 64);
+  if (!storage.available()) GTEST_SKIP() << "no right to mount a file system here";
+  ASSERT_TRUE(storage.put("padron.txt", "uno\r\ndos\r\n"));
+  ASSERT_TRUE(storage.makeReadOnly());
+  GLO_ARCHIVOASCII = storage.path("padron.txt");
+  testing::RecordingSink sink;
+  ACCESS_ARCHIVOASCII.SetErrors(&sink);
   ASSERT_EQ(ACCESS_ARCHIVOASCII.Open(), 0);
-  ASSERT_EQ(ACCESS_ARCHIVOASCII.Next(), 0);
-  EXPECT_EQ(ARC.RECORD.rfind("a;1\rb;2", 0), 0u);  // one line: no line feed in it
+  EXPECT_EQ(readArchivoAscii(), (std::vector<std::string>{"uno", "dos"}));
+  EXPECT_TRUE(sink.errors.empty());
+  ARC.RECORD = "tres";
+  EXPECT_EQ(ACCESS_ARCHIVOASCII.Add(), kErrAccessDenied);
+  ASSERT_EQ(sink.errors.size(), 1u);
+  EXPECT_EQ(sink.errors[0].engineMessage, GLO_ARCHIVOASCII + ": Read-only file system");
   ACCESS_ARCHIVOASCII.Close();
+  ACCESS_ARCHIVOASCII.SetErrors(nullptr);
   GLO_ARCHIVOASCII.clear();
 }
 

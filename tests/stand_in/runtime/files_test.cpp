@@ -1,14 +1,20 @@
 // The file layer: names, the environment, text files in code page 1252.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "platform/runtime/files.h"
 #include "platform/runtime/values.h"
+#include "tests/stand_in/runtime/hostile_files.h"
 
 namespace tolv {
 namespace {
@@ -125,22 +131,108 @@ TEST_F(FilesTest, AppendKeepsWhatIsThere) {
   EXPECT_EQ(*readFileBytes(name), "uno\r\ndos\r\n");
 }
 
-TEST_F(FilesTest, ReadingAcceptsCrLfOrLfAndConvertsFrom1252) {
-  std::string name = path("in.txt");
-  ASSERT_EQ(writeFileBytes(name, "a\nb\r\n\r\nCompa\xF1\xED" "a  \r\nlast"), 0);
-  EXPECT_EQ(readAll(name), (std::vector<std::string>{"a", "b", "", "Compañía  ", "last"}));
+TEST_F(FilesTest, ReadingTakesCrLfLfAndCrAloneAsLineEndsAndConvertsFrom1252) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"mixed", "a\nb\r\n\r\nCompa\xF1\xED" "a  \r\nlast", {"a", "b", "", "Compañía  ", "last"}},
+      {"carriage returns alone", "a;1\rb;2\r\rc;3\r", {"a;1", "b;2", "", "c;3"}},
+      {"a CR LF is one end, LF CR two", "x\r\ny\n\rz", {"x", "y", "", "z"}},
+      {"nothing", "", {}},
+      {"one end only", "\r", {""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string name = path("in.txt");
+    ASSERT_EQ(writeFileBytes(name, c.bytes), 0);
+    EXPECT_EQ(readAll(name), c.lines);
+  }
 }
 
-TEST_F(FilesTest, LongLinesAreSplitIntoRecords) {
+// A line is never held past the record: a longer one stops the reading at
+// its number, whatever follows it, and the memory stays that of one record.
+TEST_F(FilesTest, ALineLongerThanTheRecordStopsTheReadingAtItsNumber) {
   std::string name = path("records.txt");
-  ASSERT_EQ(writeFileBytes(name, "ABCDE\r\n\xF1\xF1\xF1\xF1\r\nXY\r\n"), 0);
+  ASSERT_EQ(writeFileBytes(name, "ABCDE\r\n\xF1\xF1\xF1\xF1\xF1\r\nXYZXYZ\r\nlast\r\n"), 0);
   TextFile f;
-  ASSERT_EQ(f.open(name, TextFile::Mode::Read, 2), 0);
-  std::vector<std::pair<std::string, long>> got;
+  ASSERT_EQ(f.open(name, TextFile::Mode::Read, 5), 0);
+  std::vector<std::string> got;
   std::string line;
-  while (f.readLine(line)) got.emplace_back(line, f.lineNumber());
-  std::vector<std::pair<std::string, long>> want = {{"AB", 1}, {"CD", 1}, {"E", 1}, {"ññ", 2}, {"ññ", 2}, {"XY", 3}};
-  EXPECT_EQ(got, want);
+  while (f.readLine(line)) got.push_back(line);
+  EXPECT_EQ(got, (std::vector<std::string>{"ABCDE", "ñññññ"}));
+  EXPECT_EQ(f.readError(), EOVERFLOW);
+  EXPECT_EQ(f.lineNumber(), 3);
+  EXPECT_EQ(readFailureText(f), name + ", línea 3: la línea tiene más de 5 caracteres");
+  EXPECT_FALSE(f.readLine(line));  // it stays stopped
+  // Lines within the record read to the end with no error.
+  TextFile whole;
+  ASSERT_EQ(whole.open(name, TextFile::Mode::Read, 6), 0);
+  int lines = 0;
+  while (whole.readLine(line)) ++lines;
+  EXPECT_EQ(lines, 4);
+  EXPECT_EQ(whole.readError(), 0);
+}
+
+TEST_F(FilesTest, AnEndlessFileIsRefusedAtItsFirstLine) {
+  if (!fs::exists("/dev/zero")) GTEST_SKIP() << "no /dev/zero on this system";
+  TextFile f;
+  ASSERT_EQ(f.open("/dev/zero", TextFile::Mode::Read, 2000), 0);
+  std::string line;
+  EXPECT_FALSE(f.readLine(line));
+  EXPECT_EQ(f.readError(), EOVERFLOW);
+  EXPECT_EQ(f.lineNumber(), 1);
+}
+
+TEST_F(FilesTest, AFolderOrAFailedReadIsAnErrorNotAnEnd) {
+  TextFile f;
+  EXPECT_EQ(f.open(dir_, TextFile::Mode::Read), EISDIR);
+  EXPECT_FALSE(f.isOpen());
+}
+
+// Reading opens for reading only: a file on read-only storage reads.
+TEST_F(FilesTest, AFileOnReadOnlyStorageReads) {
+  testing::SmallFileSystem storage(path("solo_lectura"), 64);
+  if (!storage.available()) GTEST_SKIP() << "no right to mount a file system here";
+  ASSERT_TRUE(storage.put("padron.txt", "uno\r\ndos\r\n"));
+  ASSERT_TRUE(storage.makeReadOnly());
+  EXPECT_EQ(readAll(storage.path("padron.txt")), (std::vector<std::string>{"uno", "dos"}));
+  TextFile writer;
+  EXPECT_EQ(writer.open(storage.path("padron.txt"), TextFile::Mode::Append), EROFS);
+}
+
+// A named pipe with no one writing to it reads as empty at once; a
+// watchdog lets a waiting open go, and says it had to.
+TEST_F(FilesTest, ANamedPipeWithNoWriterReadsAsEmptyWithoutWaiting) {
+  const std::string pipe = path("padron.fifo");
+  if (!testing::makeNamedPipe(pipe)) GTEST_SKIP() << "no named pipes here";
+  std::mutex m;
+  std::condition_variable done;
+  bool finished = false, released = false;
+  std::thread watchdog([&] {
+    std::unique_lock lock(m);
+    if (done.wait_for(lock, std::chrono::seconds(5), [&] { return finished; })) return;
+    released = true;
+    // A writer that comes and goes: a waiting reader opens and reads the end.
+    int fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+    if (fd < 0) fd = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);  // a waiting writer
+    if (fd >= 0) ::close(fd);
+  });
+  TextFile f;
+  int rc = f.open(pipe, TextFile::Mode::Read);
+  std::string line;
+  bool read = rc == 0 && f.readLine(line);
+  {
+    std::lock_guard lock(m);
+    finished = true;
+  }
+  done.notify_one();
+  watchdog.join();
+  EXPECT_FALSE(released) << "the open waited for a writer";
+  EXPECT_EQ(rc, 0);
+  EXPECT_FALSE(read);
+  EXPECT_EQ(f.readError(), 0);
 }
 
 TEST_F(FilesTest, FailuresAreErrnoValues) {

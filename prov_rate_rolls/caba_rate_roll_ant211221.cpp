@@ -15,6 +15,9 @@ namespace {
 constexpr size_t kCuitCell = 4;
 constexpr size_t kPerceptionCell = 8;
 constexpr size_t kWithholdingCell = 9;
+// The most cells a line of the layout has; a line with more is two lines run
+// together or another roll.
+constexpr size_t kMostCells = 12;
 
 std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
@@ -86,6 +89,13 @@ bool readCabaAnt211221Line(std::string_view record, bool firstLine, std::vector<
   if (cells.size() < kWithholdingCell) {
     problem = "tiene " + std::to_string(cells.size()) + (cells.size() == 1 ? " columna" : " columnas") +
               " y las líneas del padrón tienen al menos " + std::to_string(kWithholdingCell);
+    return false;
+  }
+  // A separator ending the line leaves no cell after it.
+  const size_t used = cells.back().empty() ? cells.size() - 1 : cells.size();
+  if (used > kMostCells) {
+    problem = "tiene " + std::to_string(used) + " columnas y las líneas del padrón tienen a lo sumo " +
+              std::to_string(kMostCells);
     return false;
   }
   if (firstLine && !writtenAsCuit(cells[kCuitCell - 1])) {

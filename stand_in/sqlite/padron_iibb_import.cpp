@@ -21,13 +21,14 @@
 // separated by ";" (blanks and double quotes around a field are dropped):
 //   Buenos Aires Province: regime ("P" perception, "R" withholding),
 //     publication date, valid from, valid to, CUIT, kind of taxpayer,
-//     mark of new, mark of rate change, rate, group; a "P" line gives the
-//     clients' rate and an "R" line the suppliers'.
+//     mark of new, mark of rate change, rate, group (10 fields at most); a
+//     "P" line gives the clients' rate and an "R" line the suppliers'.
 //   Buenos Aires City: publication date, valid from, valid to, CUIT, kind
 //     of taxpayer, mark of new, mark of rate change, perception rate,
-//     withholding rate, then groups and name.
+//     withholding rate, then the two groups and the name (12 at most).
 //   Santa Fe: CUIT, perception rate, withholding rate, then whatever the
 //     province adds.
+// A ";" ending a line adds no field. A line ends at CR LF, LF or CR alone.
 // The CUIT has 11 digits, hyphens allowed; a rate is a percentage with a
 // point or a comma before at most two decimals (further zeros allowed).
 // In the City's roll a "B" in the sixth field (the mark of new) gives both
@@ -222,9 +223,18 @@ std::optional<RollLine> layoutOf(const std::string& provincia, const std::vector
               " y las líneas del padrón tienen al menos " + std::to_string(count);
     return false;
   };
+  // A separator ending the line leaves no field after it; a line with more
+  // fields than its layout has is two lines run together or another roll.
+  auto atMost = [&](size_t count) {
+    const size_t used = !fields.empty() && fields.back().empty() ? fields.size() - 1 : fields.size();
+    if (used <= count) return true;
+    problem = "tiene " + std::to_string(used) + " campos y las líneas del padrón tienen a lo sumo " +
+              std::to_string(count);
+    return false;
+  };
   RollLine line;
   if (provincia == "1") {
-    if (!need(9)) return std::nullopt;
+    if (!need(9) || !atMost(10)) return std::nullopt;
     line.cuit = fields[4];
     if (fields[0] == "P" || fields[0] == "p") {
       line.perception = fields[8];
@@ -235,7 +245,7 @@ std::optional<RollLine> layoutOf(const std::string& provincia, const std::vector
       return std::nullopt;
     }
   } else if (provincia == "0") {
-    if (!need(9)) return std::nullopt;
+    if (!need(9) || !atMost(12)) return std::nullopt;
     line.cuit = fields[3];
     if (fields[5] == "B") {
       // The City marks a taxpayer who leaves its regime: no rate on either side.

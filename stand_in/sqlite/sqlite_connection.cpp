@@ -437,9 +437,40 @@ class SqliteConnection : public Connection, public sql::SchemaInfo {
   }
   int transactionDepth() const override { return depth_; }
 
+  // Whether every table, column and key index of `tables` is there; read
+  // without any lock beyond a reader's, so a database another connection is
+  // writing to is checked without waiting for it.
+  bool schemaComplete(const std::vector<const TableMeta*>& tables) {
+    for (const TableMeta* table : tables) {
+      if (!tableExists(table->sqlName)) return false;
+      for (int c = 0; c < table->columnCount; ++c)
+        if (!columnExists(table->sqlName, table->columns[c].name)) return false;
+      int primary = table->primaryKey();
+      for (int k = 0; k < table->keyCount; ++k) {
+        if (k == primary) continue;
+        if (!indexExists(std::string(table->sqlName) + "_" + table->keys[k].name)) return false;
+      }
+    }
+    return true;
+  }
+
+  bool indexExists(const std::string& name) {
+    sqlite3_stmt* stmt = nullptr;
+    bool found = false;
+    if (sqlite3_prepare_v2(db_, "SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?", -1, &stmt,
+                           nullptr) == SQLITE_OK &&
+        sqlite3_bind_text(stmt, 1, name.data(), static_cast<int>(name.size()), SQLITE_TRANSIENT) == SQLITE_OK)
+      found = sqlite3_step(stmt) == SQLITE_ROW;
+    sqlite3_finalize(stmt);
+    return found;
+  }
+
   bool ensureSchema(const std::vector<const TableMeta*>& tables, SchemaReport* report) override {
     SchemaReport local;
     SchemaReport& r = report ? *report : local;
+    // The write lock is taken only when something must be added: opening a
+    // database that one import is writing to must not wait for it.
+    if (depth_ == 0 && schemaComplete(tables)) return true;
     if (!raw("BEGIN IMMEDIATE")) {
       r.errors.push_back(lastError_.message);
       return false;

@@ -1,5 +1,6 @@
 // `tolv init` and `tolv sql`, run as the built command on a fresh file.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -109,6 +110,28 @@ TEST_F(DatabaseCommands, BadArgumentsAndUnusableFilesAreRefused) {
   EXPECT_EQ(junk.status, 1);
   EXPECT_NE(junk.err.find(db_), std::string::npos) << junk.err;
   EXPECT_EQ(tolv({"init", "--db", db_}).status, 1);
+}
+
+// While one import writes to the database, another run on it checks the
+// schema without waiting for the write lock (it waited 15 s, then failed
+// with "database is locked").
+TEST_F(DatabaseCommands, AnotherRunOpensTheDatabaseWhileOneIsWriting) {
+  ASSERT_EQ(tolv({"init", "--db", db_}).status, 0);
+  sqlite3* writer = nullptr;
+  ASSERT_EQ(sqlite3_open(db_.c_str(), &writer), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(writer, "CREATE TABLE Escritura (x); BEGIN IMMEDIATE; INSERT INTO Escritura VALUES (1);", nullptr,
+                         nullptr, nullptr),
+            SQLITE_OK)
+      << sqlite3_errmsg(writer);
+  // Opening the database for a run checks its schema, as `tolv init` of a
+  // complete file does.
+  Outcome opened = tolv({"init", "--db", db_});
+  EXPECT_EQ(opened.status, 0) << opened.err;
+  Outcome read = tolv({"sql", "--db", db_, "SELECT COUNT(*) FROM Escritura"});
+  EXPECT_EQ(read.status, 0) << read.err;
+  EXPECT_EQ(read.out, "0\n");  // the writer's row is not committed yet
+  sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(writer);
 }
 
 }  // namespace

@@ -8,11 +8,6 @@ namespace tolv::regimes {
 
 // ---------------------------------------------------------------- statement pieces
 
-std::string dayLiteral(DayNumber day) {
-  if (day <= 0 || yearOf(day) < 1801 || yearOf(day) > 9999) return "'00000000'";
-  return sqlDate(day);
-}
-
 std::string rangeAndOrder(std::string_view fechaTipo, DayNumber from, DayNumber to) {
   const DayNumber after = to <= 0 ? 0 : to + 1;
   if (fechaTipo == "R") {

@@ -29,43 +29,12 @@ namespace tolv::regimes {
 
 // ---------------------------------------------------------------- statement pieces
 
-// A day of the range as its SQL literal 'yyyymmdd'. No date, and the day
-// after no date, is '00000000', which compares below every stored date: an
-// empty start takes every earlier date, an empty end selects nothing.
-std::string dayLiteral(DayNumber day);
-
 // The range and the order of a withholding statement. With the date kind
 // "R" the withholding's own date (R.Fecha) lies in [from, to] and rows come
 // by that date; with any other kind the voucher's VAT period
 // (C.Periodo_Iva) lies in it and rows come by voucher date; then by voucher
 // number. The end is included: the statement compares with the day after.
 std::string rangeAndOrder(std::string_view fechaTipo, DayNumber from, DayNumber to);
-
-// The IN list of the ids tagged in a tag set (140, the withholding and
-// perception types, by default): tagSetInList.
-inline std::string typeListFromTags(int set = kWithholdingTypeTagSet) { return tagSetInList(set); }
-
-// " AND T.Id_Tipo_Reten " and the list; "" for a blank list.
-inline std::string typeCondition(std::string_view typeList) { return withholdingTypeCondition(typeList); }
-
-using tolv::businessUnitCondition;
-
-// ---------------------------------------------------------------- value forms
-
-// The value forms of frame/export_forms.h: a value that its fixed-width form
-// cannot hold throws ValueRefused.
-using tolv::amountOf;
-using tolv::commaAmount;
-using tolv::dateText;
-using tolv::ValueRefused;
-using tolv::wholeNumber;
-
-// The whole number of the text in exactly `width` digits, zero-filled. A
-// text that is no whole number, a negative number or one with more digits
-// is refused.
-inline std::string zeroFilled(std::string_view text, int width, std::string_view what) {
-  return tolv::zeroFilled(wholeNumber(text, what), width, what);
-}
 
 // ---------------------------------------------------------------- the window
 

@@ -97,7 +97,6 @@ namespace {
 
 using namespace escuelas;
 
-using regimes::dataFailureText;
 
 const std::string kNoFiles = "|No se generaron los archivos Titulares.txt y Detalle.txt.";
 

@@ -97,7 +97,6 @@ namespace {
 
 using namespace prepagas;
 
-using regimes::dataFailureText;
 
 const std::string kNoFile = "|No se generó el archivo Prepagas.txt.";
 

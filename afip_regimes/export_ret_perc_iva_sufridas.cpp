@@ -12,20 +12,6 @@ namespace vatsuffered {
 
 const std::array<uint16_t, 6> kWidths = {3, 13, 10, 8, 8, 16};
 
-namespace {
-
-// NN-NNNNNNNN-N from the CUIT's eleven digits (a CUIT stored with hyphens
-// is read without them first). Anything but eleven digits cannot take the
-// form.
-std::string hyphenatedCuit(std::string_view cuit) {
-  const std::string digits = cuitDigits(cuit);
-  if (digits.size() != 11 || digits.find_first_not_of("0123456789") != std::string::npos)
-    throw regimes::ValueRefused("El CUIT \"" + trim(cuit) + "\" no tiene 11 dígitos");
-  return digits.substr(0, 2) + "-" + digits.substr(2, 8) + "-" + digits.substr(10, 1);
-}
-
-}  // namespace
-
 std::string statement(std::string_view typeList, std::string_view unit, std::string_view fechaTipo, DayNumber from,
                       DayNumber to) {
   return std::string(" SELECT C.Fecha,C.Id_Sucursal,R.Nro,K.Compromete_compras,K.Letra,C.Comprobante_Nro,R.Importe,"
@@ -37,7 +23,7 @@ std::string statement(std::string_view typeList, std::string_view unit, std::str
          "R.Id_Trans AND T.Id_Tipo_Reten = R.Id_Tipo_Reten AND C.Id_Tipo_Cbte =  K.Id_Tipo_Cbte AND "
          "K.COMPROMETE_IMPUESTOS IN (1,-1)  AND (T.TIPO = 'R' Or T.TIPO = 'P') AND T.TIPO_IMP = 'V' AND "
          "C.ID_ESTADO_CBTE <> 3  AND R.Importe > 0 " +
-         regimes::typeCondition(typeList) + regimes::businessUnitCondition(unit) +
+         withholdingTypeCondition(typeList) + businessUnitCondition(unit) +
          regimes::rangeAndOrder(fechaTipo, from, to);
 }
 
@@ -58,13 +44,13 @@ Fields lineFields(const Row& row, bool byWithholdingDate, bool ownNumber) {
   Fields f;
   f.code = clip(row.juridicc);
   if (charLength(f.code) > kWidths[0])
-    throw regimes::ValueRefused("El código tributario \"" + trim(f.code) + "\" no cabe en 3 caracteres");
-  f.cuit = hyphenatedCuit(row.cuit);
-  f.date = regimes::dateText(byWithholdingDate ? row.fechaReten : row.fecha, "d06");
-  f.branch = regimes::zeroFilled(row.sucursal, 8, "La sucursal");
-  f.number = ownNumber ? regimes::zeroFilled(row.nro, 8, "El número de retención o percepción")
-                       : regimes::zeroFilled(row.comprobanteNro, 8, "El número de comprobante");
-  f.amount = regimes::commaAmount(regimes::amountOf(row.importe), 13);
+    throw ValueRefused("El código tributario \"" + trim(f.code) + "\" no cabe en 3 caracteres");
+  f.cuit = cuitWithDashes(row.cuit);
+  f.date = dateText(byWithholdingDate ? row.fechaReten : row.fecha, "d06");
+  f.branch = zeroFilled(row.sucursal, 8, "La sucursal");
+  f.number = ownNumber ? zeroFilled(row.nro, 8, "El número de retención o percepción")
+                       : zeroFilled(row.comprobanteNro, 8, "El número de comprobante");
+  f.amount = commaAmount(amountOf(row.importe), 13);
   return f;
 }
 
@@ -105,7 +91,7 @@ uint8_t ExportRetPercIvaSufridas::TakeRecord() {
       },
       [&] {
         return "Comprobante " + clip(row.comprobanteNro) + " del " +
-               regimes::dateText(byWithholdingDate ? row.fechaReten : row.fecha, "d06") + " (CUIT " +
+               dateText(byWithholdingDate ? row.fechaReten : row.fecha, "d06") + " (CUIT " +
                clip(row.cuit) + ", Nro " + clip(row.nro) + ")";
       });
 }

@@ -27,8 +27,8 @@ std::string statement(std::string_view typeList, std::string_view unit, std::str
                       DayNumber to) {
   // Each piece follows the text so far without its trailing blanks.
   std::string text = fixedStatement();
-  text = clip(text) + regimes::typeCondition(typeList);
-  text = clip(text) + regimes::businessUnitCondition(unit);
+  text = clip(text) + withholdingTypeCondition(typeList);
+  text = clip(text) + businessUnitCondition(unit);
   return clip(text) + regimes::rangeAndOrder(fechaTipo, from, to);
 }
 
@@ -48,9 +48,6 @@ Row currentRow(const SQLODBCCLASS& sql) {
 }
 
 std::array<std::string, kFields> lineFields(const Row& row, std::string_view fechaTipo, std::string_view companyName) {
-  using regimes::amountOf;
-  using regimes::commaAmount;
-  using regimes::zeroFilled;
   const Decimal withheld = amountOf(row.importe);
   const std::string withheldForm = commaAmount(withheld, 11);
   // The digit of the ten millions; the form above has refused an amount
@@ -60,14 +57,14 @@ std::array<std::string, kFields> lineFields(const Row& row, std::string_view fec
   const std::string_view secondDate = fechaTipo == "R" ? row.fechaReten : row.fecha;
   return {
       row.tipoCbte,
-      regimes::dateText(voucherDate, "d06"),
+      dateText(voucherDate, "d06"),
       zeroFilled(row.comprobanteNro, 16, "El número de comprobante"),
       commaAmount(amountOf(row.impTotal), 13),
       "0217",
       zeroFilled(row.tipoReten, 3, "El código tributario del tipo de retención"),
       "1",
       commaAmount(amountOf(row.baseImponible), 11),
-      regimes::dateText(secondDate, "d06"),
+      dateText(secondDate, "d06"),
       "01",
       std::to_string(tenMillions),
       withheldForm,
@@ -163,7 +160,7 @@ uint8_t ExportRetenGanancias::TakeRecord() {
         }
       },
       [&] {
-        return "Comprobante " + clip(row.comprobanteNro) + " del " + regimes::dateText(row.fecha, "d06") + " (CUIT " +
+        return "Comprobante " + clip(row.comprobanteNro) + " del " + dateText(row.fecha, "d06") + " (CUIT " +
                clip(row.cuit) + ", retención Nro " + clip(row.nro) + ")";
       });
 }

@@ -17,10 +17,10 @@ namespace {
 // The amount in the General layout's picture: 8 characters, blank-filled, a
 // period and 2 decimals. The picture fills a value it cannot hold with "#".
 std::string generalAmount(std::string_view text) {
-  const Decimal amount = regimes::amountOf(text);
+  const Decimal amount = amountOf(text);
   std::string form = format(amount, "n_8.2");
   if (form.find('#') != std::string::npos)
-    throw regimes::ValueRefused("El importe " + amount.toString() + " no cabe en 8 caracteres");
+    throw ValueRefused("El importe " + amount.toString() + " no cabe en 8 caracteres");
   return form;
 }
 
@@ -33,7 +33,7 @@ std::string statement(std::string_view typeList, std::string_view fechaTipo, Day
          "FROM Cbtes C, Cbtes_reten R, Cbtes_reten_tipos T, Cbtes_Tipos K WHERE C.Id_Trans = R.Id_Trans AND "
          "T.Id_Tipo_Reten = R.Id_Tipo_Reten AND C.Id_Tipo_Cbte =  K.Id_Tipo_Cbte AND C.ID_ESTADO_CBTE <> 3  AND "
          "T.Tipo = 'R'" +
-         regimes::typeCondition(typeList) + regimes::rangeAndOrder(fechaTipo, from, to);
+         withholdingTypeCondition(typeList) + regimes::rangeAndOrder(fechaTipo, from, to);
 }
 
 Row currentRow(const SQLODBCCLASS& sql) {
@@ -50,14 +50,14 @@ Row currentRow(const SQLODBCCLASS& sql) {
 
 Fields generalFields(const Row& row, bool byWithholdingDate) {
   Fields f;
-  const int64_t code = regimes::wholeNumber(row.idTributario, "El código tributario del tipo de retención");
+  const int64_t code = wholeNumber(row.idTributario, "El código tributario del tipo de retención");
   if (code < 0 || code > 999)
-    throw regimes::ValueRefused("El código tributario del tipo de retención " + std::to_string(code) +
+    throw ValueRefused("El código tributario del tipo de retención " + std::to_string(code) +
                                 " no cabe en 3 dígitos");
   f.typeCode = static_cast<int16_t>(code);
   f.cuit = cuitOf(row);
   f.retenAnt = generalAmount(row.impRetenAnt);
-  f.date = regimes::dateText(byWithholdingDate ? row.fechaReten : row.fecha, "d06");
+  f.date = dateText(byWithholdingDate ? row.fechaReten : row.fecha, "d06");
   f.amount = generalAmount(row.importe);
   f.number = sub(clip(row.nro), 1, 10);
   return f;
@@ -66,9 +66,9 @@ Fields generalFields(const Row& row, bool byWithholdingDate) {
 Fields sicossFields(const Row& row, bool byWithholdingDate) {
   Fields f;
   f.cuit = cuitOf(row);
-  f.date = regimes::dateText(byWithholdingDate ? row.fechaReten : row.fecha, "d12");
-  f.number = regimes::zeroFilled(row.nro, 10, "El número de retención");
-  f.amount = regimes::commaAmount(regimes::amountOf(row.importe), 11);
+  f.date = dateText(byWithholdingDate ? row.fechaReten : row.fecha, "d12");
+  f.number = zeroFilled(row.nro, 10, "El número de retención");
+  f.amount = commaAmount(amountOf(row.importe), 11);
   return f;
 }
 
@@ -118,7 +118,7 @@ uint8_t ExportRetenSegSocial::TakeRecord() {
       },
       [&] {
         return "Retención Nro " + clip(row.nro) + " del " +
-               regimes::dateText(byWithholdingDate ? row.fechaReten : row.fecha, "d06") + " (CUIT " +
+               dateText(byWithholdingDate ? row.fechaReten : row.fecha, "d06") + " (CUIT " +
                clip(row.cuit) + ")";
       });
 }

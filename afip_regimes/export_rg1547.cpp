@@ -5,28 +5,12 @@
 
 #include "afip_regimes/afip_regimes_common.h"
 #include "frame/lifetime/debug_trace.h"
-#include "frame/writer/fixed_forms.h"
+#include "frame/writer/field_forms.h"
 #include "frame/skeleton/procedure_skeleton.h"
 #include "platform/siblings.h"
 
 namespace tolv {
 namespace rg1547 {
-
-const std::array<Field, kFields> kLine = {{
-    {8, "L", Form::Date, "La fecha del comprobante"},
-    {2, "R", Form::Value, "El código del tipo de valor"},
-    {30, "R", Form::Value, "El número del valor"},
-    {11, "L", Form::Cuit, "El CUIT del valor"},
-    {15, "R", Form::Value, "El importe del valor"},
-    {11, "L", Form::Cuit, "El CUIT del banco"},
-    {2, "R", Form::Value, "El código de la condición de pago"},
-    {11, "L", Form::Cuit, "El CUIT del comprobante"},
-    {30, "L", Form::Name, "El destinatario"},
-    {2, "R", Form::Value, "El código del tipo de comprobante"},
-    {12, "R", Form::Value, "El número del comprobante"},
-    {15, "R", Form::Value, "El total del comprobante"},
-    {3, "R", Form::Value, "El código de la moneda"},
-}};
 
 std::string statement(DayNumber from, DayNumber to, std::string_view typeCondition) {
   std::string text =
@@ -38,39 +22,12 @@ std::string statement(DayNumber from, DayNumber to, std::string_view typeConditi
       " T.Id_Tipo_Val = V.id_Tipo_Val AND BC.Id_Cta_Banco = V.Id_Cta_Banco AND CT.Id_Tipo_Cbte = C.Id_Tipo_Cbte"
       " AND VM.Id_Moneda = C.Id_Moneda AND C.Id_Estado_Cbte <> 3 AND CT.Compromete_Pagos IN (1,-1)  AND"
       " C.Periodo_Iva >= " +
-      regimes::dayLiteral(from) + " AND C.Periodo_Iva < " + regimes::dayLiteral(to <= 0 ? 0 : to + 1);
+      dayLiteral(from) + " AND C.Periodo_Iva < " + dayLiteral(to <= 0 ? 0 : to + 1);
   if (!trim(typeCondition).empty()) text += " AND C.Id_Tipo_Cbte " + clip(typeCondition);
   return text + " ORDER BY C.Fecha,V.Importe";
 }
 
-std::array<std::string, kFields> lineFields(const std::array<std::string, kFields>& columns) {
-  std::array<std::string, kFields> fields;
-  for (size_t i = 0; i < kFields; ++i) {
-    const Field& field = kLine[i];
-    std::string value = clip(columns[i]);
-    switch (field.form) {
-      case Form::Date: {
-        // dd/mm/yyyy without its slashes; blanks for a row without a date.
-        const std::string text = regimes::dateText(value, "D06");
-        value = sub(text, 1, 2) + sub(text, 4, 2) + sub(text, 7, 4);
-        break;
-      }
-      case Form::Cuit:
-        value = cuitDigits(value);
-        break;
-      case Form::Name:
-        value = sub(value, 1, field.width);
-        break;
-      case Form::Value:
-        break;
-    }
-    if (charLength(value) > field.width)
-      throw regimes::ValueRefused(std::string(field.what) + " \"" + value + "\" no cabe en " +
-                                  std::to_string(field.width) + " caracteres");
-    fields[i] = value;
-  }
-  return fields;
-}
+std::string line(const std::array<std::string, kFields>& columns) { return kLine.line(columns); }
 
 }  // namespace rg1547
 
@@ -78,15 +35,10 @@ ExportRg1547::ExportRg1547() : ProgressProcedure(rg1547::kProcedureName, rg1547:
   bind("Loc:FechaDesde", VarRef::date(Loc_FechaDesde));
   bind("Loc:FechaHasta", VarRef::date(Loc_FechaHasta));
   bind("Loc:FiltrarTipo", VarRef::byte(Loc_FiltrarTipo));
-  bind("Loc:Fecha", VarRef::text(Fields[0]));
-  bind("Loc:ImporteValor", VarRef::text(Fields[4]));
+  bind("Loc:Fecha", VarRef::text(Loc_Fecha));
+  bind("Loc:ImporteValor", VarRef::text(Loc_ImporteValor));
   addDateRangeButton(kDateRangeButton, Loc_FechaDesde, Loc_FechaHasta);
   DefaultOutputName = ".\\Detalle.txt";
-}
-
-void ExportRg1547::AddColumns() {
-  for (size_t i = 0; i < rg1547::kFields; ++i)
-    addColumn(VarRef::text(Fields[i]), "", rg1547::kLine[i].width, "T", rg1547::kLine[i].alignment, 0);
 }
 
 void ExportRg1547::InitOwnControls() { enableTypeButton(); }
@@ -101,7 +53,7 @@ void ExportRg1547::ControlAccepted(int control) {
   } else if (control == kTypeButton) {
     Update();
     CBTES_TIPOS_ELEGIRCONTAG(rg1547::kPickerCondition);
-    TypeCondition = regimes::typeListFromTags(kVoucherTypeTagSet);
+    TypeCondition = tagSetInList(kVoucherTypeTagSet);
   }
 }
 
@@ -125,15 +77,18 @@ uint8_t ExportRg1547::TakeRecord() {
       return kLevelNotify;
     }
     for (size_t i = 0; i < rg1547::kFields; ++i) columns[i] = SQL.COL(static_cast<int>(i) + 1);
+    std::string line;
     try {
-      Fields = rg1547::lineFields(columns);
-    } catch (const regimes::ValueRefused& e) {
-      failWith("Comprobante " + clip(columns[10]) + " del " + regimes::dateText(columns[0], "D06") + ": " +
+      line = rg1547::line(columns);
+    } catch (const ValueRefused& e) {
+      failWith("Comprobante " + clip(columns[10]) + " del " + dateText(columns[0], "D06") + ": " +
                e.what() + ".|El archivo " + Writer.FILENAME + " quedó incompleto y no debe presentarse.");
       return kLevelNotify;
     }
+    Loc_Fecha = field::dayMonthYear(columns[0], rg1547::kLine[0]);
+    Loc_ImporteValor = clip(columns[4]);
     Reset();
-    writeLine(0);
+    writeRecord(line);
   }
   return kLevelBenign;
 }

@@ -24,6 +24,8 @@
 #include <string_view>
 
 #include "frame/skeleton/procedure_skeleton.h"
+#include "frame/writer/field_forms.h"
+#include "frame/writer/record_layout.h"
 #include "platform/datalib.h"
 #include "platform/runtime.h"
 
@@ -41,23 +43,24 @@ inline constexpr size_t kLineLength = 152;
 // The voucher types the type picker offers: those that move the payments book.
 inline constexpr std::string_view kPickerCondition = "A.Compromete_Pagos IN (1,-1)";
 
-// How a statement column becomes its field.
-enum class Form {
-  Date,   // yyyy-mm-dd... as ddmmyyyy; blank when it holds no date
-  Value,  // as it stands; longer than the field is refused
-  Cuit,   // its digits without hyphens; longer than the field is refused
-  Name,   // as it stands, cut to the field
-};
-
-struct Field {
-  uint16_t width;
-  std::string_view alignment;  // "L" or "R"
-  Form form;
-  std::string_view what;       // the field in a refusal ("El importe del valor")
-};
-
-// The line's fields in order; field n holds statement column n.
-extern const std::array<Field, kFields> kLine;
+// The line's fields in order; field n holds statement column n. Dates are
+// written ddmmyyyy, CUITs as their digits; only the counterparty's name is
+// cut to its field.
+inline constexpr RecordLayout<kFields> kLine{kLineLength, {
+    {8, Align::Left, field::dayMonthYear, "La fecha del comprobante"},
+    {2, Align::Right, field::asIs, "El código del tipo de valor"},
+    {30, Align::Right, field::asIs, "El número del valor"},
+    {11, Align::Left, field::cuitDigits, "El CUIT del valor"},
+    {15, Align::Right, field::asIs, "El importe del valor"},
+    {11, Align::Left, field::cuitDigits, "El CUIT del banco"},
+    {2, Align::Right, field::asIs, "El código de la condición de pago"},
+    {11, Align::Left, field::cuitDigits, "El CUIT del comprobante"},
+    {30, Align::Left, field::cut, "El destinatario"},
+    {2, Align::Right, field::asIs, "El código del tipo de comprobante"},
+    {12, Align::Right, field::asIs, "El número del comprobante"},
+    {15, Align::Right, field::asIs, "El total del comprobante"},
+    {3, Align::Right, field::asIs, "El código de la moneda"},
+}};
 
 // The statement of the run: the value movements of the vouchers whose VAT
 // period lies in [from, to] (the end included), not in state 3, of a type
@@ -65,9 +68,9 @@ extern const std::array<Field, kFields> kLine;
 // IN list), of one of those types; by voucher date, then value amount.
 std::string statement(DayNumber from, DayNumber to, std::string_view typeCondition);
 
-// The line fields of one row, from its 13 column texts. Throws
-// regimes::ValueRefused, saying which value, when one does not fit.
-std::array<std::string, kFields> lineFields(const std::array<std::string, kFields>& columns);
+// The line of one row, from its 13 column texts. Throws ValueRefused,
+// saying which value, when one does not fit.
+std::string line(const std::array<std::string, kFields>& columns);
 
 }  // namespace rg1547
 
@@ -81,7 +84,6 @@ class ExportRg1547 : public ProgressProcedure {
   static constexpr int kTypeButton = 7;
 
   ExportRg1547();
-  void AddColumns() override;
   void InitOwnControls() override;
   void ControlAccepted(int control) override;
   // PaymentValuesRecord: the statement, one line per row.
@@ -94,8 +96,9 @@ class ExportRg1547 : public ProgressProcedure {
   // the window and changes only when the filter button is pressed; kept
   // whole, since a cut list would be broken SQL.
   std::string TypeCondition;
-  // The fields of the current row; the window shows the date and the amount.
-  std::array<std::string, rg1547::kFields> Fields;
+  // The current row's date and value amount, which the window shows.
+  std::string Loc_Fecha;
+  std::string Loc_ImporteValor;
 
  private:
   void enableTypeButton();

@@ -6,7 +6,7 @@
 // the current folder.
 //
 // The forms are pure and thread-safe; a value that its field cannot hold
-// throws regimes::ValueRefused with the reason, so that a line never carries
+// throws ValueRefused with the reason, so that a line never carries
 // a number cut to its last digits. The window part and the file belong to
 // one procedure call, on the calling thread, and use that thread's record
 // buffers and ARCHIVOASCII.
@@ -77,10 +77,6 @@ std::string joinFields(const std::array<std::string, N>& fields) {
   for (const std::string& f : fields) line += f;
   return line;
 }
-
-// Why the calling thread's last data-library call failed, for a message
-// (frame/export_forms.h).
-using tolv::dataFailureText;
 
 // ---------------------------------------------------------------- reads by key
 

@@ -11,9 +11,6 @@
 namespace tolv {
 namespace reten_ib {
 
-const std::array<uint16_t, kFields> kWidths = {3, 13, 10, 4, 16, 1, 1, 20, 11};
-const std::array<std::string_view, kFields> kAlignments = {"R", "L", "L", "R", "R", "R", "L", "R", "R"};
-
 std::string baseStatement() {
   return " SELECT C.Fecha,C.Id_Sucursal,R.Nro,K.Compromete_compras,K.Letra,C.Comprobante_Nro,R.Importe,C.Cuit,"
          "T.Id_Tributario,R.Fecha FROM Cbtes C, Cbtes_reten R, Cbtes_reten_tipos T, Cbtes_Tipos K WHERE C.Id_Trans "
@@ -36,40 +33,33 @@ Row currentRow(const SQLODBCCLASS& sql) {
   return row;
 }
 
-std::array<std::string, kFields> lineFields(const Row& row, std::string_view fechaTipo, bool certificateAsVoucher) {
-  using ib::wholeNumber;
-  using ib::zeroFilled;
-  const int64_t jurisdiction = wholeNumber(row.jurisdiccion, "El código de jurisdicción");
+std::string line(const Row& row, std::string_view fechaTipo, bool certificateAsVoucher) {
   const int64_t certificate = wholeNumber(row.nro, "El número de certificado");
   // Each number is formed only where the line uses it, so a number that
-  // would not fit refuses only the line that shows it.
-  const auto voucherNumber = [&] { return zeroFilled(wholeNumber(row.comprobanteNro, "El número de comprobante"), 8,
-                                                     "El número de comprobante"); };
+  // would not fit refuses only the line that shows it. Both numbers have 8
+  // digits; their fields fill the rest with zeros.
+  const auto voucherNumber = [&] {
+    return zeroFilled(wholeNumber(row.comprobanteNro, "El número de comprobante"), 8, "El número de comprobante");
+  };
   const auto certificateNumber = [&] { return zeroFilled(certificate, 8, "El número de certificado"); };
   const int64_t purchases = wholeNumber(row.comprometeCompras, "El sentido de compras del tipo de comprobante");
-  return {
-      ib::plainDigits(jurisdiction, 3, "El código de jurisdicción"),
-      ib::cuitWithDashes(row.cuit),
-      ib::dateText(fechaTipo == "R" ? row.fechaReten : row.fecha, "D06"),
-      zeroFilled(wholeNumber(row.sucursal, "La sucursal"), 4, "La sucursal"),
-      "00000000" + (certificate > 0 ? certificateNumber() : voucherNumber()),
+  return kLine.line({
+      row.jurisdiccion,
+      row.cuit,
+      fechaTipo == "R" ? row.fechaReten : row.fecha,
+      row.sucursal,
+      certificate > 0 ? certificateNumber() : voucherNumber(),
       purchases == 1 || purchases == -1 ? "F" : "R",
-      "A",
-      "000000000000" + (certificateAsVoucher ? certificateNumber() : voucherNumber()),
-      ib::commaAmount(ib::amountOf(row.importe, "El importe retenido"), 8, "El importe retenido"),
-  };
+      certificateAsVoucher ? certificateNumber() : voucherNumber(),
+      row.importe,
+  });
 }
 
 }  // namespace reten_ib
 
 ExportRetenIB::ExportRetenIB()
     : ib::GrossIncomeExport(reten_ib::kProcedureName, reten_ib::kWindowDefinition, reten_ib::kOutputName) {
-  bind("Lin:Fecha", VarRef::text(Lin[2], 10));
-}
-
-void ExportRetenIB::AddColumns() {
-  using namespace reten_ib;
-  for (size_t i = 0; i < kFields; ++i) addColumn(VarRef::text(Lin[i]), "", kWidths[i], "T", kAlignments[i], 0);
+  bind("Lin:Fecha", VarRef::text(Lin_Fecha, 10));
 }
 
 uint8_t ExportRetenIB::TakeRecord() {
@@ -86,12 +76,13 @@ uint8_t ExportRetenIB::TakeRecord() {
       [&] {
         row = currentRow(SQL);
         if (!certificateAsVoucher) certificateAsVoucher = GetParam("IB_Reemp_Nro_Rec").asLong() != 0;
-        Lin = lineFields(row, fechaTipo, *certificateAsVoucher);
+        const std::string record = line(row, fechaTipo, *certificateAsVoucher);
+        Lin_Fecha = dateText(fechaTipo == "R" ? row.fechaReten : row.fecha, "D06");
         Reset();
-        writeLine(0);
+        writeRecord(record);
       },
       [&] {
-        return "Comprobante " + clip(row.comprobanteNro) + " del " + ib::dateText(row.fecha, "D06") + " (CUIT " +
+        return "Comprobante " + clip(row.comprobanteNro) + " del " + dateText(row.fecha, "D06") + " (CUIT " +
                clip(row.cuit) + ", certificado Nro " + clip(row.nro) + ")";
       });
 }

@@ -16,6 +16,8 @@
 
 #include "platform/datalib.h"
 #include "platform/runtime.h"
+#include "frame/writer/field_forms.h"
+#include "frame/writer/record_layout.h"
 #include "prov_gross_income_exports/gross_income_export_frame.h"
 
 namespace tolv {
@@ -30,9 +32,23 @@ inline constexpr std::string_view kWindowDefinition = "RETEN_IB$PROGRESSWINDOW";
 inline constexpr std::string_view kOutputName = ".\\Reten_IB.txt";
 inline constexpr size_t kFields = 9;
 inline constexpr size_t kLineLength = 79;
-// The fields' widths and alignments, in the order of the line.
-extern const std::array<uint16_t, kFields> kWidths;
-extern const std::array<std::string_view, kFields> kAlignments;
+// The line: the jurisdiction, the agent's CUIT with dashes, the date (the
+// withholding's with the date kind "R", else the voucher's), the branch,
+// the certificate number (the voucher number when the row has none), the
+// voucher kind ("F" on a type that commits purchases, else "R"), the letter
+// "A", the number of the voucher (the certificate number instead when the
+// system says so) and the amount withheld.
+inline constexpr RecordLayout<kFields> kLine{kLineLength, {
+    {3, Align::Right, field::plainDigits, "El código de jurisdicción"},
+    {13, Align::Left, field::cuitWithDashes, "El CUIT"},
+    {10, Align::Left, field::slashedDate, "La fecha"},
+    {4, Align::Right, field::zeroFilled, "La sucursal"},
+    {16, Align::Right, field::zeroFilled, "El número de certificado"},
+    {1, Align::Right, field::asIs, "El tipo de comprobante"},
+    fixedText("A"),
+    {20, Align::Right, field::zeroFilled, "El número de comprobante"},
+    {11, Align::Right, field::commaAmount, "El importe retenido"},
+}};
 
 // The statement's fixed part: gross-income withholding lines of vouchers not
 // annulled whose type stands on receipts or purchases, in either sense.
@@ -52,14 +68,10 @@ struct Row {
 };
 Row currentRow(const SQLODBCCLASS& sql);
 
-// The nine fields of a row's line: the jurisdiction, the agent's CUIT with
-// dashes, the date (the withholding's with the date kind "R", else the
-// voucher's), the branch, the certificate number (the voucher number when
-// the row has none), the voucher kind ("F" on a type that commits
-// purchases, else "R"), the letter "A", the number of the voucher (the
-// certificate number instead when `certificateAsVoucher`) and the amount.
-// ValueRefused when a value does not fit its field.
-std::array<std::string, kFields> lineFields(const Row& row, std::string_view fechaTipo, bool certificateAsVoucher);
+// The line of a row (kLine), the number of the voucher replaced by the
+// certificate's when `certificateAsVoucher`. ValueRefused when a value does
+// not fit its field.
+std::string line(const Row& row, std::string_view fechaTipo, bool certificateAsVoucher);
 
 }  // namespace reten_ib
 
@@ -68,10 +80,9 @@ std::array<std::string, kFields> lineFields(const Row& row, std::string_view fec
 class ExportRetenIB : public ib::GrossIncomeExport {
  public:
   ExportRetenIB();
-  void AddColumns() override;
   uint8_t TakeRecord() override;
 
-  std::array<std::string, reten_ib::kFields> Lin;  // the line's fields; Lin[2] is the window's date display
+  std::string Lin_Fecha;  // the current line's date, which the window shows
 };
 
 }  // namespace tolv

@@ -43,20 +43,6 @@ struct Filters {
 // every piece of a statement is appended.
 std::string appendClipped(std::string_view text, std::string_view piece);
 
-// A day as the statement compares it, 'yyyymmdd'. No date is '', which
-// compares below every stored date: an empty start takes every earlier
-// line and an empty end none.
-std::string dayLiteral(DayNumber day);
-
-// The IN list of the codes tagged in a tag set (140, the withholding and
-// perception types, by default): tagSetInList.
-inline std::string typeListFromTags(int set = kWithholdingTypeTagSet) { return tagSetInList(set); }
-
-// " AND T.Id_Tipo_Reten " and the list; "" for a blank list.
-inline std::string typeCondition(std::string_view typeList) { return withholdingTypeCondition(typeList); }
-
-using tolv::businessUnitCondition;
-
 // The period: with the date kind "R" the line's own date (R.Fecha), with
 // any other kind (a blank one too) the voucher's VAT period (C.Periodo_Iva),
 // from the first day to the day after the last, which is excluded.
@@ -71,22 +57,5 @@ std::string periodOrder(std::string_view fechaTipo, std::string_view voucherDate
 // the type list, the business unit, the period and its order, each piece
 // after the text so far without its trailing blanks.
 std::string filteredStatement(std::string_view base, const Filters& filters);
-
-// ---------------------------------------------------------------- value texts
-
-// The value texts of frame/export_forms.h: a value that its form cannot
-// hold throws ValueRefused.
-using tolv::amountOf;
-using tolv::commaAmount;
-using tolv::dateText;
-using tolv::plainDigits;
-using tolv::ValueRefused;
-using tolv::wholeNumber;
-using tolv::zeroFilled;
-
-// The CUIT with dashes, 13 characters: "20-12345678-9" from "20123456789".
-// A CUIT stored with its dashes is read without them; anything that is not
-// eleven digits then is refused.
-std::string cuitWithDashes(std::string_view cuit);
 
 }  // namespace tolv::ib

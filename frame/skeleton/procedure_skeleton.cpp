@@ -72,6 +72,13 @@ void ProcedureWindow<Base>::writeLine(uint8_t lineType, uint8_t secondLineType, 
 }
 
 template <class Base>
+void ProcedureWindow<Base>::writeRecord(std::string_view record) {
+  if (Writer.WriteText(record) == 0) return;
+  showWriteError();
+  throw ExportWriteError("the export file " + Writer.FILENAME + " refused a line");
+}
+
+template <class Base>
 bool ProcedureWindow<Base>::guarded(const std::function<void()>& handler) {
   try {
     handler();

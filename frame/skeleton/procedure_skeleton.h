@@ -143,6 +143,9 @@ class ProcedureWindow : private detail::ProcedureWindowHolder, public Base {
   // open-file question; when the file refuses them the same box is shown,
   // the run ends as cancelled and the question is not asked.
   void writeLine(uint8_t lineType, uint8_t secondLineType = 0, int count = 0);
+  // Writes a record built by its layout (frame/writer/record_layout.h) as
+  // it stands, with writeLine's handling of a line the file refuses.
+  void writeRecord(std::string_view record);
   // Declares one writer column; a column the list cannot take stops the
   // procedure with the runtime's stop message.
   void addColumn(VarRef variable, std::string_view title, uint16_t width, std::string_view type,

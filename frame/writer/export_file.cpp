@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "frame/writer/record_layout.h"
 #include "platform/datalib.h"
 
 namespace tolv {
@@ -24,24 +25,6 @@ constexpr std::string_view kDeleteFailedText =
 
 // The first n characters (not bytes) of a text.
 std::string head(std::string_view text, size_t n) { return sub(text, 1, static_cast<long>(n)); }
-
-// Every character of `text` equal to the single character `what` becomes `by`.
-// `what` may be a multi-byte character; it is compared as a whole.
-void replaceAll(std::string& text, std::string_view what, std::string_view by) {
-  if (what.empty()) return;
-  std::string out;
-  out.reserve(text.size());
-  size_t i = 0;
-  while (i < text.size()) {
-    if (text.compare(i, what.size(), what) == 0) {
-      out += by;
-      i += what.size();
-    } else {
-      out += text[i++];
-    }
-  }
-  text = std::move(out);
-}
 
 bool isSingleCharacter(std::string_view text) { return charLength(text) == 1; }
 
@@ -106,10 +89,10 @@ std::string ExportFileClass::columnValue(const Column& column) const {
   // The replacement for characters that would break the line's layout.
   const std::string_view r = (SEP == "|") ? "-" : "|";
   std::string v = clip(head(column.QFIELDP.bound() ? column.QFIELDP.toText() : std::string(), kValueLength));
-  replaceAll(v, "\r", r);
-  replaceAll(v, "\n", r);
-  if (isSingleCharacter(SEP)) replaceAll(v, SEP, r);
-  if (isSingleCharacter(SEPTEXT)) replaceAll(v, SEPTEXT, r);
+  detail::replaceEvery(v, "\r", r);
+  detail::replaceEvery(v, "\n", r);
+  if (isSingleCharacter(SEP)) detail::replaceEvery(v, SEP, r);
+  if (isSingleCharacter(SEPTEXT)) detail::replaceEvery(v, SEPTEXT, r);
   v = clip(v);
 
   if (isNumeric(v)) {
@@ -202,6 +185,8 @@ uint8_t ExportFileClass::append(const std::string& line) {
 }
 
 uint8_t ExportFileClass::WriteHeader(uint8_t lineType) { return append(BuildHeader(lineType)); }
+
+uint8_t ExportFileClass::WriteText(std::string_view line) { return append(std::string(line)); }
 
 uint8_t ExportFileClass::WriteRecord(uint8_t lineType, uint8_t, int) {
   if (INCHEADER == 1) {

@@ -50,6 +50,9 @@ class ExportFileClass {
   // columns take part).
   uint8_t WriteRecord(uint8_t lineType, uint8_t secondLineType = 0, int count = 0);
   uint8_t WriteHeader(uint8_t lineType);
+  // Writes a line built whole elsewhere (by a record layout) as it stands,
+  // without the column table; 0 when it was written.
+  uint8_t WriteText(std::string_view line);
   // Lines are buffered on their way to the file, so a full disk may show
   // only when the last of them are written. Flush writes them: 0 when every
   // line written since Init is in the file (also when ARCHIVOASCII is no

@@ -6,12 +6,6 @@
 
 namespace tolv {
 
-namespace {
-
-std::string quoted(std::string_view text) { return "\"" + trim(text) + "\""; }
-
-}  // namespace
-
 // ---------------------------------------------------------------- statement pieces
 
 std::string tagSetInList(int set) {
@@ -31,12 +25,20 @@ std::string businessUnitCondition(std::string_view unit) {
   return " AND K.Id_Unid_Negocio = " + sqlText(clip(unit));
 }
 
+std::string dayLiteral(DayNumber day) {
+  if (day <= 0 || yearOf(day) < 1801) return "''";
+  const DayNumber last = makeDate(12, 31, 9999);
+  return sqlDate(day > last ? last : day);
+}
+
 std::string dataFailureText() {
   const DataError& e = lastDataError();
   return e.engineMessage.empty() ? e.text : e.engineMessage;
 }
 
 // ---------------------------------------------------------------- value texts
+
+std::string quoted(std::string_view text) { return "\"" + trim(text) + "\""; }
 
 int64_t wholeNumber(std::string_view text, std::string_view what) {
   const std::string t = trim(text);
@@ -70,6 +72,10 @@ std::string plainDigits(int64_t number, int maxDigits, std::string_view what) {
 std::string zeroFilled(int64_t number, int digits, std::string_view what) {
   const std::string text = plainDigits(number, digits, what);
   return std::string(static_cast<size_t>(digits) - text.size(), '0') + text;
+}
+
+std::string zeroFilled(std::string_view text, int digits, std::string_view what) {
+  return zeroFilled(wholeNumber(text, what), digits, what);
 }
 
 std::string commaAmount(const Decimal& amount, int integerDigits, std::string_view what) {

@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "frame/writer/record_layout.h"
 #include "platform/datalib.h"
 #include "platform/runtime.h"
 
@@ -36,18 +37,25 @@ std::string withholdingTypeCondition(std::string_view typeList);
 // " AND K.Id_Unid_Negocio = " and the unit quoted; "" for a blank unit.
 std::string businessUnitCondition(std::string_view unit);
 
+// A day of a statement's period as its SQL literal 'yyyymmdd'. No date (0)
+// is '', which compares below every stored date: an empty start takes every
+// earlier date and an empty end selects nothing. A day before the calendar
+// is no date; one past its end is its last day, so that the comparison keeps
+// its sense instead of failing.
+std::string dayLiteral(DayNumber day);
+
 // Why the calling thread's last data-library call failed, for a message:
 // the engine's message, or the data library's text when the engine said none.
 std::string dataFailureText();
 
 // ---------------------------------------------------------------- value texts
 
-// A value that its fixed-width form cannot hold; what() says why
-// ("El importe 1234567.00 no cabe en 11 dígitos enteros").
-class ValueRefused : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+// A value that its fixed-width form cannot hold throws ValueRefused
+// (frame/writer/record_layout.h), whose what() says why.
+
+// A value as a refusal shows it: without surrounding blanks, between double
+// quotes ("\"12,50\"").
+std::string quoted(std::string_view text);
 
 // A column's text read as a whole number: blank (a NULL) reads as 0; an
 // optional minus, digits and a decimal part of zeros are a whole number;
@@ -65,6 +73,8 @@ std::string plainDigits(int64_t number, int maxDigits, std::string_view what);
 // The whole number in exactly `digits` digits, zero-filled: 1 in 4 is
 // "0001". A negative number, or one with more digits, is refused.
 std::string zeroFilled(int64_t number, int digits, std::string_view what);
+// The whole number of a column's text (wholeNumber) the same way.
+std::string zeroFilled(std::string_view text, int digits, std::string_view what);
 
 // The amount with `integerDigits` integer digits zero-filled, a comma and
 // two decimals, further decimals cut and never rounded: with 8 integer

@@ -124,7 +124,7 @@ class ExportRg1547Test : public WithholdingExportTest {
 
 TEST(Rg1547Line, TheFieldsFillTheLineOf152Characters) {
   const size_t total = std::accumulate(rg1547::kLine.begin(), rg1547::kLine.end(), size_t{0},
-                                       [](size_t sum, const rg1547::Field& f) { return sum + f.width; });
+                                       [](size_t sum, const RecordField& f) { return sum + f.width; });
   EXPECT_EQ(total, rg1547::kLineLength);
 }
 

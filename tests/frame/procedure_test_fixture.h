@@ -22,6 +22,7 @@
 
 #include "frame/lifetime/params.h"
 #include "frame/lifetime/session_settings.h"
+#include "frame/writer/record_layout.h"
 #include "platform/datalib.h"
 #include "platform/runtime.h"
 #include "tests/frame/cached_param.h"
@@ -37,6 +38,12 @@ std::string column(const std::string& line, const std::array<uint16_t, N>& width
   long start = 1;
   for (size_t i = 0; i + 1 < n; ++i) start += widths[i];
   return sub(line, start, widths[n - 1]);
+}
+
+// Field n (1-based) of a line of this layout.
+template <size_t N>
+std::string column(const std::string& line, const RecordLayout<N>& layout, size_t n) {
+  return sub(line, static_cast<long>(fieldStart(layout, n - 1)), layout[n - 1].width);
 }
 
 // `digits` zero-filled on the left to `width`.

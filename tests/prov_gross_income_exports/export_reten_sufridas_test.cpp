@@ -23,7 +23,7 @@ using testing::column;
 const std::string kFile = "Reten_IB.txt";
 
 // Field n (1-based) of a line.
-std::string field(const std::string& line, size_t n) { return column(line, reten_ib::kWidths, n); }
+std::string field(const std::string& line, size_t n) { return column(line, reten_ib::kLine, n); }
 
 class ExportRetenIBTest : public GrossIncomeTest {
  protected:
@@ -59,7 +59,7 @@ class ExportRetenIBTest : public GrossIncomeTest {
 
 TEST_F(ExportRetenIBTest, TheWidthsAddUpToTheLine) {
   using namespace reten_ib;
-  EXPECT_EQ(std::accumulate(kWidths.begin(), kWidths.end(), 0u), kLineLength);
+  EXPECT_EQ(kLine.length(), kLineLength);
 }
 
 TEST_F(ExportRetenIBTest, AWithholdingOnAReceiptGivesItsLine) {

@@ -48,7 +48,7 @@ class ProbeExport : public ib::GrossIncomeExport {
     return forEachRow(
         [&] {
           nro_ = SQL.COL(1);
-          if (nro_ == "666") throw ib::ValueRefused("El número 666 no se escribe");
+          if (nro_ == "666") throw ValueRefused("El número 666 no se escribe");
           writeLine(0);
         },
         [&] { return "Línea " + nro_; });

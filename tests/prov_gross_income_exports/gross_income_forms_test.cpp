@@ -3,6 +3,7 @@
 // type list and business unit, and the fixed-width forms with what they
 // refuse.
 #include "prov_gross_income_exports/gross_income_forms.h"
+#include "frame/writer/fixed_forms.h"
 
 #include <gtest/gtest.h>
 
@@ -62,13 +63,13 @@ TEST(GrossIncomeStatementTest, TheFiltersFollowTheBaseInOrderAndQuoteWhatTheyAre
 TEST(GrossIncomeStatementTest, TheTypeListIsMadeOfTheTaggedCodesQuoted) {
   TagSet& tags = tagSet(kWithholdingTypeTagSet);
   tags.clear();
-  EXPECT_EQ(typeListFromTags(), "");
+  EXPECT_EQ(tagSetInList(kWithholdingTypeTagSet), "");
   tags.add("IBBA");
-  EXPECT_EQ(typeListFromTags(), "IN('IBBA')");
+  EXPECT_EQ(tagSetInList(kWithholdingTypeTagSet), "IN('IBBA')");
   tags.add("IB'CF");
   // Many codes make a list longer than any fixed text, and it is never cut.
   for (int i = 0; i < 60; ++i) tags.add("TIPO" + std::to_string(100 + i));
-  const std::string list = typeListFromTags();
+  const std::string list = tagSetInList(kWithholdingTypeTagSet);
   EXPECT_EQ(list.substr(0, 23), "IN('IBBA','IB''CF','TIP");
   EXPECT_GT(list.size(), 500u);
   EXPECT_EQ(list.substr(list.size() - 11), ",'TIPO159')");

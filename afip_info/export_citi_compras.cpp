@@ -7,6 +7,7 @@
 
 #include "afip_info/afip_conventions.h"
 #include "frame/skeleton/procedure_skeleton.h"
+#include "frame/writer/export_forms.h"
 #include "platform/datalib.h"
 
 namespace tolv {
@@ -46,11 +47,6 @@ void PeriodTypeFilterProcedure::ControlAccepted(int control) {
   }
 }
 
-std::string PeriodTypeFilterProcedure::dayLiteral(DayNumber day) {
-  if (day <= 0 || yearOf(day) < 1801 || yearOf(day) > 9999) return "'00000000'";
-  return sqlDate(day);
-}
-
 void PeriodTypeFilterProcedure::failWith(const std::string& text) {
   message(text, "Error", MessageIcon::Exclamation);
   failRun();
@@ -60,13 +56,11 @@ void PeriodTypeFilterProcedure::failWith(const std::string& text) {
 
 namespace citi {
 
-const std::array<uint16_t, kColumns> kWidths = {2, 4, 20, 8, 11, 25, 12, 48};
-
 std::string selection(DayNumber from, DayNumber to, std::string_view typeFilter) {
   std::string statement =
       " Select Id_trans  From Cbtes C, Cbtes_Tipos T where C.Id_Tipo_Cbte = T.Id_TIPO_Cbte  And c.Periodo_Iva >= " +
-      PeriodTypeFilterProcedure::dayLiteral(from) +
-      " AND c.Periodo_Iva < " + PeriodTypeFilterProcedure::dayLiteral(to == 0 ? 0 : to + 1) +
+      dayLiteral(from) +
+      " AND c.Periodo_Iva < " + dayLiteral(to <= 0 ? 0 : to + 1) +
       " AND T.Compromete_Compras in (1) " + " AND T.Compromete_Impuestos in (1,-1) " + " AND C.Id_Estado_Cbte <> " +
       "3";
   statement = clip(statement) + afip::typeFilterCondition("T.Id_Tipo_Cbte", typeFilter);
@@ -75,8 +69,8 @@ std::string selection(DayNumber from, DayNumber to, std::string_view typeFilter)
 
 Decimal vatTotal(const CBTES_Record& voucher) { return voucher.Imp_IVA + voucher.Imp_IVA2 + voucher.Imp_IVA3; }
 
-std::array<std::string, kColumns> lineFields(const CBTES_Record& voucher, std::string_view typeCode,
-                                             const Decimal& minimum) {
+std::array<std::string, kValues> lineValues(const CBTES_Record& voucher, std::string_view typeCode,
+                                            const Decimal& minimum) {
   const Decimal total = vatTotal(voucher);
   // A voucher with less VAT than the minimum is reported without the
   // fields that identify it; one with exactly the minimum is identified.
@@ -91,7 +85,6 @@ std::array<std::string, kColumns> lineFields(const CBTES_Record& voucher, std::s
       sub(voucher.Destinatario, 1, 30),
       // In cents: the converted VAT with 2 decimals, without the point.
       afip::digitsForm(total * voucher.Cotizacion, 10, 2),
-      "00000000000" + std::string(25, ' ') + "000000000000",
   };
 }
 
@@ -112,16 +105,12 @@ ExportCitiCompras::ExportCitiCompras()
               &ACCESS_CBTES_TIPOS});
 }
 
-void ExportCitiCompras::AddColumns() {
-  for (size_t i = 0; i < citi::kColumns; ++i) addColumn(VarRef::text(Fields[i]), "", citi::kWidths[i], "T", "L", 0);
-}
-
 uint8_t ExportCitiCompras::TakeRecord() {
   GLO_QUERY = citi::selection(Loc_FechaDesde, Loc_FechaHasta, TypeFilter);
   // A selection that cannot be read would leave an empty file that looks
   // like a period without purchases.
   if (SQL.EXEC(GLO_QUERY) != 0) {
-    failWith("No se pudieron leer los comprobantes de compras.|" + SQL.LastError().engineMessage);
+    failWith("No se pudieron leer los comprobantes de compras.|" + dataFailureText());
     return kLevelNotify;
   }
   int rc = 0;
@@ -141,18 +130,25 @@ uint8_t ExportCitiCompras::TakeRecord() {
     if (afip::cuitFails(CBT.Cuit)) afip::refusalBox("Cuit inválido. " + CBT.Cuit + " |Transacción: " + transaction);
 
     if (citi::vatTotal(CBT) > 0) {
-      try {
-        Fields = citi::lineFields(CBT, CBTT.Id_Tributario, Loc_Importe_Minimo);
-      } catch (const DecimalOverflow& e) {
+      auto refuse = [&](const std::exception& e) {
         failWith("Un valor de la transacción " + transaction + " no cabe en su columna del archivo.|" + e.what());
         return kLevelNotify;
+      };
+      std::string line;
+      try {
+        Fields = citi::lineValues(CBT, CBTT.Id_Tributario, Loc_Importe_Minimo);
+        line = citi::kLine.line(Fields);
+      } catch (const DecimalOverflow& e) {
+        return refuse(e);
+      } catch (const ValueRefused& e) {
+        return refuse(e);
       }
-      writeLine(0);
+      writeRecord(line);
     }
     Reset();
   }
   if (rc != kErrRecordNotAvailable) {
-    failWith("No se pudieron leer los comprobantes de compras.|" + SQL.LastError().engineMessage);
+    failWith("No se pudieron leer los comprobantes de compras.|" + dataFailureText());
     return kLevelNotify;
   }
   return kLevelBenign;

@@ -20,6 +20,8 @@
 #include <string_view>
 
 #include "frame/skeleton/procedure_skeleton.h"
+#include "frame/writer/field_forms.h"
+#include "frame/writer/record_layout.h"
 #include "platform/datalib.h"
 #include "platform/runtime.h"
 
@@ -55,11 +57,6 @@ class PeriodTypeFilterProcedure : public ProgressProcedure {
   void InitOwnControls() override;
   void ControlAccepted(int control) override;
 
-  // A day of the selection as its SQL literal. No date (and the day after
-  // no date) is '00000000', which compares below every stored date, as the
-  // blank date the system sends does.
-  static std::string dayLiteral(DayNumber day);
-
  protected:
   // Shows the "Error" box and marks the run as failed: the window closes
   // without offering the file, which is incomplete.
@@ -76,10 +73,21 @@ namespace citi {
 
 inline constexpr std::string_view kProcedureName = "Export:citi_compras";
 inline constexpr std::string_view kWindowDefinition = "P190$PROGRESSWINDOW";
-inline constexpr size_t kColumns = 8;
 inline constexpr size_t kLineLength = 130;
-// The widths of the line's columns, column 1 first.
-extern const std::array<uint16_t, kColumns> kWidths;
+// The line: the voucher's type code, branch, number and date (zeros for a
+// voucher below the minimum), the supplier's CUIT and name, the VAT in cents
+// and the fields the file fixes.
+inline constexpr RecordLayout<8> kLine{kLineLength, {
+    {2, Align::Left, nullptr, "El código del tipo de comprobante"},
+    {4, Align::Left, nullptr, "La sucursal"},
+    {20, Align::Left, nullptr, "El número del comprobante"},
+    {8, Align::Left, nullptr, "La fecha del comprobante"},
+    {11, Align::Left, nullptr, "El CUIT"},
+    {25, Align::Left, field::cut, "El proveedor"},
+    {12, Align::Left, nullptr, "El IVA"},
+    fixedText("00000000000" "                         " "000000000000"),
+}};
+inline constexpr size_t kValues = kLine.valueCount();
 
 // The selection: the transaction ids of the vouchers whose VAT period lies
 // in [from, to], whose type moves the purchases book in the normal sense and
@@ -91,12 +99,12 @@ std::string selection(DayNumber from, DayNumber to, std::string_view typeFilter)
 // The VAT total of a voucher, in its own currency: the three VAT slots.
 Decimal vatTotal(const CBTES_Record& voucher);
 
-// The line's fields, each as long as its line field (columns 6 to 8 are
-// longer than their columns; the writer cuts them). A VAT total below the
-// minimum zeroes the fields that identify the voucher (columns 1 to 4).
-// DecimalOverflow when a value does not fit its column.
-std::array<std::string, kColumns> lineFields(const CBTES_Record& voucher, std::string_view typeCode,
-                                             const Decimal& minimum);
+// The line's values, one per field that takes one (the name is cut to its
+// field). A VAT total below the minimum zeroes the fields that identify the
+// voucher (columns 1 to 4). DecimalOverflow when a value does not fit its
+// column.
+std::array<std::string, kValues> lineValues(const CBTES_Record& voucher, std::string_view typeCode,
+                                            const Decimal& minimum);
 
 }  // namespace citi
 
@@ -111,12 +119,11 @@ class ExportCitiCompras : public PeriodTypeFilterProcedure {
   static constexpr int kTypeButton = 11;
 
   ExportCitiCompras();
-  void AddColumns() override;
   uint8_t TakeRecord() override;
 
   Decimal Loc_Importe_Minimo{15, 2};  // 0 when the window opens
-  // The line fields of the last voucher; the window shows columns 4 and 6.
-  std::array<std::string, citi::kColumns> Fields;
+  // The line values of the last voucher; the window shows its date and name.
+  std::array<std::string, citi::kValues> Fields;
 };
 
 }  // namespace tolv

@@ -3,6 +3,7 @@
 // chosen mode; the voucher selection and the output-file switch they share.
 #include "afip_info/export_rg1361.h"
 
+#include "frame/writer/export_forms.h"
 #include "frame/writer/fixed_forms.h"
 #include "platform/datalib.h"
 
@@ -47,14 +48,6 @@ namespace {
 // The name of the text file while no builder owns it; it receives no line.
 constexpr std::string_view kIdleFileName = "Registracion-Electronica.txt";
 
-// A date of the selection's range as its SQL literal. A day outside the
-// calendar (an empty entry, or the day after it) is the empty literal, which
-// compares below every voucher date, as the blank date the system sends does.
-std::string dateLiteral(DayNumber date) {
-  if (date <= 0 || yearOf(date) < 1801 || yearOf(date) > 9999) return "''";
-  return sqlDate(date);
-}
-
 }  // namespace
 
 std::string fileName(std::string_view stem, DayNumber period) {
@@ -67,7 +60,7 @@ std::string voucherSelection(DayNumber from, DayNumber to, Book book, std::strin
       " WHERE A.Id_Sucursal = B.Id_Sucursal AND A.Id_Moneda = C.Id_Moneda "
       " AND A.Id_Iva = D.Id_Iva AND A.Id_Tipo_Cbte = E.Id_Tipo_Cbte "
       " AND A.Periodo_Iva >= " +
-      dateLiteral(from) + " AND A.Periodo_Iva < " + dateLiteral(to <= 0 ? 0 : to + 1);
+      dayLiteral(from) + " AND A.Periodo_Iva < " + dayLiteral(to <= 0 ? 0 : to + 1);
   statement += book == Book::Purchases ? " AND E.Compromete_Compras IN (1,-1) " : " AND E.Compromete_Factura IN (1,-1) ";
   statement += " AND E.Compromete_Impuestos IN (1,-1)";
   statement += afip::typeFilterCondition("A.Id_Tipo_Cbte", typeFilter);

@@ -5,23 +5,15 @@
 #include <memory>
 
 #include "frame/writer/export_forms.h"
+#include "frame/writer/fixed_forms.h"
 #include "frame/skeleton/procedure_skeleton.h"
 
 namespace tolv {
 namespace rg1575 {
 
-const std::array<uint16_t, kColumns> kWidths = {
-    1, 8, 2, 1, 4, 20, 20, 2, 11, 30,        // type of record .. client's name
-    15, 15, 15, 4, 15, 15, 15, 15, 15, 15,   // total .. municipal perceptions
-    15, 2, 13, 1, 1, 105, 8, 15};            // internal taxes .. the last zeros
-
-namespace {
-
-}  // namespace
-
 std::string viewFilter(DayNumber from, DayNumber to, std::string_view typeFilter) {
-  std::string filter = " A.Periodo_Iva >= " + PeriodTypeFilterProcedure::dayLiteral(from) +
-                       " AND A.Periodo_Iva < " + PeriodTypeFilterProcedure::dayLiteral(to == 0 ? 0 : to + 1) +
+  std::string filter = " A.Periodo_Iva >= " + dayLiteral(from) +
+                       " AND A.Periodo_Iva < " + dayLiteral(to <= 0 ? 0 : to + 1) +
                        " AND (D.Compromete_Factura = 1 OR D.Compromete_Factura = -1)" +
                        " AND (D.Compromete_Impuestos = 1 OR D.Compromete_Impuestos = -1)" +
                        " AND A.Id_Estado_Cbte <> " + "3";
@@ -48,8 +40,13 @@ std::vector<VoucherLine> voucherLines(const CBTES_Record& voucher) {
   return lines;
 }
 
-std::array<std::string, kColumns> lineFields(const CBTES_Record& voucher, const LineContext& context,
-                                             VoucherLine line) {
+afip::PerceptionSums noPerceptions() {
+  const std::string zeros(afip::kZeros);
+  return {zeros, zeros, zeros, zeros};
+}
+
+std::array<std::string, kValues> lineValues(const CBTES_Record& voucher, const LineContext& context,
+                                            VoucherLine line, const afip::PerceptionSums& sums) {
   const std::string zeros(afip::kZeros);
   auto converted = [&](const Decimal& amount) { return afip::amountForm(amount * voucher.Cotizacion); };
   auto own = [&](const Decimal& amount) { return line.carriesVoucher ? converted(amount) : zeros; };
@@ -72,10 +69,9 @@ std::array<std::string, kColumns> lineFields(const CBTES_Record& voucher, const 
   const std::string number = afip::digitsForm(voucher.Comprobante_Nro, 20, 0);
   const std::string vatCode = sub(context.vatCode, 1, 2);
   return {
-      "1",
-      afip::dateForm(voucher.Fecha),
+      dateDigits(voucher.Fecha),
       sub(context.typeCode, 1, 2),
-      context.fiscalController ? "C" : " ",
+      context.fiscalController ? "C" : "",
       afip::digitsForm(context.pointOfSale, 4, 0),
       number,
       number,
@@ -87,19 +83,13 @@ std::array<std::string, kColumns> lineFields(const CBTES_Record& voucher, const 
       net,
       rate,
       vat,
-      zeros,
       own(voucher.Imp_Exento),
-      zeros,  // perceptions: national, gross income, municipal, internal taxes
-      zeros,
-      zeros,
-      zeros,
+      sums.national,
+      sums.grossIncome,
+      sums.other,
+      sums.internalTaxes,
       vatCode,
-      std::string(13, ' '),
       std::to_string(vatCount(voucher)),
-      " ",  // the operation code
-      std::string(105, ' '),
-      "00000000",
-      zeros,
   };
 }
 
@@ -140,19 +130,14 @@ ExportRg1575::ExportRg1575()
     : PeriodTypeFilterProcedure(rg1575::kProcedureName, rg1575::kWindowDefinition,
                                 {kPeriodEntry, kDateRangeButton, kTypeCheck, kTypeButton},
                                 afip::kRg1575TypeCondition) {
-  bind("Loc:Fecha", VarRef::text(Fields[1]));
-  bind("Loc:Cliente", VarRef::text(Fields[9]));
+  bind("Loc:Fecha", VarRef::text(Loc_Fecha));
+  bind("Loc:Cliente", VarRef::text(Loc_Cliente));
   DefaultOutputName = ".\\Ventas.txt";
   auto stepper = std::make_unique<StepRealClass>();
   dateStepper_ = stepper.get();
   useStepper(std::move(stepper));
   openTables({&RELATE_CBTES, &RELATE_XRESPUESTA},
              {&ACCESS_CBTES_RETEN_TIPOS, &ACCESS_CBTES_RETEN, &ACCESS_EMPRESAS, &ACCESS_CLIENTES});
-}
-
-void ExportRg1575::AddColumns() {
-  for (size_t i = 0; i < rg1575::kColumns; ++i)
-    addColumn(VarRef::text(Fields[i]), "", rg1575::kWidths[i], "T", "L", 0);
 }
 
 uint8_t ExportRg1575::ProcessOpen() {
@@ -191,29 +176,31 @@ uint8_t ExportRg1575::TakeRecord() {
 
   const rg1575::LineContext context{CBTT.Id_Tributario, CBTT.Controlador_Fiscal != 0, CBTT.Id_Sucursal,
                                     IVA.Id_Tributario, cuit};
+  auto refuse = [&](const std::exception& e) {
+    failWith("Un valor de la transacción: Ventas " + transaction + " no cabe en su columna del archivo.|" +
+             e.what());
+    return kLevelNotify;
+  };
   for (const rg1575::VoucherLine& line : rg1575::voucherLines(CBT)) {
-    try {
-      Fields = rg1575::lineFields(CBT, context, line);
-      if (line.carriesVoucher) {
-        afip::PerceptionSums sums;
-        // Zeros in place of a sum that could not be read would understate
-        // the voucher's perceptions without a word.
-        if (afip::PerceptionSumByKind(CBT.Id_Trans, sums) != 0) {
-          failWith("No se pudieron sumar las percepciones de la transacción: Ventas " + transaction + ".|" +
-                   dataFailureText());
-          return kLevelNotify;
-        }
-        Fields[17] = sums.national;
-        Fields[18] = sums.grossIncome;
-        Fields[19] = sums.other;
-        Fields[20] = sums.internalTaxes;
-      }
-    } catch (const DecimalOverflow& e) {
-      failWith("Un valor de la transacción: Ventas " + transaction + " no cabe en su columna del archivo.|" +
-               e.what());
+    afip::PerceptionSums sums = rg1575::noPerceptions();
+    // Zeros in place of a sum that could not be read would understate the
+    // voucher's perceptions without a word.
+    if (line.carriesVoucher && afip::PerceptionSumByKind(CBT.Id_Trans, sums) != 0) {
+      failWith("No se pudieron sumar las percepciones de la transacción: Ventas " + transaction + ".|" +
+               dataFailureText());
       return kLevelNotify;
     }
-    writeLine(0);
+    std::string text;
+    try {
+      text = rg1575::kLine.line(rg1575::lineValues(CBT, context, line, sums));
+    } catch (const DecimalOverflow& e) {
+      return refuse(e);
+    } catch (const ValueRefused& e) {
+      return refuse(e);
+    }
+    Loc_Fecha = dateDigits(CBT.Fecha);
+    Loc_Cliente = sub(CBT.Destinatario, 1, 30);
+    writeRecord(text);
   }
   Reset();
   return kLevelBenign;

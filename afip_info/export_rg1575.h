@@ -20,6 +20,7 @@
 
 #include "afip_info/afip_conventions.h"
 #include "afip_info/export_citi_compras.h"
+#include "frame/writer/record_layout.h"
 #include "platform/datalib.h"
 #include "platform/runtime.h"
 
@@ -32,10 +33,41 @@ namespace rg1575 {
 
 inline constexpr std::string_view kProcedureName = "Export:RG_1575_2003";
 inline constexpr std::string_view kWindowDefinition = "P191$PROGRESSWINDOW";
-inline constexpr size_t kColumns = 28;
 inline constexpr size_t kLineLength = 398;
-// The widths of the line's columns, column 1 first.
-extern const std::array<uint16_t, kColumns> kWidths;
+// The line: the voucher, its client, the amounts of the line's slot, the
+// voucher's own amounts and perceptions (zeros on its other lines), and the
+// fields the file fixes.
+inline constexpr RecordLayout<28> kLine{kLineLength, {
+    fixedText("1"),
+    {8, Align::Left, nullptr, "La fecha del comprobante"},
+    {2, Align::Left, nullptr, "El código del tipo de comprobante"},
+    {1, Align::Left, nullptr, "El controlador fiscal"},
+    {4, Align::Left, nullptr, "El punto de venta"},
+    {20, Align::Left, nullptr, "El número del comprobante"},
+    {20, Align::Left, nullptr, "El número del comprobante"},
+    {2, Align::Left, nullptr, "El código de la categoría de IVA"},
+    {11, Align::Left, nullptr, "El CUIT"},
+    {30, Align::Left, nullptr, "El nombre del cliente"},
+    {15, Align::Left, nullptr, "El total"},
+    {15, Align::Left, nullptr, "El no gravado"},
+    {15, Align::Left, nullptr, "El neto gravado"},
+    {4, Align::Left, nullptr, "La alícuota"},
+    {15, Align::Left, nullptr, "El IVA"},
+    fixedText("000000000000000"),
+    {15, Align::Left, nullptr, "El exento"},
+    {15, Align::Left, nullptr, "Las percepciones nacionales"},
+    {15, Align::Left, nullptr, "Las percepciones de ingresos brutos"},
+    {15, Align::Left, nullptr, "Las percepciones municipales"},
+    {15, Align::Left, nullptr, "Los impuestos internos"},
+    {2, Align::Left, nullptr, "El código de la categoría de IVA"},
+    blanks(13),
+    {1, Align::Left, nullptr, "La cantidad de alícuotas"},
+    blanks(1),  // the operation code
+    blanks(105),
+    fixedText("00000000"),
+    fixedText("000000000000000"),
+}};
+inline constexpr size_t kValues = kLine.valueCount();
 
 // The view's filter (alias A: the voucher, D: its type): the VAT period in
 // [from, to], a type that moves the sales book and the tax books in either
@@ -69,11 +101,14 @@ struct LineContext {
   std::string_view cuit;        // the voucher's CUIT, or its client's
 };
 
-// The line's fields. The perception columns hold zeros; the caller puts
-// the voucher's sums in them on the line that carries the voucher.
-// DecimalOverflow when a value does not fit its column.
-std::array<std::string, kColumns> lineFields(const CBTES_Record& voucher, const LineContext& context,
-                                             VoucherLine line);
+// The line's values, one per field that takes one. The perception fields
+// hold the sums given, which the caller reads for the line that carries the
+// voucher (zeros on the others). DecimalOverflow when a value does not fit
+// its column.
+std::array<std::string, kValues> lineValues(const CBTES_Record& voucher, const LineContext& context,
+                                            VoucherLine line, const afip::PerceptionSums& sums);
+// The perception sums of a line that does not carry the voucher: zeros.
+afip::PerceptionSums noPerceptions();
 
 // The vouchers in date order (the key CBT:PORFECHA_COMP) whose date lies in
 // the range and which meet the filter, each delivered into the CBTES buffer
@@ -115,7 +150,6 @@ class ExportRg1575 : public PeriodTypeFilterProcedure {
   static constexpr int kTypeButton = 9;
 
   ExportRg1575();
-  void AddColumns() override;
   uint8_t TakeRecord() override;
   ProcessView& View() override { return view_; }
   RelationManager* ViewRelation() override { return &RELATE_CBTES; }
@@ -123,8 +157,9 @@ class ExportRg1575 : public PeriodTypeFilterProcedure {
   uint8_t ProcessOpen() override;
   uint8_t TakeCompleted() override;
 
-  // The fields of the last line formatted; the window shows columns 2 and 10.
-  std::array<std::string, rg1575::kColumns> Fields;
+  // The date and the client's name of the last line, which the window shows.
+  std::string Loc_Fecha;
+  std::string Loc_Cliente;
 
  private:
   rg1575::VoucherDateView view_{Loc_FechaDesde, Loc_FechaHasta};

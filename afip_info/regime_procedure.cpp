@@ -11,6 +11,7 @@
 #include "afip_info/afip_conventions.h"
 #include "afip_info/regime_forms.h"
 #include "frame/lifetime/debug_trace.h"
+#include "frame/writer/export_forms.h"
 #include "frame/writer/output_name.h"
 #include "platform/datalib.h"
 #include "platform/siblings.h"
@@ -31,22 +32,6 @@ const std::array<uint16_t, kPurchaseRateColumns> kPurchaseRateWidths = {3, 5, 20
 
 const std::string kPurchaseInfo = "00000000000" + std::string(30, ' ') + "000000000000000";
 
-namespace {
-
-// A VAT period as its SQL literal. A day outside the calendar (an empty
-// entry, or the day after it) is the empty literal, which compares below
-// every period, as the blank date the system sends does.
-std::string periodLiteral(DayNumber date) {
-  if (date <= 0) return "''";
-  try {
-    return sqlDate(date);
-  } catch (const std::invalid_argument&) {
-    return "''";
-  }
-}
-
-}  // namespace
-
 std::string outputFile(std::string_view file, bool local) {
   const std::string relative = ".\\" + std::string(file);
   return local ? relative : ResolveOutputName(relative);
@@ -58,8 +43,8 @@ std::string voucherSelection(DayNumber from, DayNumber to, Book book, const Sele
   std::string q;
   auto add = [&q](std::string_view piece) { q = clip(q) + std::string(piece); };
   add(" Select Id_trans  From Cbtes C, Cbtes_Tipos T where C.Id_Tipo_Cbte = T.Id_TIPO_Cbte  And c.Periodo_Iva >= " +
-      periodLiteral(from));
-  add(" AND c.Periodo_Iva < " + periodLiteral(to + 1));
+      dayLiteral(from));
+  add(" AND c.Periodo_Iva < " + dayLiteral(to <= 0 ? 0 : to + 1));
   add(book == Book::Sales ? " AND T.Compromete_FACTURA in (1,-1) " : " AND T.Compromete_COMPRAS in (1,-1) ");
   add(" AND T.Compromete_Impuestos in (1,-1) ");
   if (filters.numberedOnly) add(" AND C.Comprobante_Nro <> 0 ");

@@ -5,8 +5,9 @@
 #include "afip_info/sujetos_vinculados.h"
 
 #include "afip_info/afip_conventions.h"
-#include "afip_info/export_citi_compras.h"
 #include "frame/skeleton/procedure_skeleton.h"
+#include "frame/writer/export_forms.h"
+#include "frame/writer/fixed_forms.h"
 #include "platform/datalib.h"
 
 namespace tolv {
@@ -27,31 +28,12 @@ bool isCuit(std::string_view text) {
   return text.size() == 11 && text.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
-// The whole number in `width` characters as the picture "N0<width>" writes
-// it: zero-filled, a negative value with its minus in the first position.
-// Where the picture would fill the field with "#", the value is refused.
-std::string signedDigits(const Decimal& value, int width) {
-  std::string text = format(value.rounded(0), "N0" + std::to_string(width));
-  if (text.find('#') != std::string::npos)
-    throw DecimalOverflow("el valor " + value.toString() + " no cabe en " + std::to_string(width) + " dígitos");
-  return text;
-}
+// The sale or purchase letter: a voucher with a client is a sale.
+std::string saleOrPurchase(const VoucherRow& row) { return row.client != 0 ? "V" : "C"; }
 
 // An amount in cents, 15 characters, its sign kept: a negative amount on a
 // voucher is written as it stands, not turned into a positive one.
-std::string amountField(const Decimal& amount) { return signedDigits(amount * Decimal(100), 15); }
-
-const std::string kZeroAmount(afip::kZeros);
-
-// The sale or purchase letter: a voucher with a client is a sale.
-char saleOrPurchase(const VoucherRow& row) { return row.client != 0 ? 'V' : 'C'; }
-
-template <size_t N>
-std::string joined(const std::array<std::string, N>& fields, const std::array<uint16_t, N>& widths) {
-  std::string line;
-  for (size_t i = 0; i < N; ++i) line += fit(fields[i], widths[i]);
-  return line;
-}
+std::string amountField(const Decimal& amount) { return centsWithSign(amount, 15); }
 
 }  // namespace
 
@@ -90,8 +72,8 @@ std::string selection(size_t cuitCount, DayNumber from, DayNumber to) {
          "C.Imp_IVA2,C.Porc_Iva2  From  cbtes c, cbtes_tipos t  Where c.id_tipo_cbte = t.id_tipo_cbte  And "
          "(t.Compromete_Factura in (1,-1) or t.Compromete_compras in (1,-1))  And C.Cuit in (" +
          marks + ")" + " And C.Id_Estado_Cbte <> 3 " +
-         " And c.Periodo_Iva >= " + PeriodTypeFilterProcedure::dayLiteral(from) +
-         " AND c.Periodo_Iva < " + PeriodTypeFilterProcedure::dayLiteral(to == 0 ? 0 : to + 1) +
+         " And c.Periodo_Iva >= " + dayLiteral(from) +
+         " AND c.Periodo_Iva < " + dayLiteral(to <= 0 ? 0 : to + 1) +
          " ORDER BY C.Periodo_Iva";
 }
 
@@ -119,38 +101,34 @@ VoucherRow currentRow(const SQLODBCCLASS& sql) {
 
 namespace {
 
-// Positions 1 to 29, which the three lines share: the line's kind pair and
-// the voucher's type code, branch and number.
+// Positions 2 to 29, which the three lines share after their letter: the
+// sale or purchase letter and the voucher's type code, branch and number.
 struct VoucherKey {
-  std::string letter, sense, code, branch, number;
+  std::string sense, code, branch, number;
 };
-VoucherKey keyOf(char letter, const VoucherRow& row) {
-  return {std::string(1, letter), std::string(1, saleOrPurchase(row)), afip::wholeNumberForm(row.typeCode, 3),
-          afip::wholeNumberForm(row.branch, 4), afip::wholeNumberForm(row.number, 20)};
+VoucherKey keyOf(const VoucherRow& row) {
+  return {saleOrPurchase(row), afip::wholeNumberForm(row.typeCode, 3), afip::wholeNumberForm(row.branch, 4),
+          afip::wholeNumberForm(row.number, 20)};
 }
 
 std::string rateLine(const VoucherRow& row, std::string rate, std::string vat) {
-  const VoucherKey key = keyOf('A', row);
-  return joined<8>({key.letter, key.sense, key.code, key.branch, key.number, row.cuit,
-                    std::move(rate), std::move(vat)},
-                   kRateWidths);
+  const VoucherKey key = keyOf(row);
+  return kRateLine.line({key.sense, key.code, key.branch, key.number, row.cuit, std::move(rate), std::move(vat)});
 }
 
 }  // namespace
 
 std::string voucherLine(const VoucherRow& row) {
-  const VoucherKey key = keyOf('C', row);
-  return joined<14>({key.letter, key.sense, key.code, key.branch, key.number,
-                     afip::dateForm(row.date), "N", row.cuit, row.name, "00000000000", amountField(row.total),
-                     amountField(row.percep), amountField(row.gravado + row.gravado2),
-                     amountField(row.exento + row.noGravado)},
-                    kVoucherWidths);
+  const VoucherKey key = keyOf(row);
+  return kVoucherLine.line({key.sense, key.code, key.branch, key.number, dateDigits(row.date), row.cuit, row.name,
+                            amountField(row.total), amountField(row.percep), amountField(row.gravado + row.gravado2),
+                            amountField(row.exento + row.noGravado)});
 }
 
 std::vector<std::string> rateLines(const VoucherRow& row) {
   const bool first = !row.iva.isZero();
   const bool second = !row.iva2.isZero();
-  if (!first && !second) return {rateLine(row, "0000", kZeroAmount)};
+  if (!first && !second) return {rateLine(row, "0000", std::string(afip::kZeros))};
   // A voucher taxed at both rates has a line for each: one line alone would
   // leave the second rate's VAT out of the file.
   std::vector<std::string> lines;
@@ -160,10 +138,8 @@ std::vector<std::string> rateLines(const VoucherRow& row) {
 }
 
 std::string operationLine(const VoucherRow& row) {
-  const VoucherKey key = keyOf('V', row);
-  return joined<7>({key.letter, key.sense, key.code, key.branch, key.number, row.cuit,
-                    row.client != 0 ? "01" : "02"},
-                   kOperationWidths);
+  const VoucherKey key = keyOf(row);
+  return kOperationLine.line({key.sense, key.code, key.branch, key.number, row.cuit, row.client != 0 ? "01" : "02"});
 }
 
 }  // namespace vinculados
@@ -183,12 +159,6 @@ SujetosVinculados::SujetosVinculados() : ProgressProcedure(kProcedureName, kWind
   openTables({&RELATE_CBTES, &RELATE_XRESPUESTA},
              {&ACCESS_CBTES_RETEN_TIPOS, &ACCESS_CBTES_RETEN, &ACCESS_EMPRESAS, &ACCESS_VALORES_MONEDAS, &ACCESS_IVA,
               &ACCESS_CBTES_TIPOS});
-}
-
-void SujetosVinculados::AddColumns() {
-  addColumn(VarRef::text(VoucherLine), "", 0, "T", "L", 0);
-  addColumn(VarRef::text(RateLine), "", 0, "T", "L", 1);
-  addColumn(VarRef::text(OperationLine), "", 0, "T", "L", 2);
 }
 
 bool SujetosVinculados::listAccepted() {
@@ -240,34 +210,37 @@ uint8_t SujetosVinculados::TakeRecord() {
   // A selection that cannot be read would leave a file that looks like a
   // range without operations.
   if (SQL.EXEC(GLO_QUERY, cuits) != 0) {
-    failWith("No se pudieron leer los comprobantes de los sujetos vinculados.|" + SQL.LastError().engineMessage);
+    failWith("No se pudieron leer los comprobantes de los sujetos vinculados.|" + dataFailureText());
     return kLevelNotify;
   }
   int rc = 0;
+  std::string voucher, operation;
   std::vector<std::string> rates;
   while ((rc = SQL.NEXT()) == 0) {
     const VoucherRow row = currentRow(SQL);
-    // All of a voucher's lines are built before any is written, so a value
-    // that does not fit never leaves a voucher half in the file.
-    try {
-      VoucherLine = voucherLine(row);
-      rates = rateLines(row);
-      OperationLine = operationLine(row);
-    } catch (const DecimalOverflow& e) {
+    auto refuse = [&](const std::exception& e) {
       failWith("Un valor del comprobante " + clip(row.typeCode) + " " + clip(row.branch) + "-" + clip(row.number) +
                " (CUIT " + clip(row.cuit) + ") no cabe en su campo del archivo.|" + e.what() +
                "|El archivo quedó incompleto.");
       return kLevelNotify;
+    };
+    // All of a voucher's lines are built before any is written, so a value
+    // that does not fit never leaves a voucher half in the file.
+    try {
+      voucher = voucherLine(row);
+      rates = rateLines(row);
+      operation = operationLine(row);
+    } catch (const DecimalOverflow& e) {
+      return refuse(e);
+    } catch (const ValueRefused& e) {
+      return refuse(e);
     }
-    writeLine(0);
-    for (std::string& rate : rates) {
-      RateLine = std::move(rate);
-      writeLine(1);
-    }
-    writeLine(2);
+    writeRecord(voucher);
+    for (const std::string& rate : rates) writeRecord(rate);
+    writeRecord(operation);
   }
   if (rc != kErrRecordNotAvailable) {
-    failWith("No se pudieron leer los comprobantes de los sujetos vinculados.|" + SQL.LastError().engineMessage +
+    failWith("No se pudieron leer los comprobantes de los sujetos vinculados.|" + dataFailureText() +
              "|El archivo quedó incompleto.");
     return kLevelNotify;
   }

@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "frame/skeleton/procedure_skeleton.h"
+#include "frame/writer/field_forms.h"
+#include "frame/writer/record_layout.h"
 #include "platform/datalib.h"
 #include "platform/runtime.h"
 
@@ -31,13 +33,37 @@ namespace vinculados {
 inline constexpr std::string_view kProcedureName = "Sujetos_Vinculados";
 inline constexpr std::string_view kWindowDefinition = "P23$PROGRESSWINDOW";
 
-// The three lines as tables of field widths, position 1 first.
-inline constexpr std::array<uint16_t, 14> kVoucherWidths = {1, 1, 3, 4, 20, 8, 1, 11, 30, 11, 15, 15, 15, 15};
-inline constexpr std::array<uint16_t, 8> kRateWidths = {1, 1, 3, 4, 20, 11, 4, 15};
-inline constexpr std::array<uint16_t, 7> kOperationWidths = {1, 1, 3, 4, 20, 11, 2};
+// The three lines: each begins with the line's letter, the sale or purchase
+// letter and the voucher's type code, branch and number (positions 1 to 29).
 inline constexpr size_t kVoucherLength = 150;
 inline constexpr size_t kRateLength = 59;
 inline constexpr size_t kOperationLength = 42;
+inline constexpr RecordField kSense{1, Align::Left, nullptr, "La operación"};
+inline constexpr RecordField kTypeCode{3, Align::Left, nullptr, "El código del tipo de comprobante"};
+inline constexpr RecordField kBranch{4, Align::Left, nullptr, "La sucursal"};
+inline constexpr RecordField kNumber{20, Align::Left, nullptr, "El número del comprobante"};
+inline constexpr RecordField kCuit{11, Align::Left, nullptr, "El CUIT"};
+inline constexpr RecordLayout<14> kVoucherLine{kVoucherLength, {
+    fixedText("C"), kSense, kTypeCode, kBranch, kNumber,
+    {8, Align::Left, nullptr, "La fecha del comprobante"},
+    fixedText("N"),
+    kCuit,
+    {30, Align::Left, field::cut, "El nombre"},
+    fixedText("00000000000"),
+    {15, Align::Left, nullptr, "El total"},
+    {15, Align::Left, nullptr, "Las percepciones"},
+    {15, Align::Left, nullptr, "El neto gravado"},
+    {15, Align::Left, nullptr, "El exento y no gravado"},
+}};
+inline constexpr RecordLayout<8> kRateLine{kRateLength, {
+    fixedText("A"), kSense, kTypeCode, kBranch, kNumber, kCuit,
+    {4, Align::Left, nullptr, "La alícuota"},
+    {15, Align::Left, nullptr, "El IVA"},
+}};
+inline constexpr RecordLayout<7> kOperationLine{kOperationLength, {
+    fixedText("V"), kSense, kTypeCode, kBranch, kNumber, kCuit,
+    {2, Align::Left, nullptr, "El tipo de operación"},
+}};
 
 // The list of CUITs as the user typed it: pieces separated by commas, each
 // trimmed of blanks, tabs and line breaks and stripped of one enclosing
@@ -74,7 +100,8 @@ VoucherRow currentRow(const SQLODBCCLASS& sql);
 // pair is the line's letter and "V" for a sale (a client), "C" for a
 // purchase. A voucher with VAT at both rates gets two rate lines, the first
 // rate's first; one without VAT gets one rate line of zeros.
-// DecimalOverflow when a value does not fit its field.
+// ValueRefused (DecimalOverflow for a code or number) when a value does not
+// fit its field.
 std::string voucherLine(const VoucherRow& row);
 std::vector<std::string> rateLines(const VoucherRow& row);
 std::string operationLine(const VoucherRow& row);
@@ -91,7 +118,6 @@ class SujetosVinculados : public ProgressProcedure {
   static constexpr int kCuitList = 9;
 
   SujetosVinculados();
-  void AddColumns() override;
   uint8_t TakeAccepted() override;
   void ControlAccepted(int control) override;
   uint8_t TakeRecord() override;
@@ -100,11 +126,6 @@ class SujetosVinculados : public ProgressProcedure {
   DayNumber Loc_Periodo = 0;
   DayNumber Loc_FechaDesde = 0;  // first and last day of the VAT periods
   DayNumber Loc_FechaHasta = 0;
-
-  // The line buffers the writer's three columns show.
-  std::string VoucherLine;
-  std::string RateLine;
-  std::string OperationLine;
 
  private:
   // The list rule on the list as it stands; a list that breaks it is told

@@ -19,7 +19,7 @@ using namespace afip_testing;
 const std::string kFile = "Citi_compras.txt";
 const std::string kTail = "00000000000" + std::string(25, ' ') + "000000000000";
 
-std::string citiColumn(const std::string& line, size_t n) { return column(line, citi::kWidths, n); }
+std::string citiColumn(const std::string& line, size_t n) { return column(line, citi::kLine, n); }
 
 // A purchase with 210.00 of VAT in slot 1.
 Voucher purchase(int32_t id) {
@@ -295,7 +295,9 @@ TEST_F(ExportCitiComprasTest, AFileThatRefusesItsLinesIsNotOffered) {
 }
 
 TEST(ExportCitiComprasForms, TheLineIs130Characters) {
-  EXPECT_EQ(std::accumulate(citi::kWidths.begin(), citi::kWidths.end(), size_t{0}), citi::kLineLength);
+  EXPECT_EQ(std::accumulate(citi::kLine.begin(), citi::kLine.end(), size_t{0},
+                            [](size_t sum, const RecordField& f) { return sum + f.width; }),
+            citi::kLineLength);
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ using namespace afip_testing;
 const std::string kFile = "Ventas.txt";
 const std::string kZeros(15, '0');
 
-std::string rgColumn(const std::string& line, size_t n) { return column(line, rg1575::kWidths, n); }
+std::string rgColumn(const std::string& line, size_t n) { return column(line, rg1575::kLine, n); }
 
 // Columns 11 to 21 of a line as whole numbers (cents; column 14 the rate),
 // then "/" and the VAT count: "121000 0 100000 2100 21000 0 0 0 0 0 0 /1".
@@ -332,7 +332,9 @@ TEST_F(ExportRg1575StopTest, AnAmountTooWideForItsColumn) {
 }
 
 TEST(ExportRg1575Forms, TheLineIs398CharactersAndBothExportsAreRegistered) {
-  EXPECT_EQ(std::accumulate(rg1575::kWidths.begin(), rg1575::kWidths.end(), size_t{0}), rg1575::kLineLength);
+  EXPECT_EQ(std::accumulate(rg1575::kLine.begin(), rg1575::kLine.end(), size_t{0},
+                            [](size_t sum, const RecordField& f) { return sum + f.width; }),
+            rg1575::kLineLength);
   ProcedureRegistry registry;
   registerAfipInfoProcedures(registry);
   for (const char* name : {"Export:citi_compras", "Export:RG_1575_2003"}) {

@@ -393,9 +393,13 @@ VoucherRow row() {
 }
 
 TEST(SujetosVinculadosLines, TheWidthsAddUpToTheLines) {
-  EXPECT_EQ(std::accumulate(kVoucherWidths.begin(), kVoucherWidths.end(), size_t{0}), kVoucherLength);
-  EXPECT_EQ(std::accumulate(kRateWidths.begin(), kRateWidths.end(), size_t{0}), kRateLength);
-  EXPECT_EQ(std::accumulate(kOperationWidths.begin(), kOperationWidths.end(), size_t{0}), kOperationLength);
+  auto sum = [](const auto& layout) {
+    return std::accumulate(layout.begin(), layout.end(), size_t{0},
+                           [](size_t total, const RecordField& f) { return total + f.width; });
+  };
+  EXPECT_EQ(sum(kVoucherLine), kVoucherLength);
+  EXPECT_EQ(sum(kRateLine), kRateLength);
+  EXPECT_EQ(sum(kOperationLine), kOperationLength);
 }
 
 TEST(SujetosVinculadosLines, TheRateLineShowsTheRateThatCarriesVat) {
@@ -440,7 +444,7 @@ TEST(SujetosVinculadosLines, AmountsAreCentsWithTheirSignAndNeverOverflowIntoThe
     VoucherRow r = row();
     r.total = Decimal::parse(c.total);
     if (c.field.empty()) {
-      EXPECT_THROW(voucherLine(r), DecimalOverflow);
+      EXPECT_THROW(voucherLine(r), ValueRefused);
       continue;
     }
     EXPECT_EQ(sub(voucherLine(r), 91, 15), c.field);

@@ -9,30 +9,32 @@
 #include "frame/writer/export_forms.h"
 #include "frame/procedures/export_rece.h"
 #include "frame/writer/fixed_forms.h"
+#include "frame/writer/record_layout.h"
 #include "frame/writer/runtime_text_file.h"
 #include "platform/datalib.h"
 
 namespace tolv {
 namespace fac_elect {
 
-const std::array<uint16_t, kFields> kWidths = {
-    1, 8, 2, 1, 4, 8, 8, 3, 2, 11, 30,                  // type .. buyer's name
-    15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15,         // the eleven amounts
-    2, 3, 10, 1, 1, 14, 8, 8};                          // document code .. the last zeros
-
 namespace {
 
-const std::string kZeros(afip::kZeros);
-
-// A field's value, or DecimalOverflow naming the field when it is too wide.
+// A field's value, or ValueRefused naming the field's number when it is too wide.
 template <class Form>
 auto field(int number, Form form) {
+  auto refused = [number](const std::exception& e) {
+    return ValueRefused("campo " + std::to_string(number) + ": " + e.what());
+  };
   try {
     return form();
   } catch (const DecimalOverflow& e) {
-    throw DecimalOverflow("campo " + std::to_string(number) + ": " + e.what());
+    throw refused(e);
+  } catch (const ValueRefused& e) {
+    throw refused(e);
   }
 }
+
+// An amount in cents with its sign, as the file's amount fields hold it.
+std::string cents(const Decimal& amount) { return centsWithSign(amount, 15); }
 
 }  // namespace
 
@@ -44,53 +46,34 @@ rece::Amounts headerAmounts(const HeaderRow& row, const Decimal& rate) {
   return amounts;
 }
 
-std::string centsForm(const Decimal& amount) {
-  if (amount.rounded(2).isNegative()) return "-" + afip::digitsForm(amount, 12, 2);
-  return afip::digitsForm(amount, 13, 2);
-}
-
 std::string buyerIdentification(std::string_view voucherCuit, std::string_view clientCuit, std::string_view docCode) {
   const std::string cuit = cuitDigits(trim(voucherCuit).empty() ? clientCuit : voucherCuit);
   return afip::wholeNumberForm(docCode == "96" ? sub(cuit, 3, 8) : sub(cuit, 1, 11), 11);
 }
 
-std::array<std::string, kFields> headerFields(const HeaderRow& row, std::string_view vatCode, const Decimal& rate) {
+std::string headerLine(const HeaderRow& row, std::string_view vatCode, const Decimal& rate) {
   const rece::VoucherRow& v = row.voucher;
   const std::string docCode = rece::documentCode(vatCode);
   const rece::Amounts a = field(12, [&] { return headerAmounts(row, rate); });
-  std::array<std::string, kFields> f = {
-      "1",
+  return kLine.line({
       dateDigits(v.fecha),
       field(3, [&] { return afip::wholeNumberForm(v.tipoAfip, 2); }),
-      " ",
       field(5, [&] { return afip::digitsForm(v.sucursalNro, 4, 0); }),
       field(6, [&] { return afip::digitsForm(v.comprobanteNro, 8, 0); }),
       field(7, [&] { return afip::digitsForm(v.comprobanteNro, 8, 0); }),
-      "000",
       field(9, [&] { return afip::wholeNumberForm(vatCode, 2); }),
       field(10, [&] { return buyerIdentification(v.cuit, v.clientCuit, docCode); }),
-      fit(sub(v.destinatario, 1, 30), 30),
-      field(12, [&] { return centsForm(a.total); }),
-      field(13, [&] { return centsForm(a.noGravado); }),
-      field(14, [&] { return centsForm(a.gravado); }),
-      field(15, [&] { return centsForm(a.iva); }),
-      kZeros,
-      field(17, [&] { return centsForm(a.exento); }),
-      kZeros,
-      field(19, [&] { return centsForm(row.impPercep); }),
-      kZeros,
-      kZeros,
-      kZeros,
+      v.destinatario,
+      field(12, [&] { return cents(a.total); }),
+      field(13, [&] { return cents(a.noGravado); }),
+      field(14, [&] { return cents(a.gravado); }),
+      field(15, [&] { return cents(a.iva); }),
+      field(17, [&] { return cents(a.exento); }),
+      field(19, [&] { return cents(row.impPercep); }),
       docCode,
-      "PES",
-      "0000000000",
-      "0",
-      " ",
       field(28, [&] { return afip::caiForm(row.nroAutoTrib); }),
       dateDigits(row.caiVence),
-      "00000000",
-  };
-  return f;
+  });
 }
 
 std::string headerStatement(int32_t idTrans) {
@@ -158,19 +141,17 @@ uint8_t FacElectHeaderFile::WriteHeaderFile() {
     CBT2.Id_Trans = row.voucher.idTrans;
     ACCESS_CBTES2.Fetch(CBTES_Record::PORCOD);
 
-    std::array<std::string, kFields> fields;
+    std::string line;
     try {
-      fields = headerFields(row, IVA.Id_Tributario, CBT2.Cotizacion);
-    } catch (const DecimalOverflow& e) {
+      line = headerLine(row, IVA.Id_Tributario, CBT2.Cotizacion);
+    } catch (const ValueRefused& e) {
       file.close();
       message("El comprobante " + std::to_string(Id_Trans) + " no cabe en el archivo " + std::string(kFileName) +
                   ".|" + e.what(),
               "Error", MessageIcon::Exclamation);
       return 1;
     }
-    std::string text;
-    for (const std::string& f : fields) text += f;
-    file.add(text);
+    file.add(line);
   }
   if (next != kErrRecordNotAvailable) {
     file.close();

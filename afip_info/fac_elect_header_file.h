@@ -16,6 +16,8 @@
 
 #include "frame/procedures/export_rece.h"
 #include "frame/skeleton/procedure_skeleton.h"
+#include "frame/writer/field_forms.h"
+#include "frame/writer/record_layout.h"
 #include "platform/runtime.h"
 
 namespace tolv {
@@ -28,8 +30,40 @@ namespace fac_elect {
 
 inline constexpr std::string_view kFileName = ".\\Cabecera.TXT";
 inline constexpr size_t kLineLength = 290;
-inline constexpr size_t kFields = 30;
-extern const std::array<uint16_t, kFields> kWidths;
+// The line: the voucher, its buyer, its amounts in cents with their sign,
+// its CAI, and the fields the file fixes.
+inline constexpr RecordLayout<30> kLine{kLineLength, {
+    fixedText("1"),
+    {8, Align::Left, nullptr, "La fecha del comprobante"},
+    {2, Align::Left, nullptr, "El código del tipo de comprobante"},
+    blanks(1),
+    {4, Align::Left, nullptr, "El punto de venta"},
+    {8, Align::Left, nullptr, "El número del comprobante"},
+    {8, Align::Left, nullptr, "El número del comprobante"},
+    fixedText("000"),
+    {2, Align::Left, nullptr, "El código de la categoría de IVA"},
+    {11, Align::Left, nullptr, "La identificación del comprador"},
+    {30, Align::Left, field::cut, "El nombre del comprador"},
+    {15, Align::Left, nullptr, "El total"},
+    {15, Align::Left, nullptr, "El no gravado"},
+    {15, Align::Left, nullptr, "El neto gravado"},
+    {15, Align::Left, nullptr, "El IVA"},
+    fixedText("000000000000000"),
+    {15, Align::Left, nullptr, "El exento"},
+    fixedText("000000000000000"),
+    {15, Align::Left, nullptr, "Las percepciones"},
+    fixedText("000000000000000"),
+    fixedText("000000000000000"),
+    fixedText("000000000000000"),
+    {2, Align::Left, nullptr, "El código de documento"},
+    fixedText("PES"),
+    fixedText("0000000000"),
+    fixedText("0"),
+    blanks(1),
+    {14, Align::Left, nullptr, "El CAI"},
+    {8, Align::Left, nullptr, "El vencimiento del CAI"},
+    fixedText("00000000"),
+}};
 
 // The voucher as the statement gives it: the columns the R.E.C.E. line reads
 // and the three that only this line has.
@@ -46,19 +80,15 @@ struct HeaderRow {
 // integer digits.
 rece::Amounts headerAmounts(const HeaderRow& row, const Decimal& rate);
 
-// The amount in cents, 15 digits zero-filled; a negative amount keeps its
-// minus sign in the first position. DecimalOverflow when it does not fit.
-std::string centsForm(const Decimal& amount);
-
 // Field 10: the voucher's CUIT, or the client's when the voucher has none,
 // without hyphens; for document code "96" its characters 3 to 10 (the
 // document number inside the CUIT), else its first 11, as a number in 11
 // digits (a text that is not a number gives zeros).
 std::string buyerIdentification(std::string_view voucherCuit, std::string_view clientCuit, std::string_view docCode);
 
-// The line's 30 fields, each exactly its width. DecimalOverflow (its text
-// naming the field) when a value does not fit its field.
-std::array<std::string, kFields> headerFields(const HeaderRow& row, std::string_view vatCode, const Decimal& rate);
+// The line of the voucher. ValueRefused (its text naming the field's number)
+// when a value does not fit its field.
+std::string headerLine(const HeaderRow& row, std::string_view vatCode, const Decimal& rate);
 
 // The statement of the voucher, as the system runs it.
 std::string headerStatement(int32_t idTrans);

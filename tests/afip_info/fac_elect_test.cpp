@@ -20,10 +20,10 @@ namespace tolv {
 namespace {
 
 namespace fs = std::filesystem;
-using fac_elect::kWidths;
+using fac_elect::kLine;
 
 // Field n (1-based) of a header line.
-std::string field(const std::string& line, size_t n) { return testing::column(line, kWidths, n); }
+std::string field(const std::string& line, size_t n) { return testing::column(line, kLine, n); }
 
 // A date as the database keeps it; no date is blank.
 std::string isoDate(DayNumber date) { return date == 0 ? std::string() : format(int64_t{date}, "d10-"); }
@@ -130,7 +130,9 @@ class FacElectTest : public ProcedureTest {
 };
 
 TEST(FacElectLine, FieldsAddUpTo290Characters) {
-  EXPECT_EQ(std::accumulate(kWidths.begin(), kWidths.end(), size_t{0}), fac_elect::kLineLength);
+  EXPECT_EQ(std::accumulate(kLine.begin(), kLine.end(), size_t{0},
+                            [](size_t sum, const RecordField& f) { return sum + f.width; }),
+            fac_elect::kLineLength);
 }
 
 // ---------------------------------------------------------------- the line

@@ -117,6 +117,17 @@ uint8_t WrittenTotals::AccumulateTotals(std::span<const std::string> line) {
   return 0;
 }
 
+uint8_t WrittenTotals::AccumulateTotals(std::string_view line, std::span<const RecordField> fields) {
+  std::vector<std::string> columns;
+  columns.reserve(fields.size());
+  long start = 1;
+  for (const RecordField& f : fields) {
+    columns.push_back(sub(line, start, f.width));
+    start += f.width;
+  }
+  return AccumulateTotals(columns);
+}
+
 Decimal WrittenTotals::total(int column) const {
   for (const Column& c : columns_)
     if (c.number == column) return c.total;

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "frame/writer/record_layout.h"
 #include "platform/runtime.h"
 #include "platform/siblings.h"
 
@@ -113,6 +114,9 @@ class WrittenTotals {
   // its total. `line[0]` is column 1. A column the line lacks adds nothing.
   // Result 0.
   uint8_t AccumulateTotals(std::span<const std::string> line);
+  // The same for a line as written, its columns placed by the layout's
+  // fields: each totalled column is read back from its place in the line.
+  uint8_t AccumulateTotals(std::string_view line, std::span<const RecordField> fields);
 
   int32_t count() const { return count_; }
   // The total of a column (0 for a column not totalled) and its amount form.

@@ -10,17 +10,6 @@
 namespace tolv {
 namespace rg1361 {
 
-const std::array<uint16_t, kVoucherColumns> kVoucherWidths = {
-    1, 8, 2, 1, 4, 8, 8, 3, 2, 11, 30,           // record type .. party name
-    15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15,  // the eleven amounts
-    2, 3, 10, 1, 1, 14, 8, 8, 15};               // VAT code .. the last zeros
-const std::array<uint16_t, kTotalsColumns> kTotalsWidths = {
-    1, 6, 13, 8, 17, 11, 33,                     // record type .. blanks before the totals
-    15, 15, 15, 15, 15, 15, 15, 15, 15, 15,      // the ten totals
-    62, 15};
-const std::array<uint16_t, kPerceptionColumns> kPerceptionWidths = {8, 3, 5, 8, 2, 15, 40, 15};
-const std::array<uint16_t, kDetailColumns> kDetailWidths = {2, 1, 8, 4, 8, 8, 12, 2, 16, 15, 16, 16, 4, 1, 1, 75};
-
 const std::string kInstructions =
     "Requisitos:\r\n"
     "\r\n"
@@ -81,8 +70,8 @@ ExportRG1361::ExportRG1361() : ProgressProcedure(kProcedureName, kWindowDefiniti
   bind("Loc:Path", VarRef::text(Loc_Path, 255));
   bind("Loc:Instrucciones", VarRef::text(Loc_Instrucciones, 5000));
   // The date and the party of the sales or purchases line last filled.
-  bind("Lin:Fecha", VarRef::text(VoucherLine[1], 8));
-  bind("Lin:Nombre", VarRef::text(VoucherLine[10], 30));
+  bind("Lin:Fecha", VarRef::text(Lin_Fecha, 8));
+  bind("Lin:Nombre", VarRef::text(Lin_Nombre, 30));
 
   remember("Loc:Tipo", VarRef::text(Loc_Tipo, 1));
   remember("Loc:Periodo", VarRef::date(Loc_Periodo));
@@ -104,16 +93,6 @@ ExportRG1361::ExportRG1361() : ProgressProcedure(kProcedureName, kWindowDefiniti
               &ACCESS_CBTES_TIPOS, &ACCESS_VALORES_MONEDAS, &ACCESS_CBTES_ITEMS, &ACCESS_PROD_UNID_MEDIDAS});
   Navigation = 1;
   AskToOpenFile = false;
-}
-
-void ExportRG1361::AddColumns() {
-  for (uint8_t lineType : {kPurchaseLine, kSalesLine})
-    for (size_t i = 0; i < kVoucherColumns; ++i) addColumn(VarRef::text(VoucherLine[i]), "", kVoucherWidths[i], "T", "L", lineType);
-  for (uint8_t lineType : {kPurchaseTotals, kSalesTotals})
-    for (size_t i = 0; i < kTotalsColumns; ++i) addColumn(VarRef::text(TotalsLine[i]), "", kTotalsWidths[i], "T", "L", lineType);
-  for (size_t i = 0; i < kPerceptionColumns; ++i)
-    addColumn(VarRef::text(PerceptionLine[i]), "", kPerceptionWidths[i], "T", "L", kPerceptionLine);
-  for (size_t i = 0; i < kDetailColumns; ++i) addColumn(VarRef::text(DetailLine[i]), "", kDetailWidths[i], "T", "L", kDetailLine);
 }
 
 void ExportRG1361::InitOwnControls() {

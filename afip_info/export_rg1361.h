@@ -27,6 +27,8 @@
 #include "afip_info/afip_conventions.h"
 #include "frame/skeleton/procedure_skeleton.h"
 #include "frame/data/ruvo_file.h"
+#include "frame/writer/field_forms.h"
+#include "frame/writer/record_layout.h"
 #include "platform/runtime.h"
 
 namespace tolv {
@@ -39,24 +41,93 @@ namespace rg1361 {
 inline constexpr std::string_view kProcedureName = "Export:RG_1361_2002";
 inline constexpr std::string_view kWindowDefinition = "P361$PROGRESSWINDOW";
 
-// The writer's line types.
-inline constexpr uint8_t kPurchaseLine = 0;    // Compras_AAAAMM.txt
-inline constexpr uint8_t kPurchaseTotals = 1;
-inline constexpr uint8_t kSalesLine = 2;       // Cabecera_ or Ventas_AAAAMM.txt
-inline constexpr uint8_t kSalesTotals = 3;
-inline constexpr uint8_t kPerceptionLine = 5;  // Otras_Percep_AAAAMM.txt
-inline constexpr uint8_t kDetailLine = 6;      // Detalle_AAAAMM.txt
-
-// Columns and widths of each layout, column 1 first. The sales and the
-// purchases lines share one layout, as do their totals lines.
-inline constexpr size_t kVoucherColumns = 31;     // 305 characters
-inline constexpr size_t kTotalsColumns = 19;      // 316 characters
-inline constexpr size_t kPerceptionColumns = 8;   // 96 characters
-inline constexpr size_t kDetailColumns = 16;      // 189 characters
-extern const std::array<uint16_t, kVoucherColumns> kVoucherWidths;
-extern const std::array<uint16_t, kTotalsColumns> kTotalsWidths;
-extern const std::array<uint16_t, kPerceptionColumns> kPerceptionWidths;
-extern const std::array<uint16_t, kDetailColumns> kDetailWidths;
+// The layouts of the files. The sales and the purchases lines share one
+// layout (Cabecera_, Ventas_ and Compras_AAAAMM.txt), as do their totals
+// lines.
+inline constexpr RecordField kAmount{15, Align::Left, nullptr, "El importe"};
+inline constexpr RecordField kZeroAmount = fixedText("000000000000000");
+inline constexpr RecordLayout<31> kVoucherLine{305, {
+    fixedText("1"),
+    {8, Align::Left, nullptr, "La fecha del comprobante"},
+    {2, Align::Left, nullptr, "El código del tipo de comprobante"},
+    {1, Align::Left, nullptr, "El controlador fiscal"},
+    {4, Align::Left, nullptr, "El punto de venta"},
+    {8, Align::Left, nullptr, "El número del comprobante"},
+    {8, Align::Left, nullptr, "El número del comprobante"},
+    fixedText("001"),
+    fixedText("80"),
+    {11, Align::Left, nullptr, "El CUIT"},
+    {30, Align::Left, field::cut, "El nombre"},
+    kAmount,  // 12: total
+    kAmount,  // 13: non-taxed
+    kAmount,  // 14: taxable base
+    kAmount,  // 15: VAT
+    kZeroAmount,
+    kAmount,  // 17: exempt
+    kAmount,  // 18 to 21: the perception sums
+    kAmount,
+    kAmount,
+    kAmount,
+    kZeroAmount,
+    {2, Align::Left, nullptr, "El código de la categoría de IVA"},
+    {3, Align::Left, nullptr, "El código de la moneda"},
+    {10, Align::Left, nullptr, "El tipo de cambio"},
+    {1, Align::Left, nullptr, "La cantidad de alícuotas"},
+    blanks(1),
+    {14, Align::Left, nullptr, "El CAI"},
+    {8, Align::Left, nullptr, "El vencimiento del CAI"},
+    {8, Align::Left, nullptr, "La fecha de anulación"},
+    kZeroAmount,
+}};
+inline constexpr RecordLayout<19> kTotalsLine{316, {
+    fixedText("2"),
+    {6, Align::Left, nullptr, "El período"},
+    blanks(13),
+    {8, Align::Left, nullptr, "La cantidad de registros"},
+    blanks(17),
+    {11, Align::Left, nullptr, "El CUIT de la empresa"},
+    blanks(33),
+    kAmount,  // the totals of columns 12 to 21 of the lines
+    kAmount,
+    kAmount,
+    kAmount,
+    kAmount,
+    kAmount,
+    kAmount,
+    kAmount,
+    kAmount,
+    kAmount,
+    blanks(62),
+    kAmount,  // the total of column 31
+}};
+inline constexpr RecordLayout<8> kPerceptionLine{96, {
+    {8, Align::Left, nullptr, "La fecha del comprobante"},
+    {3, Align::Left, nullptr, "El código del tipo de comprobante"},
+    {5, Align::Left, nullptr, "El punto de venta"},
+    {8, Align::Left, nullptr, "El número del comprobante"},
+    {2, Align::Left, nullptr, "La jurisdicción"},
+    {15, Align::Left, nullptr, "El importe de la percepción"},
+    {40, Align::Left, field::cut, "La descripción"},
+    kZeroAmount,
+}};
+inline constexpr RecordLayout<16> kDetailLine{189, {
+    {2, Align::Left, nullptr, "El código del tipo de comprobante"},
+    {1, Align::Left, nullptr, "El controlador fiscal"},
+    {8, Align::Left, nullptr, "La fecha del comprobante"},
+    {4, Align::Left, nullptr, "El punto de venta"},
+    {8, Align::Left, nullptr, "El número del comprobante"},
+    {8, Align::Left, nullptr, "El número del comprobante"},
+    {12, Align::Left, nullptr, "La cantidad"},
+    {2, Align::Left, nullptr, "El código de la unidad de medida"},
+    {16, Align::Left, nullptr, "El precio unitario"},
+    {15, Align::Left, nullptr, "La bonificación"},
+    fixedText("0000000000000000"),
+    {16, Align::Left, nullptr, "El subtotal"},
+    {4, Align::Left, nullptr, "La alícuota"},
+    {1, Align::Left, nullptr, "Gravado o exento"},
+    {1, Align::Left, nullptr, "Anulado"},
+    {75, Align::Left, field::cut, "La descripción del producto"},
+}};
 
 // The file name of a builder: the stem (".\Ventas_", "Detalle_", ...), the
 // period's year and month and ".txt" (".\Ventas_202403.txt").
@@ -86,7 +157,6 @@ class ExportRG1361 : public ProgressProcedure {
  public:
   ExportRG1361();
 
-  void AddColumns() override;
   void InitOwnControls() override;
   uint8_t TakeAccepted() override;
   void ControlAccepted(int control) override;
@@ -103,11 +173,10 @@ class ExportRG1361 : public ProgressProcedure {
   std::string Loc_Path;          // the current folder, shown only
   std::string Loc_Instrucciones;
 
-  // ---- the line fields: a builder sets every column of every line it writes
-  std::array<std::string, rg1361::kVoucherColumns> VoucherLine;        // line types 0 and 2
-  std::array<std::string, rg1361::kTotalsColumns> TotalsLine;          // line types 1 and 3
-  std::array<std::string, rg1361::kPerceptionColumns> PerceptionLine;  // line type 5
-  std::array<std::string, rg1361::kDetailColumns> DetailLine;          // line type 6
+  // The date and the party of the sales or purchases line last written,
+  // which the window shows.
+  std::string Lin_Fecha;
+  std::string Lin_Nombre;
   // The count and totals of the sales or purchases lines written so far.
   afip::WrittenTotals Totals;
 

@@ -7,6 +7,7 @@
 
 #include "afip_info/afip_conventions.h"
 #include "afip_info/export_rg1361.h"
+#include "frame/writer/fixed_forms.h"
 #include "platform/datalib.h"
 #include "platform/runtime.h"
 
@@ -16,34 +17,30 @@ namespace rg1361 {
 namespace {
 
 constexpr int16_t kCancelled = 3;
-const std::string kZeros16(16, '0');
 
 }  // namespace
 
-std::array<std::string, kDetailColumns> detailFields(const CBTES_Record& voucher, const CBTES_TIPOS_Record& type,
-                                                     const EMPRESAS_SUC_Record& branch,
-                                                     const CBTES_ITEMS_Record& item,
-                                                     const PROD_UNID_MEDIDAS_Record& unit) {
+std::string detailLine(const CBTES_Record& voucher, const CBTES_TIPOS_Record& type, const EMPRESAS_SUC_Record& branch,
+                       const CBTES_ITEMS_Record& item, const PROD_UNID_MEDIDAS_Record& unit) {
   const bool cancelled = voucher.Id_Estado_Cbte == kCancelled;
   const std::string number = afip::digitsForm(voucher.Comprobante_Nro, 8, 0);
-  return {
-      alignLeft(sub(type.Id_Tributario, 1, 2), 2),
-      type.Controlador_Fiscal != 0 ? "C" : " ",
-      afip::dateForm(voucher.Fecha),
+  return kDetailLine.line({
+      sub(type.Id_Tributario, 1, 2),
+      type.Controlador_Fiscal != 0 ? "C" : "",
+      dateDigits(voucher.Fecha),
       afip::digitsForm(branch.Sucursal_Nro, 4, 0),
       number,
       number,
       afip::digitsForm(item.Cantidad, 7, 5),
-      alignLeft(sub(unit.Id_Tributario, 1, 2), 2),
+      sub(unit.Id_Tributario, 1, 2),
       afip::digitsForm(item.Precio_Unitario, 13, 3),
       afip::digitsForm(item.Bonificacion, 13, 2),
-      kZeros16,
       afip::digitsForm(item.Cantidad * item.Precio_Unitario - item.Bonificacion, 14, 2),
       afip::rateForm(item.Porc_Iva),
-      cancelled ? " " : item.Porc_Iva.isZero() ? "E" : "G",
-      cancelled ? "A" : " ",
-      alignLeft(sub(item.Descripcion_Producto, 1, 75), 75),
-  };
+      cancelled ? "" : item.Porc_Iva.isZero() ? "E" : "G",
+      cancelled ? "A" : "",
+      item.Descripcion_Producto,
+  });
 }
 
 std::string missingUnitText(int32_t idTrans, std::string_view unit) {
@@ -86,13 +83,17 @@ uint8_t ExportRG1361::DetailRecords() {
       afip::refusalBox(rg1361::missingUnitText(idTrans, CBTI.Id_Unidad));
       return 0;
     }
+    std::string line;
     try {
-      DetailLine = rg1361::detailFields(CBT, CBTT, SUC, CBTI, UNI);
+      line = rg1361::detailLine(CBT, CBTT, SUC, CBTI, UNI);
     } catch (const DecimalOverflow& e) {
       afip::refusalBox(rg1361::itemTooWideText(idTrans, CBTI.Id_Producto, e.what()));
       return 0;
+    } catch (const ValueRefused& e) {
+      afip::refusalBox(rg1361::itemTooWideText(idTrans, CBTI.Id_Producto, e.what()));
+      return 0;
     }
-    writeLine(rg1361::kDetailLine);
+    writeRecord(line);
     showProgress();
   }
   return 0;

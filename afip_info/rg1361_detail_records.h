@@ -17,14 +17,11 @@
 
 namespace tolv::rg1361 {
 
-// The fields of the detail line of one item, column 1 first, each exactly
-// as wide as its column. The item's numbers are written as their absolute
-// values as stored (no exchange rate). A number too wide for its column
-// throws DecimalOverflow: the file must not get a field of "#".
-std::array<std::string, kDetailColumns> detailFields(const CBTES_Record& voucher, const CBTES_TIPOS_Record& type,
-                                                     const EMPRESAS_SUC_Record& branch,
-                                                     const CBTES_ITEMS_Record& item,
-                                                     const PROD_UNID_MEDIDAS_Record& unit);
+// The detail line of one item (kDetailLine). The item's numbers are written
+// as their absolute values as stored (no exchange rate). A number too wide
+// for its column throws DecimalOverflow: the file must not get a field of "#".
+std::string detailLine(const CBTES_Record& voucher, const CBTES_TIPOS_Record& type, const EMPRESAS_SUC_Record& branch,
+                       const CBTES_ITEMS_Record& item, const PROD_UNID_MEDIDAS_Record& unit);
 
 // The refusal of an item whose unit of measure has no AFIP code.
 std::string missingUnitText(int32_t idTrans, std::string_view unit);

@@ -6,6 +6,7 @@
 
 #include "afip_info/afip_conventions.h"
 #include "afip_info/export_rg1361.h"
+#include "frame/writer/fixed_forms.h"
 #include "platform/datalib.h"
 #include "platform/runtime.h"
 
@@ -14,23 +15,21 @@ namespace rg1361 {
 
 bool isPerception(const CBTES_RETEN_TIPOS_Record& kind) { return kind.Tipo == "P"; }
 
-std::array<std::string, kPerceptionColumns> perceptionFields(const CBTES_Record& voucher,
-                                                             const CBTES_TIPOS_Record& type,
-                                                             const EMPRESAS_SUC_Record& branch,
-                                                             const CBTES_RETEN_Record& line,
-                                                             const CBTES_RETEN_TIPOS_Record& kind) {
+std::string perceptionLine(const CBTES_Record& voucher, const CBTES_TIPOS_Record& type,
+                           const EMPRESAS_SUC_Record& branch, const CBTES_RETEN_Record& line,
+                           const CBTES_RETEN_TIPOS_Record& kind) {
   const bool grossIncome = kind.Tipo_Imp == "B";
   const bool municipal = kind.Origen == "M";
-  return {
-      afip::dateForm(voucher.Fecha),
-      alignLeft(sub(type.Id_Tributario, 1, 2), 2) + " ",
-      afip::digitsForm(branch.Sucursal_Nro, 4, 0) + " ",
+  // The type code and the point of sale are followed by a blank in their fields.
+  return kPerceptionLine.line({
+      dateDigits(voucher.Fecha),
+      sub(type.Id_Tributario, 1, 2),
+      afip::digitsForm(branch.Sucursal_Nro, 4, 0),
       afip::digitsForm(voucher.Comprobante_Nro, 8, 0),
-      alignLeft(grossIncome ? sub(kind.Id_Tributario, 1, 2) : std::string(), 2),
+      grossIncome ? sub(kind.Id_Tributario, 1, 2) : std::string(),
       grossIncome ? afip::amountForm(line.Importe) : std::string(afip::kZeros),
-      alignLeft(municipal ? sub(kind.Descripcion, 1, 40) : std::string(), 40),
-      std::string(afip::kZeros),
-  };
+      municipal ? kind.Descripcion : std::string(),
+  });
 }
 
 std::string missingPerceptionCodeText(int32_t idTrans, std::string_view perceptionType) {
@@ -66,13 +65,17 @@ uint8_t ExportRG1361::OtherPerceptionRecords() {
         afip::refusalBox(rg1361::missingPerceptionCodeText(idTrans, CBTRET.Id_Tipo_Reten));
         break;
       }
+      std::string text;
       try {
-        PerceptionLine = rg1361::perceptionFields(CBT, CBTT, SUC, CBTRET, CBTRETT);
+        text = rg1361::perceptionLine(CBT, CBTT, SUC, CBTRET, CBTRETT);
       } catch (const DecimalOverflow& e) {
         afip::refusalBox(rg1361::perceptionTooWideText(idTrans, CBTRET.Id_Tipo_Reten, e.what()));
         break;
+      } catch (const ValueRefused& e) {
+        afip::refusalBox(rg1361::perceptionTooWideText(idTrans, CBTRET.Id_Tipo_Reten, e.what()));
+        break;
       }
-      writeLine(rg1361::kPerceptionLine);
+      writeRecord(text);
       showProgress();
     }
   }

@@ -22,14 +22,12 @@ namespace tolv::rg1361 {
 // (Tipo "P"); withholdings and lines whose type was not found are not.
 bool isPerception(const CBTES_RETEN_TIPOS_Record& kind);
 
-// The fields of the perception line, column 1 first, each exactly as wide
-// as its column. The amount is written as stored (no exchange rate), as its
-// absolute value. A number too wide for its column throws DecimalOverflow.
-std::array<std::string, kPerceptionColumns> perceptionFields(const CBTES_Record& voucher,
-                                                             const CBTES_TIPOS_Record& type,
-                                                             const EMPRESAS_SUC_Record& branch,
-                                                             const CBTES_RETEN_Record& line,
-                                                             const CBTES_RETEN_TIPOS_Record& kind);
+// The perception line (kPerceptionLine). The amount is written as stored
+// (no exchange rate), as its absolute value. A number too wide for its
+// column throws DecimalOverflow.
+std::string perceptionLine(const CBTES_Record& voucher, const CBTES_TIPOS_Record& type,
+                           const EMPRESAS_SUC_Record& branch, const CBTES_RETEN_Record& line,
+                           const CBTES_RETEN_TIPOS_Record& kind);
 
 // The refusal of a perception whose type has no AFIP code.
 std::string missingPerceptionCodeText(int32_t idTrans, std::string_view perceptionType);

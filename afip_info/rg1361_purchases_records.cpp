@@ -27,8 +27,7 @@ std::string purchasesRefusal(Refusal refusal, const VoucherSource& v) {
   return {};
 }
 
-const rg1361::VoucherBook kPurchasesBook{rg1361::Book::Purchases, rg1361::kPurchaseLine, "Compras",
-                                         &purchasesRefusal};
+const rg1361::VoucherBook kPurchasesBook{rg1361::Book::Purchases, "Compras", &purchasesRefusal};
 
 }  // namespace
 
@@ -37,8 +36,7 @@ uint8_t ExportRG1361::PurchaseRecords() {
 }
 
 uint8_t ExportRG1361::PurchaseTotalsRecord() {
-  TotalsLine = rg1361::totalsFields(periodDigits(), Totals, CompanyCuit);
-  writeLine(rg1361::kPurchaseTotals);
+  writeRecord(rg1361::totalsLine(periodDigits(), Totals, CompanyCuit));
   return 0;
 }
 

@@ -28,7 +28,7 @@ std::string salesRefusal(Refusal refusal, const VoucherSource& v) {
   return {};
 }
 
-const rg1361::VoucherBook kSalesBook{rg1361::Book::Sales, rg1361::kSalesLine, "Ventas", &salesRefusal};
+const rg1361::VoucherBook kSalesBook{rg1361::Book::Sales, "Ventas", &salesRefusal};
 
 }  // namespace
 
@@ -38,8 +38,7 @@ uint8_t ExportRG1361::SalesHeaderRecords() {
 }
 
 uint8_t ExportRG1361::SalesTotalsRecord() {
-  TotalsLine = rg1361::totalsFields(periodDigits(), Totals, CompanyCuit);
-  writeLine(rg1361::kSalesTotals);
+  writeRecord(rg1361::totalsLine(periodDigits(), Totals, CompanyCuit));
   return 0;
 }
 

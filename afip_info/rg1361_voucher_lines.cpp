@@ -2,6 +2,7 @@
 // loop that both books run.
 #include "afip_info/rg1361_voucher_lines.h"
 
+#include "frame/writer/fixed_forms.h"
 #include "platform/datalib.h"
 
 namespace tolv::rg1361 {
@@ -62,69 +63,58 @@ bool hasLines(const VoucherSource& voucher) {
   return false;
 }
 
-std::vector<VoucherFields> voucherLines(const VoucherSource& v, const afip::PerceptionSums& sums) {
+std::vector<std::string> voucherLines(const VoucherSource& v, const afip::PerceptionSums& sums) {
   // The slot whose line is written last carries the voucher's own amounts:
   // the lowest-numbered slot with a nonzero base.
   int carrier = 0;
   for (int slot = 1; slot <= 3 && carrier == 0; ++slot)
     if (!v.gravado[static_cast<size_t>(slot - 1)].isZero()) carrier = slot;
 
-  const std::string date = afip::dateForm(v.fecha);
+  const std::string date = dateDigits(v.fecha);
   const std::string voucherNumber = number(v.number, 8);
-  std::vector<VoucherFields> lines;
+  std::vector<std::string> lines;
   for (int slot = 3; slot >= 1; --slot) {
     const Decimal& base = v.gravado[static_cast<size_t>(slot - 1)];
     if (base.isZero()) continue;
     const Decimal& vat = v.iva[static_cast<size_t>(slot - 1)];
     const bool carries = slot == carrier;
     auto converted = [&](const Decimal& amount) { return afip::amountForm(amount * v.cotizacion); };
-    lines.push_back({
-        "1",
+    lines.push_back(kVoucherLine.line({
         date,
         sub(v.typeCode, 1, 2),
         v.fiscalController ? "C" : "",
         number(v.pointOfSale, 4),
         voucherNumber,
         voucherNumber,
-        "001",
-        "80",
         afip::cuitOrPlaceholder(v.cuit),
-        sub(v.destinatario, 1, 30),
+        v.destinatario,
         carries ? converted(v.total) : kZeros,
         carries ? converted(v.noGravado) : kZeros,
         converted(base),
         converted(vat),
-        kZeros,
         carries ? converted(v.exento) : kZeros,
         carries ? sums.national : kZeros,
         carries ? sums.grossIncome : kZeros,
         carries ? sums.other : kZeros,
         carries ? sums.internalTaxes : kZeros,
-        kZeros,
         sub(v.vatCode, 1, 2),
         sub(v.currencyCode, 1, 3),
         afip::exchangeRateForm(v.cotizacion),
         std::to_string(vatCount(v)),
-        "",
         afip::caiForm(v.cai),
-        afip::dateForm(v.caiVence),
-        v.estado == 3 ? date : std::string(afip::kEmptyDate),
-        kZeros,
-    });
+        dateDigits(v.caiVence),
+        v.estado == 3 ? date : dateDigits(0),
+    }));
   }
   return lines;
 }
 
-TotalsFields totalsFields(std::string_view periodDigits, const afip::WrittenTotals& totals,
-                          std::string_view companyCuit) {
-  return {
-      "2",
+std::string totalsLine(std::string_view periodDigits, const afip::WrittenTotals& totals,
+                       std::string_view companyCuit) {
+  return kTotalsLine.line({
       std::string(periodDigits),
-      "",
       number(totals.count(), 8),
-      "",
       std::string(companyCuit),
-      "",
       totals.totalForm(12),
       totals.totalForm(13),
       totals.totalForm(14),
@@ -135,9 +125,8 @@ TotalsFields totalsFields(std::string_view periodDigits, const afip::WrittenTota
       totals.totalForm(19),
       totals.totalForm(20),
       totals.totalForm(21),
-      "",
       totals.totalForm(31),
-  };
+  });
 }
 
 }  // namespace tolv::rg1361
@@ -176,21 +165,26 @@ uint8_t ExportRG1361::writeVoucherBook(const VoucherBook& book, const std::strin
     }
     // The voucher's lines and the totals they lead to are made before any
     // of them is written, so a value too wide leaves no half voucher.
-    std::vector<VoucherFields> lines;
+    std::vector<std::string> lines;
     afip::WrittenTotals next = Totals;
+    bool refused = false;
     try {
       lines = voucherLines(voucher, sums);
-      for (const VoucherFields& line : lines) next.AccumulateTotals(line);
+      for (const std::string& line : lines) next.AccumulateTotals(line, kVoucherLine.fields());
     } catch (const DecimalOverflow&) {
+      refused = true;
+    } catch (const ValueRefused&) {
+      refused = true;
+    }
+    if (refused) {
       afip::refusalBox("Un importe del comprobante no cabe en el archivo." + transaction +
                        std::to_string(voucher.idTrans));
       break;
     }
-    for (const VoucherFields& line : lines) {
-      VoucherLine = line;
-      writeLine(book.lineType);
-    }
+    for (const std::string& line : lines) writeRecord(line);
     Totals = next;
+    Lin_Fecha = dateDigits(voucher.fecha);
+    Lin_Nombre = sub(voucher.destinatario, 1, 30);
     showProgress();
   }
   SQL.Close();

@@ -22,9 +22,6 @@
 
 namespace tolv::rg1361 {
 
-using VoucherFields = std::array<std::string, kVoucherColumns>;
-using TotalsFields = std::array<std::string, kTotalsColumns>;
-
 // What a voucher's lines show, gathered from the voucher and its type,
 // branch, VAT category and currency.
 struct VoucherSource {
@@ -67,20 +64,19 @@ int vatCount(const VoucherSource& voucher);
 // Whether the voucher has a line at all (some taxable base is nonzero).
 bool hasLines(const VoucherSource& voucher);
 
-// The voucher's lines, slot 3 first; the last carries the voucher's own
-// amounts and the perception sums. DecimalOverflow when a value does not fit
-// its column.
-std::vector<VoucherFields> voucherLines(const VoucherSource& voucher, const afip::PerceptionSums& sums);
+// The voucher's lines (kVoucherLine), slot 3 first; the last carries the
+// voucher's own amounts and the perception sums. DecimalOverflow (or
+// ValueRefused) when a value does not fit its column.
+std::vector<std::string> voucherLines(const VoucherSource& voucher, const afip::PerceptionSums& sums);
 
-// The totals line: the period's yyyymm, the count and totals of the lines
-// written and the company's CUIT.
-TotalsFields totalsFields(std::string_view periodDigits, const afip::WrittenTotals& totals,
-                          std::string_view companyCuit);
+// The totals line (kTotalsLine): the period's yyyymm, the count and totals
+// of the lines written and the company's CUIT.
+std::string totalsLine(std::string_view periodDigits, const afip::WrittenTotals& totals,
+                       std::string_view companyCuit);
 
 // What differs between the two books' files.
 struct VoucherBook {
   Book book;
-  uint8_t lineType;
   std::string_view party;  // "Ventas", "Compras": how the messages name the book
   std::string (*refusalText)(Refusal refusal, const VoucherSource& voucher);
 };

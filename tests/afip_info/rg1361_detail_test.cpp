@@ -18,10 +18,12 @@
 namespace tolv {
 namespace {
 
-using rg1361::detailFields;
-using rg1361::kDetailWidths;
+using rg1361::detailLine;
+using rg1361::kDetailLine;
+constexpr size_t kDetailColumns = kDetailLine.size();
+const std::array<uint16_t, kDetailColumns> kDetailWidths = testing::widths(kDetailLine);
 
-std::string joined(const std::array<std::string, rg1361::kDetailColumns>& fields) {
+std::string joined(const std::array<std::string, kDetailColumns>& fields) {
   return std::accumulate(fields.begin(), fields.end(), std::string());
 }
 
@@ -52,7 +54,9 @@ struct DetailSource {
     item.Porc_Iva = Decimal::parse(rate);
     return *this;
   }
-  std::array<std::string, rg1361::kDetailColumns> fields() const { return detailFields(voucher, type, branch, item, unit); }
+  std::array<std::string, kDetailColumns> fields() const {
+    return testing::columns(detailLine(voucher, type, branch, item, unit), kDetailLine);
+  }
 };
 
 TEST(Rg1361DetailLine, TheColumnsMakeTheLineOf189Characters) {

@@ -17,10 +17,12 @@
 namespace tolv {
 namespace {
 
-using rg1361::kPerceptionWidths;
-using rg1361::perceptionFields;
+using rg1361::kPerceptionLine;
+using rg1361::perceptionLine;
+constexpr size_t kPerceptionColumns = kPerceptionLine.size();
+const std::array<uint16_t, kPerceptionColumns> kPerceptionWidths = testing::widths(kPerceptionLine);
 
-std::string joined(const std::array<std::string, rg1361::kPerceptionColumns>& fields) {
+std::string joined(const std::array<std::string, kPerceptionColumns>& fields) {
   return std::accumulate(fields.begin(), fields.end(), std::string());
 }
 
@@ -45,8 +47,8 @@ struct PerceptionSource {
     kind.Tipo_Imp = "B";
     kind.Id_Tributario = "902";
   }
-  std::array<std::string, rg1361::kPerceptionColumns> fields() const {
-    return perceptionFields(voucher, type, branch, line, kind);
+  std::array<std::string, kPerceptionColumns> fields() const {
+    return testing::columns(perceptionLine(voucher, type, branch, line, kind), kPerceptionLine);
   }
 };
 

@@ -26,8 +26,8 @@ inline const DayNumber kMarch10 = makeDate(3, 10, 2024);
 inline const DayNumber kMarch31 = makeDate(3, 31, 2024);
 
 using ::tolv::testing::column;
-inline std::string voucherColumn(const std::string& line, size_t n) { return column(line, kVoucherWidths, n); }
-inline std::string totalsColumn(const std::string& line, size_t n) { return column(line, kTotalsWidths, n); }
+inline std::string voucherColumn(const std::string& line, size_t n) { return column(line, kVoucherLine, n); }
+inline std::string totalsColumn(const std::string& line, size_t n) { return column(line, kTotalsLine, n); }
 
 // A 15-character amount for a number of cents.
 inline std::string amount(int64_t cents) { return ::tolv::testing::zeroFilled(std::to_string(cents), 15); }

@@ -28,11 +28,14 @@ std::string head(const std::string& date, const std::string& number, const std::
 }
 
 TEST(Rg1361Layout, TheWidthsMakeTheLinesOfTheirFiles) {
-  auto sum = [](const auto& widths) { return std::accumulate(widths.begin(), widths.end(), 0); };
-  EXPECT_EQ(sum(rg1361::kVoucherWidths), 305);
-  EXPECT_EQ(sum(rg1361::kTotalsWidths), 316);
-  EXPECT_EQ(sum(rg1361::kPerceptionWidths), 96);
-  EXPECT_EQ(sum(rg1361::kDetailWidths), 189);
+  auto sum = [](const auto& layout) {
+    const auto widths = ::tolv::testing::widths(layout);
+    return std::accumulate(widths.begin(), widths.end(), 0);
+  };
+  EXPECT_EQ(sum(rg1361::kVoucherLine), 305);
+  EXPECT_EQ(sum(rg1361::kTotalsLine), 316);
+  EXPECT_EQ(sum(rg1361::kPerceptionLine), 96);
+  EXPECT_EQ(sum(rg1361::kDetailLine), 189);
 }
 
 TEST_F(Rg1361SalesTest, ASaleACreditNoteACancelledVoucherAndOneInDollars) {

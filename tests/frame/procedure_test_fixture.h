@@ -45,6 +45,20 @@ template <size_t N>
 std::string column(const std::string& line, const RecordLayout<N>& layout, size_t n) {
   return sub(line, static_cast<long>(fieldStart(layout, n - 1)), layout[n - 1].width);
 }
+// Every field of a line of this layout, field 1 first.
+template <size_t N>
+std::array<std::string, N> columns(const std::string& line, const RecordLayout<N>& layout) {
+  std::array<std::string, N> found;
+  for (size_t n = 1; n <= N; ++n) found[n - 1] = column(line, layout, n);
+  return found;
+}
+// The widths of a layout's fields, field 1 first.
+template <size_t N>
+constexpr std::array<uint16_t, N> widths(const RecordLayout<N>& layout) {
+  std::array<uint16_t, N> found{};
+  for (size_t i = 0; i < N; ++i) found[i] = layout[i].width;
+  return found;
+}
 
 // `digits` zero-filled on the left to `width`.
 inline std::string zeroFilled(const std::string& digits, size_t width) {

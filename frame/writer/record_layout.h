@@ -70,7 +70,7 @@ struct RecordField {
   FieldForm form = nullptr;  // nullptr: the value as it stands
   std::string_view what;     // the field in a refusal ("El importe del valor")
   // A fixed field's own text; such a field takes no value.
-  std::string_view fixed;
+  std::string_view fixed{};
   bool isFixed = false;
 };
 

@@ -1,0 +1,94 @@
+// The two records in which the Santa Fe gross-income agency receives the
+// perceptions an agent applied: the SiPRIB line (198 characters, its own
+// file "Percep_IB_StaFe.txt") and the SIRCAR line (eleven fields joined by
+// commas, 88 characters).
+//
+// Pure functions, thread-safe.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "frame/writer/field_forms.h"
+#include "frame/writer/record_layout.h"
+#include "prov_gross_income_exports/gross_income_rows.h"
+#include "prov_gross_income_exports/perception_forms.h"
+
+namespace tolv::ib {
+
+namespace siprib {
+
+inline constexpr std::string_view kFileName = "Percep_IB_StaFe.txt";
+
+// The 198-character line: a perception (operation 2) of the voucher, with
+// its amounts as stored and without sign.
+inline constexpr RecordLayout kLayout{198, {
+    fixedText("2"),
+    {10, Align::Left, field::slashedDate, "La fecha de la percepción"},
+    fixedText("030"),
+    fixedText("01"),
+    {1, Align::Left, field::asIs, "La letra del comprobante"},
+    {4, Align::Left, field::zeroFilled, "El punto de venta"},
+    {12, Align::Left, field::zeroFilled, "El número de comprobante"},
+    {10, Align::Left, field::slashedDate, "La fecha del comprobante"},
+    {15, Align::Left, field::commaAmount, "El monto del comprobante"},
+    fixedText("3"),
+    {11, Align::Left, field::cuitDigits, "El CUIT del cliente"},
+    fixedText("1"),
+    fixedText("1111111119"),
+    fixedText("1"),
+    fixedText("00"),
+    fixedText("0000000000,00"),
+    {13, Align::Left, field::commaAmount, "El importe de IVA"},
+    {15, Align::Left, field::commaAmount, "El monto sujeto a percepción"},
+    {5, Align::Left, field::commaAmount, "La alícuota"},
+    {15, Align::Left, field::commaAmount, "El importe percibido"},
+    fixedText("000000000,00"),
+    {15, Align::Left, field::commaAmount, "El importe percibido"},
+    fixedText("012"),
+    fixedText("0"),
+    fixedText("0000"),
+    blanks(6),
+    blanks(12),
+}};
+
+// The line of a row; the perception's date is the line's own with the date
+// kind "R", otherwise the voucher's. ValueRefused when a value does not fit.
+std::string line(const PerceptionRow& row, std::string_view fechaTipo);
+
+}  // namespace siprib
+
+namespace sircar {
+
+// The fields; the line joins them with commas, each at its width (a CUIT
+// stored shorter than eleven digits makes the line shorter).
+inline constexpr RecordLayout kLayout{78, {
+    {5, Align::Left, field::zeroFilled, "El número de línea"},
+    {3, Align::Left, field::asIs, "El tipo de comprobante"},
+    {1, Align::Left, field::asIs, "La letra del comprobante"},
+    {12, Align::Left, field::asIs, "El número de comprobante"},
+    {11, Align::Left, field::cuitDigits, "El CUIT del cliente"},
+    {10, Align::Left, field::slashedDate, "La fecha del comprobante"},
+    {12, Align::Left, form::signedPointAmount, "El monto sujeto a percepción"},
+    {6, Align::Left, form::signedPointAmount, "La alícuota"},
+    {12, Align::Left, form::signedPointAmount, "El importe percibido"},
+    fixedText("650"),
+    fixedText("921"),
+}};
+inline constexpr Delimiting kCommas{",", "", false};
+inline constexpr size_t kLineLength = 88;
+
+// The voucher type code of a voucher type's AFIP code: "001" invoices
+// (and any code not among the others), "002" debit notes, "102" credit
+// notes.
+std::string voucherType(std::string_view afipCode);
+
+// The line of a row, numbered `lineNumber` (1 for a run's first line).
+// Credit notes carry their amounts negative. ValueRefused when a value
+// does not fit.
+std::string line(const PerceptionRow& row, int64_t lineNumber);
+
+}  // namespace sircar
+
+}  // namespace tolv::ib

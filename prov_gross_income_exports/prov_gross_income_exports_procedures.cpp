@@ -1,11 +1,13 @@
 // One line per exported procedure of the provincial gross-income exports.
 #include "prov_gross_income_exports/prov_gross_income_exports_procedures.h"
 
+#include "prov_gross_income_exports/export_percep_realizadas.h"
 #include "prov_gross_income_exports/export_reten_sufridas.h"
 
 namespace tolv {
 
 void registerProvGrossIncomeExportsProcedures(ProcedureRegistry& registry) {
+  registry.add("Export:Percep_IB_Realizadas", Export_Percep_IB_Realizadas);
   registry.add("Export:Reten_IB", Export_Reten_IB);
 }
 

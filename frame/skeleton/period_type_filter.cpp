@@ -46,7 +46,8 @@ void PeriodTypeFilterExport::failWith(const std::string& text) {
 }
 
 uint8_t PeriodTypeFilterExport::forEachRow(const std::function<void()>& eachRow,
-                                           const std::function<std::string()>& describeRow) {
+                                           const std::function<std::string()>& describeRow,
+                                           std::string_view outcome) {
   // A period without lines gives an empty file; a statement that could not
   // be read must not look like one.
   if (SQL.EXEC(GLO_QUERY) != 0) {
@@ -63,8 +64,9 @@ uint8_t PeriodTypeFilterExport::forEachRow(const std::function<void()>& eachRow,
     try {
       eachRow();
     } catch (const ValueRefused& e) {
-      failWith(describeRow() + ": " + e.what() + ".|El archivo " + Writer.FILENAME +
-               " quedó incompleto y no debe presentarse.");
+      failWith(describeRow() + ": " + e.what() + "." +
+               (outcome.empty() ? "|El archivo " + Writer.FILENAME + " quedó incompleto y no debe presentarse."
+                                : std::string(outcome)));
       return kLevelNotify;
     }
   }

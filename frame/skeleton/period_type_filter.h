@@ -59,9 +59,12 @@ class PeriodTypeFilterExport : public ProgressProcedure {
   // refuses, or a read that fails on the way, shows the "Error" box and
   // fails the run; a row whose value its field cannot take is told naming
   // the row through `describeRow` and the writer's file as incomplete, and
-  // fails the run too. kLevelBenign when every row was handled,
-  // kLevelNotify otherwise (return it from TakeRecord).
-  uint8_t forEachRow(const std::function<void()>& eachRow, const std::function<std::string()>& describeRow);
+  // fails the run too. The box ends by telling that the writer's file is
+  // incomplete, or with `outcome` when given (an export writing a file of
+  // its own: "|No se generó el archivo ..."). kLevelBenign when every row
+  // was handled, kLevelNotify otherwise (return it from TakeRecord).
+  uint8_t forEachRow(const std::function<void()>& eachRow, const std::function<std::string()>& describeRow,
+                     std::string_view outcome = {});
   // Shows the "Error" box with the text and fails the run: the window
   // closes without offering the file.
   void failWith(const std::string& text);

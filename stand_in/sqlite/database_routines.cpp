@@ -10,6 +10,7 @@ void registerCtasContablesGenerar();
 void registerAfiliacionFunctions();
 void registerFactApocrifasImport();
 void registerPadronIibbImport();
+void registerPercepIibbFunctions();
 
 void registerDatabaseRoutines() {
   static std::once_flag once;
@@ -19,6 +20,7 @@ void registerDatabaseRoutines() {
     registerAfiliacionFunctions();
     registerFactApocrifasImport();
     registerPadronIibbImport();
+    registerPercepIibbFunctions();
   });
 }
 

@@ -78,9 +78,7 @@ std::string wholeNumberForm(std::string_view text, int width) {
 
 std::string caiForm(std::string_view cai) { return wholeNumberForm(sub(cai, 1, kCaiWidth), kCaiWidth); }
 
-std::string dateForm(DayNumber date) { return dateDigits(date); }
-
-Decimal amountFromForm(std::string_view form) {
+Decimal amountOfUnsignedForm(std::string_view form) {
   __int128 units = 0;
   for (char c : form) {
     if (c < '0' || c > '9') return Decimal::fromUnits(0, 2);
@@ -112,7 +110,7 @@ uint8_t WrittenTotals::AccumulateTotals(std::span<const std::string> line) {
   ++count_;
   for (Column& c : columns_) {
     if (c.number < 1 || static_cast<size_t>(c.number) > line.size()) continue;
-    c.total += amountFromForm(line[static_cast<size_t>(c.number) - 1]);
+    c.total += amountOfUnsignedForm(line[static_cast<size_t>(c.number) - 1]);
   }
   return 0;
 }

@@ -79,14 +79,13 @@ std::string wholeNumberForm(std::string_view text, int width);
 inline constexpr int kCaiWidth = 14;
 std::string caiForm(std::string_view cai);
 
-// Date: yyyymmdd; no date (day number 0) is "00000000".
+// Dates are the frame's dateDigits: yyyymmdd, "00000000" for no date.
 inline constexpr std::string_view kEmptyDate = "00000000";
-std::string dateForm(DayNumber date);
 
-// An amount read back from its form: the text as a whole number of cents
-// (the sign and anything but digits are not part of a form; a form with
-// anything else reads as 0).
-Decimal amountFromForm(std::string_view form);
+// An amount read back from its unsigned form (amountForm): the text as a
+// whole number of cents. A sign and anything but digits are not part of
+// that form: a text with anything else reads as 0.
+Decimal amountOfUnsignedForm(std::string_view form);
 
 // ---------------------------------------------------------------- refusal box
 

@@ -8,6 +8,7 @@
 #include "afip_info/afip_conventions.h"
 #include "frame/skeleton/procedure_skeleton.h"
 #include "frame/writer/export_forms.h"
+#include "frame/writer/fixed_forms.h"
 #include "platform/datalib.h"
 
 namespace tolv {
@@ -75,7 +76,7 @@ std::array<std::string, kValues> lineValues(const CBTES_Record& voucher, std::st
   // A voucher with less VAT than the minimum is reported without the
   // fields that identify it; one with exactly the minimum is identified.
   const bool identified = !(total < minimum);
-  const std::string date = afip::dateForm(voucher.Fecha);  // yyyymmdd
+  const std::string date = dateDigits(voucher.Fecha);  // yyyymmdd
   return {
       identified ? sub(typeCode, 1, 2) : "00",
       identified ? afip::digitsForm(voucher.Id_Sucursal, 4, 0) : "0000",

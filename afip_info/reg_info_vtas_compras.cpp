@@ -33,12 +33,6 @@ RegInfoVtasCompras::RegInfoVtasCompras() : RegInfoProcedure(kProcedureName, kWin
   SalesNumberedOnly = true;
 }
 
-void RegInfoVtasCompras::AddColumns() {
-  RegInfoProcedure::AddColumns();
-  for (size_t i = 0; i < kDispatchRateColumns; ++i)
-    addColumn(VarRef::text(DispatchRateLine[i]), "", kDispatchRateWidths[i], "T", "L", kDispatchRateLine);
-}
-
 uint8_t RegInfoVtasCompras::EmptyInit() {
   // Before the user can choose anything: a type without its kind, origin or
   // tax would put its amounts in no column of either book.

@@ -46,12 +46,6 @@ inline constexpr std::string_view kPurchasesFile = "Compras.txt";
 inline constexpr std::string_view kPurchaseRatesFile = "Compras_Alicuotas.txt";
 inline constexpr std::string_view kDispatchRatesFile = "Despachos_Alicuotas.txt";
 
-// The customs-dispatch rate line, declared after line types 1, 0, 3 and 4
-// (whose layouts are the regime's): dispatch number, base, rate code, VAT.
-inline constexpr uint8_t kDispatchRateLine = 5;
-inline constexpr size_t kDispatchRateColumns = 4;  // 50 characters
-inline constexpr std::array<uint16_t, kDispatchRateColumns> kDispatchRateWidths = {16, 15, 4, 15};
-
 // The count of perception and tax types that lack their kind, origin or tax.
 inline constexpr std::string_view kUnconfiguredTypesStatement =
     "SELECT COUNT(*) FROM Cbtes_Reten_Tipos  WHERE (ISNULL(Tipo,'') = '' OR ISNULL(Origen,'') = '' OR "
@@ -65,20 +59,15 @@ class RegInfoVtasCompras : public RegInfoProcedure {
  public:
   RegInfoVtasCompras();
 
-  // Line types 1, 0, 3, 4 and then 5 (63 columns).
-  void AddColumns() override;
   // Refuses to open while a perception or tax type is unconfigured.
   uint8_t EmptyInit() override;
 
-  // The customs-dispatch rate line's fields (line type 5).
-  std::array<std::string, regime::fixed::kDispatchRateColumns> DispatchRateLine;
-
   // The sales files (regime_fixed_sales_records.cpp).
   uint8_t Procesar_Ventas() override;
-  // The purchases files: "Compras.txt" (line type 0), then
-  // "Compras_Alicuotas.txt" (line type 4, the rate lines of every voucher
-  // but the customs dispatches) and "Despachos_Alicuotas.txt" (line type 5,
-  // those of the dispatches, whose RateLine::dispatch holds the number);
+  // The purchases files: "Compras.txt", then "Compras_Alicuotas.txt" (the
+  // rate lines of every voucher but the customs dispatches) and
+  // "Despachos_Alicuotas.txt" (kDispatchRateLine, those of the dispatches,
+  // whose RateLine::dispatch holds the number);
   // defined in regime_fixed_purchases_records.cpp. Through writeBook, with
   // Book::Purchases and the two rates files. 0 when done; 1 when it stopped.
   uint8_t Procesar_Compras() override;

@@ -13,6 +13,7 @@ RegInfoVtasComprasCsv::RegInfoVtasComprasCsv() : RegInfoProcedure(kProcedureName
   DefaultOutputName = std::string(kInitialFile);
   WriterOptions.separator = ";";
   WriterOptions.qualifierT = "\"";
+  Delimited = Delimiting{";", "\"", true};
   WriterOptions.deleteFirst = 1;
   WriterOptions.withHeader = 0;
 }

@@ -12,6 +12,8 @@
 #include "afip_info/afip_conventions.h"
 #include "afip_info/regime_forms.h"
 #include "frame/lifetime/debug_trace.h"
+#include "frame/writer/export_forms.h"
+#include "frame/writer/fixed_forms.h"
 #include "platform/datalib.h"
 
 namespace tolv::regime::fixed {
@@ -30,7 +32,7 @@ bool oneOf(std::string_view code, std::initializer_list<std::string_view> codes)
 }
 
 // The trace labels of the purchases line's fields: number, positions, name.
-constexpr std::array<std::string_view, kPurchaseColumns> kFieldLabels = {
+constexpr std::array<std::string_view, kPurchaseLine.size()> kFieldLabels = {
     "01(001:008).Fecha_Comp",     "02(009:011).Tipo_Comp",     "03(012:016).Punto_Vta",
     "04(017:036).Nro_doc",        "05(037:052).Despacho",      "06(053:054).Tipo_Resp",
     "07(055:074).Cuit",           "08(075:104).Ape_Nom",       "09(105:119).Imp_total",
@@ -48,24 +50,6 @@ std::string refusal(std::string text, int32_t idTrans) {
 }  // namespace
 
 // ---------------------------------------------------------------- the six sums
-
-int purchaseSumColumn(PurchaseSum sum) {
-  switch (sum) {
-    case PurchaseSum::VatPerceptions:
-      return 12;
-    case PurchaseSum::GrossIncome:
-      return 14;
-    case PurchaseSum::InternalTaxes:
-      return 16;
-    case PurchaseSum::Municipal:
-      return 15;
-    case PurchaseSum::National:
-      return 13;
-    case PurchaseSum::OtherTaxes:
-      return 22;
-  }
-  return 0;
-}
 
 std::string purchaseSumStatement(int32_t idTrans, PurchaseSum sum) {
   const std::string id = sqlNumber(int64_t{idTrans});
@@ -138,7 +122,6 @@ PurchaseOutcome makePurchaseVoucher(const RateCodeRoutine& rateCode) {
 
   const Decimal& rate = CBT.Cotizacion;
   PurchaseVoucher v;
-  std::array<std::string, kPurchaseColumns>& f = v.line;
   try {
     const std::string type = typeCode(CBTT.Id_Tributario);
     const bool dispatch = type == kDispatchTypeCode;
@@ -211,49 +194,64 @@ PurchaseOutcome makePurchaseVoucher(const RateCodeRoutine& rateCode) {
         !entry(amountForm(netTotal, rate), "0000", std::string(kZeros)))
       return outcome;
 
-    f[0] = dateForm(CBT.Fecha_Imputacion);
-    f[1] = type;
-    f[2] = dispatch ? "00000" : CBT.Id_Sucursal == 0 ? "00001" : pointOfSaleForm(CBT.Id_Sucursal);
-    f[3] = dispatch ? std::string(20, '0') : voucherNumberForm(CBT.Comprobante_Nro);
-    f[4] = despacho;
-    f[5] = docCode;
-    f[6] = docNumber;
-    f[7] = sub(CBT.Destinatario, 1, 30);
-    f[8] = dispatch && netTotal.isZero() ? amountForm(CBT.Imp_Total * rate + dispatchBase, Decimal(1))
-                                         : amountForm(CBT.Imp_Total, rate);
-    f[9] = amountForm(CBT.Imp_NoGravado, rate);
-    f[10] = amountForm(CBT.Imp_Exento, rate);
-    f[20] = amountForm(vatTotal, rate);
-
-    for (PurchaseSum sum : kPurchaseSums) {
-      const int n = static_cast<int>(sum);
-      const std::string statement = purchaseSumStatement(idTrans, sum);
+    // The six sums, in the order they are run; each is converted with the
+    // voucher's exchange rate.
+    std::array<std::string, kPurchaseSums.size()> sums;
+    for (size_t i = 0; i < kPurchaseSums.size(); ++i) {
+      const int n = static_cast<int>(kPurchaseSums[i]);
+      const std::string statement = purchaseSumStatement(idTrans, kPurchaseSums[i]);
       GLO_QUERY = statement;
       DebugTrace(0, std::string(kTracePrefix) + "GLO:Query(" + std::to_string(n) + "): " + statement);
       // A sum the engine could not give would put the voucher's
       // perceptions down as none: the voucher is refused instead.
       if (XRESP(statement) != 0) {
         outcome.refusal = refusal(
-            "No se pudieron sumar las percepciones e impuestos del comprobante. " + failureText(lastDataError()),
-            idTrans);
+            "No se pudieron sumar las percepciones e impuestos del comprobante. " + dataFailureText(), idTrans);
         return outcome;
       }
       const Decimal amount = numberFromText(XR.C1);
       trace("Importe$(" + std::to_string(n) + "): " + amount.toShortString());
       // A negative sum keeps its minus in the first position, followed by
       // 14 digits: the sign rule of the VAT perceptions of type "060".
-      f[static_cast<size_t>(purchaseSumColumn(sum)) - 1] = amountForm(amount, rate);
+      sums[i] = amountForm(amount, rate);
     }
+    auto sum = [&](PurchaseSum which) {
+      for (size_t i = 0; i < kPurchaseSums.size(); ++i)
+        if (kPurchaseSums[i] == which) return sums[i];
+      return std::string(kZeros);
+    };
 
-    if (purchaseWithoutNonTaxed(type)) {
-      f[9] = kZeros;
-      f[10] = kZeros;
-    }
-    f[16] = sub(VMON.Id_Tributario, 1, 3);
-    f[17] = afip::exchangeRateForm(rate);
-    f[18] = std::to_string(v.rates.size());
-    f[19] = purchaseOperationCode(type, CBT.Imp_Exento, CBT.Imp_NoGravado);
-    f[22] = purchaseInfo(type, EPRE.CUIT, EPRE.Razon_Social);
+    const bool zeroed = purchaseWithoutNonTaxed(type);
+    v.values = {
+        dateDigitsOrBlanks(CBT.Fecha_Imputacion),
+        type,
+        dispatch ? "00000" : CBT.Id_Sucursal == 0 ? "00001" : pointOfSaleForm(CBT.Id_Sucursal),
+        dispatch ? std::string(20, '0') : voucherNumberForm(CBT.Comprobante_Nro),
+        despacho,
+        docCode,
+        docNumber,
+        sub(CBT.Destinatario, 1, 30),
+        dispatch && netTotal.isZero() ? amountForm(CBT.Imp_Total * rate + dispatchBase, Decimal(1))
+                                      : amountForm(CBT.Imp_Total, rate),
+        zeroed ? std::string(kZeros) : amountForm(CBT.Imp_NoGravado, rate),
+        zeroed ? std::string(kZeros) : amountForm(CBT.Imp_Exento, rate),
+        sum(PurchaseSum::VatPerceptions),
+        sum(PurchaseSum::National),
+        sum(PurchaseSum::GrossIncome),
+        sum(PurchaseSum::Municipal),
+        sum(PurchaseSum::InternalTaxes),
+        sub(VMON.Id_Tributario, 1, 3),
+        afip::exchangeRateForm(rate),
+        std::to_string(v.rates.size()),
+        purchaseOperationCode(type, CBT.Imp_Exento, CBT.Imp_NoGravado),
+        amountForm(vatTotal, rate),
+        sum(PurchaseSum::OtherTaxes),
+        purchaseInfo(type, EPRE.CUIT, EPRE.Razon_Social),
+    };
+    v.line = kPurchaseLine.line(v.values);
+  } catch (const ValueRefused& e) {
+    outcome.refusal = refusal(std::string(e.what()) + ".", idTrans) + "|El comprobante no se informa.";
+    return outcome;
   } catch (const DecimalOverflow& e) {
     // The forms say what did not fit ("el importe 1234.5 no cabe ..."); the
     // voucher goes to no file rather than with a field that lies.
@@ -269,7 +267,7 @@ PurchaseOutcome makePurchaseVoucher(const RateCodeRoutine& rateCode) {
 void traceWrittenPurchase(const PurchaseVoucher& v, int32_t idTrans) {
   trace("REGISTRO.");
   trace("CBT:Id_Trans(Reg): " + std::to_string(idTrans));
-  for (size_t i = 0; i < kPurchaseColumns; ++i) trace(std::string(kFieldLabels[i]) + ": " + clip(v.line[i]));
+  for (size_t i = 0; i < kFieldLabels.size(); ++i) trace(std::string(kFieldLabels[i]) + ": " + clip(v.values[i]));
 }
 
 }  // namespace tolv::regime::fixed
@@ -309,22 +307,16 @@ uint8_t RegInfoVtasCompras::Procesar_Compras() {
       refuse(*outcome.refusal);
       return;
     }
-    PurchaseLine = outcome.voucher->line;
-    writeLine(kPurchaseLine);
-    RateLines.insert(RateLines.end(), outcome.voucher->rates.begin(), outcome.voucher->rates.end());
+    writeVoucher(outcome.voucher->line, outcome.voucher->rates, CBT.Fecha_Imputacion);
     traceWrittenPurchase(*outcome.voucher, idTrans);
-    showLine(PurchaseLine[0], PurchaseLine[7]);
   };
   auto purchaseRate = [this, &stopped](const RateLine& r) {
     if (stopped != 0 || isDispatchRate(r)) return;
-    PurchaseRateLine = {r.typeCode,       r.pointOfSale, r.voucherNumber, r.documentCode,
-                        r.documentNumber, r.base,        r.rateCode,      r.vat};
-    writeLine(kPurchaseRateLine);
+    writePurchaseRate(r);
   };
   auto dispatchRate = [this, &stopped](const RateLine& r) {
     if (stopped != 0 || !isDispatchRate(r)) return;
-    DispatchRateLine = {r.dispatch, r.base, r.rateCode, r.vat};
-    writeLine(kDispatchRateLine);
+    writeRecord(kDispatchRateLine.line({r.dispatch, r.base, r.rateCode, r.vat}));
   };
 
   // The purchases file is complete before the rates files are opened; each

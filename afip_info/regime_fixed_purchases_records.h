@@ -36,21 +36,19 @@ inline constexpr std::string_view kDispatchTypeCode = "066";
 
 // The sums of a voucher's rows of Cbtes_Reten by the kind of their type,
 // numbered as the builder's traces number them ("GLO:Query(2)" and so on).
-// The conditions exclude one another: a row counts in one column at most.
+// The conditions exclude one another: a row counts in one field at most.
 enum class PurchaseSum : int {
-  VatPerceptions = 2,  // origin 'N', tax 'V'   -> column 12 Imp_Percep_IVA
-  GrossIncome = 3,     // origin 'P', tax 'B'   -> column 14 Perc_IB
-  InternalTaxes = 4,   // type 'O', tax 'I'     -> column 16 Imp_Int
-  Municipal = 5,       // origin 'M', tax 'O'   -> column 15 Perc_Muni
-  National = 6,        // origin 'N', tax 'O'   -> column 13 Perp_Nac
-  OtherTaxes = 7,      // type, origin, tax 'O' -> column 22 Otros_Tributos
+  VatPerceptions = 2,  // origin 'N', tax 'V'   -> Imp_Percep_IVA
+  GrossIncome = 3,     // origin 'P', tax 'B'   -> Perc_IB
+  InternalTaxes = 4,   // type 'O', tax 'I'     -> Imp_Int
+  Municipal = 5,       // origin 'M', tax 'O'   -> Perc_Muni
+  National = 6,        // origin 'N', tax 'O'   -> Perp_Nac
+  OtherTaxes = 7,      // type, origin, tax 'O' -> Otros_Tributos
 };
 // In the order the builder runs them.
 inline constexpr std::array<PurchaseSum, 6> kPurchaseSums = {
     PurchaseSum::VatPerceptions, PurchaseSum::GrossIncome, PurchaseSum::InternalTaxes,
     PurchaseSum::Municipal,      PurchaseSum::National,    PurchaseSum::OtherTaxes};
-// The purchases-line column (1-based) that a sum fills.
-int purchaseSumColumn(PurchaseSum sum);
 // The statement of a sum for the voucher `idTrans`, as the system runs it.
 std::string purchaseSumStatement(int32_t idTrans, PurchaseSum sum);
 
@@ -84,10 +82,12 @@ std::string purchaseInfo(std::string_view typeCode, std::string_view companyCuit
 // dispatch's) rather than to "Compras_Alicuotas.txt".
 inline bool isDispatchRate(const RateLine& rate) { return rate.typeCode == kDispatchTypeCode; }
 
-// A purchase made whole: its line's 23 fields and its rate entries, in the
-// order slot 1, 2, 3 and then the zero-VAT entry.
+// A purchase made whole: its line (kPurchaseLine), the line's 23 values (for
+// the traces) and its rate entries, in the order slot 1, 2, 3 and then the
+// zero-VAT entry.
 struct PurchaseVoucher {
-  std::array<std::string, kPurchaseColumns> line;
+  std::string line;
+  std::array<std::string, kPurchaseLine.size()> values;
   std::vector<RateLine> rates;
 };
 

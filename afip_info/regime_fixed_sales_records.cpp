@@ -11,6 +11,7 @@
 #include "afip_info/reg_info_vtas_compras.h"
 #include "afip_info/regime_forms.h"
 #include "frame/lifetime/debug_trace.h"
+#include "frame/writer/fixed_forms.h"
 #include "platform/datalib.h"
 
 namespace tolv {
@@ -22,10 +23,10 @@ namespace {
 
 // The operation code, the later rule winning: "0"; "E" with an exempt
 // amount; "N" with a non-taxed amount in the line; "X" for type "019".
-std::string operationCode(std::string_view type, const std::string& nonTaxedForm) {
+std::string operationCode(std::string_view type, bool nonTaxedShown) {
   std::string code = "0";
   if (!CBT.Imp_Exento.isZero()) code = "E";
-  if (!amountOfForm(nonTaxedForm).isZero()) code = "N";
+  if (nonTaxedShown) code = "N";
   if (type == "019") code = "X";
   return code;
 }
@@ -34,19 +35,15 @@ std::string operationCode(std::string_view type, const std::string& nonTaxedForm
 // voucher without one), else yyyymmdd.
 std::string dueDate(std::string_view type) {
   if (salesWithoutDueDate(type) || type == "060") return std::string(afip::kEmptyDate);
-  return afip::dateForm(CBT.Fecha_Venc);
+  return dateDigits(CBT.Fecha_Venc);
 }
 
 }  // namespace
 
 uint8_t RegInfoVtasCompras::Procesar_Ventas() {
   DebugTrace(0, "Procesar_Ventas");
-  return writeBook(Book::Sales, kSalesFile, [this] { salesVoucher(); },
-                   {RatesFile{kSalesRatesFile, [this](const RateLine& r) {
-                                SalesRateLine = {r.typeCode, r.pointOfSale, r.voucherNumber,
-                                                 r.base,     r.rateCode,    r.vat};
-                                writeLine(kSalesRateLine);
-                              }}});
+  return writeBook(Book::Sales, kSalesFile, kSalesRatesFile, [this] { salesVoucher(); },
+                   [this](const RateLine& r) { writeSalesRate(r); });
 }
 
 void RegInfoVtasCompras::salesVoucher() {
@@ -61,7 +58,7 @@ void RegInfoVtasCompras::salesVoucher() {
     return;
   }
 
-  std::array<std::string, kSalesColumns> f;
+  std::string line;
   std::vector<RateLine> lines;
   try {
     const std::string type = typeCode(CBTT.Id_Tributario);
@@ -69,15 +66,16 @@ void RegInfoVtasCompras::salesVoucher() {
     lines = voucherRateLines(type, pointOfSaleForm(SUC.Sucursal_Nro), true, idTrans);
     Decimal internalTaxes(15, 2);
     if (!internalTaxSum(idTrans, internalTaxes)) return;
-    f = salesLineFields(type, internalTaxes, lines.size());
-    f[19] = operationCode(type, f[9]);
-    f[21] = dueDate(type);
+    line = salesLine(type, internalTaxes, lines.size(), operationCode(type, nonTaxedShown()), dueDate(type));
   } catch (const DecimalOverflow& e) {
+    refuseOverflow(e, idTrans);
+    return;
+  } catch (const ValueRefused& e) {
     refuseOverflow(e, idTrans);
     return;
   }
 
-  writeSalesVoucher(f, lines);
+  writeVoucher(line, lines, CBT.Fecha);
 }
 
 }  // namespace tolv

@@ -4,6 +4,8 @@
 #include <array>
 #include <utility>
 
+#include "frame/writer/fixed_forms.h"
+
 namespace tolv::regime {
 
 namespace {
@@ -35,11 +37,10 @@ const Decimal kCuitFloor(int64_t{10000000000});  // an 11-digit CUIT and above
 }  // namespace
 
 std::string amountForm(const Decimal& amount, const Decimal& exchangeRate) {
-  const Decimal converted = amount * exchangeRate;
-  return checkedForm(converted * Decimal(100), "n015", "el importe", converted);
+  return centsWithSign(amount * exchangeRate, 15, "el importe");
 }
 
-Decimal amountOfForm(std::string_view form) { return numberFromText(form) / Decimal(100); }
+Decimal amountOfSignedForm(std::string_view form) { return numberFromText(form) / Decimal(100); }
 
 std::string typeCode(std::string_view afipTypeCode) {
   return checkedForm(Decimal(longFromText(afipTypeCode)), "N03", "el código de comprobante");
@@ -52,8 +53,6 @@ std::string voucherNumberForm(int64_t number) {
 }
 
 std::string rateKey(const Decimal& rate) { return checkedForm(rate * Decimal(100), "n04", "la alícuota", rate); }
-
-std::string dateForm(DayNumber date) { return format(int64_t{date}, "D12"); }
 
 std::optional<std::string> afipRateCode(std::string_view key) {
   static const std::array<std::pair<std::string_view, std::string_view>, 6> kCodes = {{

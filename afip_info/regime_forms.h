@@ -25,13 +25,14 @@ namespace tolv::regime {
 // An amount that the layout fixes at zero: 15 zeros.
 inline constexpr std::string_view kZeros = "000000000000000";
 
-// The amount times the exchange rate, in cents, zero-filled in 15
-// characters: 1234.56 at rate 1 is "000000000123456". A negative amount
-// keeps its minus sign in the first position ("-00000000012345").
+// The amount times the exchange rate in the frame's cents with their sign,
+// 15 characters: 1234.56 at rate 1 is "000000000123456", and a negative
+// amount keeps its minus sign in the first position ("-00000000012345").
+// ValueRefused when it does not fit.
 std::string amountForm(const Decimal& amount, const Decimal& exchangeRate);
-// The amount back from its form, in cents divided by 100 (0 for a text that
-// is not a number).
-Decimal amountOfForm(std::string_view form);
+// The amount back from that signed form, in cents divided by 100 (0 for a
+// text that is not a number).
+Decimal amountOfSignedForm(std::string_view form);
 
 // The voucher type's AFIP code read as a number, in 3 digits ("1" and "01"
 // give "001"; a blank or non-numeric code gives "000").
@@ -41,8 +42,7 @@ std::string pointOfSaleForm(int64_t number);
 std::string voucherNumberForm(int64_t number);
 // A VAT rate in hundredths in 4 digits: 21.00 is "2100", 2.5 is "0250".
 std::string rateKey(const Decimal& rate);
-// A date as yyyymmdd; no date gives 8 blanks.
-std::string dateForm(DayNumber date);
+// Dates are the frame's dateDigitsOrBlanks: yyyymmdd, 8 blanks for no date.
 
 // The AFIP rate code of a rate key: "0000" -> "0003", "1050" -> "0004",
 // "2100" -> "0005", "2700" -> "0006", "0500" -> "0008", "0250" -> "0009";

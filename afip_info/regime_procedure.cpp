@@ -12,23 +12,13 @@
 #include "afip_info/regime_forms.h"
 #include "frame/lifetime/debug_trace.h"
 #include "frame/writer/export_forms.h"
+#include "frame/writer/fixed_forms.h"
 #include "frame/writer/output_name.h"
 #include "platform/datalib.h"
 #include "platform/siblings.h"
 
 namespace tolv {
 namespace regime {
-
-const std::array<uint16_t, kSalesColumns> kSalesWidths = {
-    8, 3, 5, 20, 20, 2, 20, 30,              // date .. name
-    15, 15, 15, 15, 15, 15, 15, 15,          // total .. internal taxes
-    3, 10, 1, 1, 15, 8};                     // currency .. due date
-const std::array<uint16_t, kPurchaseColumns> kPurchaseWidths = {
-    8, 3, 5, 20, 16, 2, 20, 30,              // date .. name
-    15, 15, 15, 15, 15, 15, 15, 15,          // total .. internal taxes
-    3, 10, 1, 1, 15, 15, 56};                // currency .. info
-const std::array<uint16_t, kSalesRateColumns> kSalesRateWidths = {3, 5, 20, 15, 4, 15};
-const std::array<uint16_t, kPurchaseRateColumns> kPurchaseRateWidths = {3, 5, 20, 2, 20, 15, 4, 15};
 
 const std::string kPurchaseInfo = "00000000000" + std::string(30, ' ') + "000000000000000";
 
@@ -75,10 +65,6 @@ std::string internalTaxStatement(int32_t idTrans) {
          sqlNumber(int64_t{idTrans}) + " AND R.ID_TIPO_RETEN = T.ID_TIPO_RETEN AND T.Tipo_Imp = 'I'";
 }
 
-std::string failureText(const DataError& error) {
-  return error.engineMessage.empty() ? error.text : error.engineMessage;
-}
-
 }  // namespace regime
 
 using namespace regime;
@@ -118,16 +104,6 @@ RegInfoProcedure::~RegInfoProcedure() {
   } catch (const std::exception&) {
     // A destructor must not throw; the data library has reported the failure.
   }
-}
-
-void RegInfoProcedure::AddColumns() {
-  for (size_t i = 0; i < kSalesColumns; ++i) addColumn(VarRef::text(SalesLine[i]), "", kSalesWidths[i], "T", "L", kSalesLine);
-  for (size_t i = 0; i < kPurchaseColumns; ++i)
-    addColumn(VarRef::text(PurchaseLine[i]), "", kPurchaseWidths[i], "T", "L", kPurchaseLine);
-  for (size_t i = 0; i < kSalesRateColumns; ++i)
-    addColumn(VarRef::text(SalesRateLine[i]), "", kSalesRateWidths[i], "T", "L", kSalesRateLine);
-  for (size_t i = 0; i < kPurchaseRateColumns; ++i)
-    addColumn(VarRef::text(PurchaseRateLine[i]), "", kPurchaseRateWidths[i], "T", "L", kPurchaseRateLine);
 }
 
 void RegInfoProcedure::InitOwnControls() {
@@ -232,7 +208,7 @@ bool RegInfoProcedure::switchOutput(std::string_view file) {
   }
   for (int i = 0; i < (opens > 0 ? opens : 1); ++i) {
     if (ACCESS_ARCHIVOASCII.Open() != 0) {
-      message("No se pudo abrir el archivo de exportación.|Archivo: " + name + "|" + failureText(lastDataError()),
+      message("No se pudo abrir el archivo de exportación.|Archivo: " + name + "|" + dataFailureText(),
               "Error", MessageIcon::Exclamation);
       return false;
     }
@@ -287,7 +263,7 @@ bool RegInfoProcedure::runVoucherSelection(Book book) {
   DebugTrace(0, GLO_QUERY);
   if (SQL.EXEC(GLO_QUERY) == 0) return true;
   // Empty files would pass for a period without vouchers.
-  message("No se pudieron leer los comprobantes a informar.|" + failureText(SQL.LastError()), "Error",
+  message("No se pudieron leer los comprobantes a informar.|" + dataFailureText(), "Error",
           MessageIcon::Exclamation);
   return false;
 }
@@ -296,7 +272,7 @@ bool RegInfoProcedure::nextVoucher(bool& failed) {
   int rc = SQL.NEXT();
   if (rc == 0) return true;
   if (rc != kErrRecordNotAvailable) {
-    message("No se pudieron leer los comprobantes a informar.|" + failureText(SQL.LastError()), "Error",
+    message("No se pudieron leer los comprobantes a informar.|" + dataFailureText(), "Error",
             MessageIcon::Exclamation);
     failed = true;
   }
@@ -349,7 +325,7 @@ bool RegInfoProcedure::internalTaxSum(int32_t idTrans, Decimal& sum) {
   // The internal taxes go to their own column, the other perceptions to
   // theirs: a sum the engine could not give would put them in the wrong one.
   if (XRESP(internalTaxStatement(idTrans)) != 0) {
-    refuse("No se pudieron sumar los impuestos internos. " + failureText(lastDataError()) + "|Transacción: " +
+    refuse("No se pudieron sumar los impuestos internos. " + dataFailureText() + "|Transacción: " +
            std::to_string(idTrans));
     return false;
   }
@@ -359,52 +335,55 @@ bool RegInfoProcedure::internalTaxSum(int32_t idTrans, Decimal& sum) {
   return true;
 }
 
-std::array<std::string, kSalesColumns> RegInfoProcedure::salesLineFields(const std::string& type,
-                                                                         const Decimal& internalTaxes,
-                                                                         size_t rateLines) {
+bool RegInfoProcedure::nonTaxedShown() const {
+  return !amountOfSignedForm(amountForm(CBT.Imp_NoGravado, CBT.Cotizacion)).isZero();
+}
+
+std::string RegInfoProcedure::salesLine(const std::string& type, const Decimal& internalTaxes, size_t rateLines,
+                                        const std::string& operationCode, const std::string& dueDate) {
   const Decimal& rate = CBT.Cotizacion;
   const Document doc = salesDocument(type, IVA.Id_Tributario, CBT.Cuit, CBT.Imp_Total, CLI.Doc_Nro);
-  std::array<std::string, kSalesColumns> f;
-  f[0] = dateForm(CBT.Fecha);
-  f[1] = type;
-  f[2] = pointOfSaleForm(SUC.Sucursal_Nro);
-  f[3] = voucherNumberForm(CBT.Comprobante_Nro);
-  f[4] = f[3];
-  f[5] = sub(doc.code, 1, 2);
-  f[6] = documentNumberForm(doc.cuit);
-  f[7] = sub(CBT.Destinatario, 1, 30);
-  f[8] = amountForm(CBT.Imp_Total, rate);
-  f[9] = amountForm(CBT.Imp_NoGravado, rate);
-  f[10] = kZeros;
-  f[11] = amountForm(CBT.Imp_Exento, rate);
-  f[12] = kZeros;
-  f[13] = amountForm(CBT.Imp_Percep - internalTaxes, rate);
-  f[14] = kZeros;
-  f[15] = amountForm(internalTaxes, rate);
-  f[16] = sub(VMON.Id_Tributario, 1, 3);
-  f[17] = afip::exchangeRateForm(rate);
-  f[18] = std::to_string(rateLines);
-  f[19] = !amountOfForm(f[9]).isZero() ? "N" : !CBT.Imp_Exento.isZero() ? "E" : "";
-  f[20] = kZeros;
-  f[21] = salesWithoutDueDate(type) ? "00000000" : dateForm(CBT.Fecha_Venc);
-  return f;
+  const std::string number = voucherNumberForm(CBT.Comprobante_Nro);
+  return record(kSalesLine, {
+                                dateDigitsOrBlanks(CBT.Fecha),
+                                type,
+                                pointOfSaleForm(SUC.Sucursal_Nro),
+                                number,
+                                number,
+                                sub(doc.code, 1, 2),
+                                documentNumberForm(doc.cuit),
+                                CBT.Destinatario,
+                                amountForm(CBT.Imp_Total, rate),
+                                amountForm(CBT.Imp_NoGravado, rate),
+                                amountForm(CBT.Imp_Exento, rate),
+                                amountForm(CBT.Imp_Percep - internalTaxes, rate),
+                                amountForm(internalTaxes, rate),
+                                sub(VMON.Id_Tributario, 1, 3),
+                                afip::exchangeRateForm(rate),
+                                std::to_string(rateLines),
+                                operationCode,
+                                dueDate,
+                            });
 }
 
-void RegInfoProcedure::writeSalesVoucher(const std::array<std::string, kSalesColumns>& fields,
-                                         const std::vector<RateLine>& lines) {
-  SalesLine = fields;
-  writeLine(kSalesLine);
+void RegInfoProcedure::writeVoucher(const std::string& line, const std::vector<RateLine>& lines, DayNumber date) {
+  writeRecord(line);
   RateLines.insert(RateLines.end(), lines.begin(), lines.end());
-  showLine(SalesLine[0], SalesLine[7]);
-}
-
-void RegInfoProcedure::showLine(const std::string& date, const std::string& name) {
-  Fecha_Comp = sub(date, 1, 8);
-  Ape_Nom = sub(name, 1, 30);
+  Fecha_Comp = sub(dateDigitsOrBlanks(date), 1, 8);
+  Ape_Nom = sub(CBT.Destinatario, 1, 30);
   Reset(false);
 }
 
-void RegInfoProcedure::refuseOverflow(const DecimalOverflow& e, int32_t idTrans) {
+void RegInfoProcedure::writeSalesRate(const RateLine& r) {
+  writeRecord(record(kSalesRateLine, {r.typeCode, r.pointOfSale, r.voucherNumber, r.base, r.rateCode, r.vat}));
+}
+
+void RegInfoProcedure::writePurchaseRate(const RateLine& r) {
+  writeRecord(record(kPurchaseRateLine, {r.typeCode, r.pointOfSale, r.voucherNumber, r.documentCode,
+                                         r.documentNumber, r.base, r.rateCode, r.vat}));
+}
+
+void RegInfoProcedure::refuseOverflow(const std::exception& e, int32_t idTrans) {
   // The forms say what did not fit ("el importe 1234.5 no cabe ..."); the
   // voucher goes to neither file rather than with a field that lies.
   std::string what = e.what();

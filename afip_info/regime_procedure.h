@@ -18,6 +18,9 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -25,28 +28,70 @@
 
 #include "frame/skeleton/procedure_skeleton.h"
 #include "frame/data/ruvo_file.h"
+#include "frame/writer/field_forms.h"
+#include "frame/writer/record_layout.h"
 #include "platform/datalib.h"
 #include "platform/runtime.h"
 
 namespace tolv {
 namespace regime {
 
-// The line types of both forms (the fixed-width form adds its customs-
-// dispatch rates, line type 5), declared in the order 1, 0, 3, 4.
-inline constexpr uint8_t kPurchaseLine = 0;
-inline constexpr uint8_t kSalesLine = 1;
-inline constexpr uint8_t kSalesRateLine = 3;
-inline constexpr uint8_t kPurchaseRateLine = 4;
+// The layouts both forms write, the fixed-width one as they stand, the
+// delimited one each field in double quotes, padded to its width, the fields
+// joined by ";". The fixed-width form adds its customs-dispatch rate line.
+inline constexpr RecordField kDate{8, Align::Left, nullptr, "La fecha del comprobante"};
+inline constexpr RecordField kTypeCode{3, Align::Left, nullptr, "El código del tipo de comprobante"};
+inline constexpr RecordField kPointOfSale{5, Align::Left, nullptr, "El punto de venta"};
+inline constexpr RecordField kVoucherNumber{20, Align::Left, nullptr, "El número del comprobante"};
+inline constexpr RecordField kDocumentCode{2, Align::Left, nullptr, "El código de documento"};
+inline constexpr RecordField kDocumentNumber{20, Align::Left, nullptr, "El número de documento"};
+inline constexpr RecordField kName{30, Align::Left, field::cut, "El nombre"};
+inline constexpr RecordField kAmount{15, Align::Left, nullptr, "El importe"};
+inline constexpr RecordField kZeroAmount = fixedText("000000000000000");
+inline constexpr RecordField kCurrency{3, Align::Left, nullptr, "El código de la moneda"};
+inline constexpr RecordField kExchangeRate{10, Align::Left, nullptr, "El tipo de cambio"};
+inline constexpr RecordField kRateCount{1, Align::Left, nullptr, "La cantidad de alícuotas"};
+inline constexpr RecordField kOperationCode{1, Align::Left, nullptr, "El código de operación"};
+inline constexpr RecordField kRateCode{4, Align::Left, nullptr, "La alícuota"};
+inline constexpr RecordField kDispatch{16, Align::Left, nullptr, "El número de despacho"};
 
-// The width of each column, column 1 first.
-inline constexpr size_t kSalesColumns = 22;         // 266 characters
-inline constexpr size_t kPurchaseColumns = 23;      // 325 characters
-inline constexpr size_t kSalesRateColumns = 6;      // 62 characters
-inline constexpr size_t kPurchaseRateColumns = 8;   // 84 characters
-extern const std::array<uint16_t, kSalesColumns> kSalesWidths;
-extern const std::array<uint16_t, kPurchaseColumns> kPurchaseWidths;
-extern const std::array<uint16_t, kSalesRateColumns> kSalesRateWidths;
-extern const std::array<uint16_t, kPurchaseRateColumns> kPurchaseRateWidths;
+inline constexpr RecordLayout<22> kSalesLine{266, {
+    kDate, kTypeCode, kPointOfSale, kVoucherNumber, kVoucherNumber, kDocumentCode, kDocumentNumber, kName,
+    kAmount,      // total
+    kAmount,      // non-taxed
+    kZeroAmount,
+    kAmount,      // exempt
+    kZeroAmount,
+    kAmount,      // perceptions other than the internal taxes
+    kZeroAmount,
+    kAmount,      // internal taxes
+    kCurrency, kExchangeRate, kRateCount, kOperationCode,
+    kZeroAmount,
+    {8, Align::Left, nullptr, "La fecha de vencimiento"},
+}};
+inline constexpr RecordLayout<23> kPurchaseLine{325, {
+    kDate, kTypeCode, kPointOfSale, kVoucherNumber, kDispatch, kDocumentCode, kDocumentNumber, kName,
+    kAmount,  // total
+    kAmount,  // non-taxed
+    kAmount,  // exempt
+    kAmount,  // VAT perceptions
+    kAmount,  // national perceptions
+    kAmount,  // gross-income perceptions
+    kAmount,  // municipal perceptions
+    kAmount,  // internal taxes
+    kCurrency, kExchangeRate, kRateCount, kOperationCode,
+    kAmount,  // VAT
+    kAmount,  // other taxes
+    {56, Align::Left, nullptr, "La información del emisor"},
+}};
+inline constexpr RecordLayout<6> kSalesRateLine{62, {
+    kTypeCode, kPointOfSale, kVoucherNumber, kAmount, kRateCode, kAmount,
+}};
+inline constexpr RecordLayout<8> kPurchaseRateLine{84, {
+    kTypeCode, kPointOfSale, kVoucherNumber, kDocumentCode, kDocumentNumber, kAmount, kRateCode, kAmount,
+}};
+// The rate line of a customs dispatch: the dispatch in place of the voucher.
+inline constexpr RecordLayout<4> kDispatchRateLine{50, {kDispatch, kAmount, kRateCode, kAmount}};
 
 // Column 23 of the purchases line: 11 zeros, 30 blanks and 15 zeros.
 extern const std::string kPurchaseInfo;
@@ -84,10 +129,6 @@ std::string supplierExclusionText(const std::vector<int32_t>& ids);
 // The statement that sums a voucher's internal taxes.
 std::string internalTaxStatement(int32_t idTrans);
 
-// Why a data-library call failed, for a message: the engine's text, or
-// the library's own.
-std::string failureText(const DataError& error);
-
 // One rate line of a voucher (an entry of the rate queue).
 struct RateLine {
   std::string typeCode;        // 3
@@ -118,8 +159,6 @@ class RegInfoProcedure : public ProgressProcedure {
   RegInfoProcedure(std::string_view procedureName, std::string_view windowDefinition);
   ~RegInfoProcedure() override;
 
-  // The columns of line types 1, 0, 3 and 4, in that order.
-  void AddColumns() override;
   void InitOwnControls() override;
   void ControlAccepted(int control) override;
   uint8_t TakeRecord() override;
@@ -138,11 +177,6 @@ class RegInfoProcedure : public ProgressProcedure {
   std::string Loc_Where_Tipos;
   std::string Loc_Where_Proveedores;
 
-  // ---- the line fields: a builder sets every column of each line it writes
-  std::array<std::string, regime::kSalesColumns> SalesLine;
-  std::array<std::string, regime::kPurchaseColumns> PurchaseLine;
-  std::array<std::string, regime::kSalesRateColumns> SalesRateLine;
-  std::array<std::string, regime::kPurchaseRateColumns> PurchaseRateLine;
   // What the window shows of the line just written: its date and name.
   std::string Fecha_Comp;
   std::string Ape_Nom;
@@ -195,24 +229,39 @@ class RegInfoProcedure : public ProgressProcedure {
   // (the voucher is then left out: its internal taxes would land among the
   // other perceptions).
   bool internalTaxSum(int32_t idTrans, Decimal& sum);
+  // Whether the voucher's non-taxed amount shows in its line (it is not
+  // zero once converted and rounded to cents).
+  bool nonTaxedShown() const;
   // The sales line of the voucher in the record buffers, with its type
   // code, internal-tax sum and count of rate lines, by the rules both forms
-  // share; each form sets its own operation code (column 20) and due date
-  // (column 22). DecimalOverflow when a value does not fit its field.
-  std::array<std::string, regime::kSalesColumns> salesLineFields(const std::string& typeCode,
-                                                                 const Decimal& internalTaxes, size_t rateLines);
-  // Writes the voucher's sales line (line type 1), keeps its rate lines for
-  // the rates file and shows the line in the window.
-  void writeSalesVoucher(const std::array<std::string, regime::kSalesColumns>& fields,
-                         const std::vector<regime::RateLine>& lines);
-  // Shows the line just written in the window.
-  void showLine(const std::string& date, const std::string& name);
-  // The refusal box for an amount too wide for its field.
-  void refuseOverflow(const DecimalOverflow& e, int32_t idTrans);
+  // share, and the operation code and due date each form decides.
+  // DecimalOverflow or ValueRefused when a value does not fit its field.
+  std::string salesLine(const std::string& typeCode, const Decimal& internalTaxes, size_t rateLines,
+                        const std::string& operationCode, const std::string& dueDate);
+  // Writes the voucher's line, keeps its rate lines for the rates file and
+  // shows the voucher's date and name in the window.
+  void writeVoucher(const std::string& line, const std::vector<regime::RateLine>& lines, DayNumber date);
+  // The rate lines of the rates files.
+  void writeSalesRate(const regime::RateLine& rate);
+  void writePurchaseRate(const regime::RateLine& rate);
+  // The record of a layout, as this form writes it: fixed-width, or
+  // delimited when the form delimits its records.
+  template <size_t N>
+  std::string record(const RecordLayout<N>& layout, std::span<const std::string> values) const {
+    return Delimited ? layout.delimited(values, *Delimited) : layout.line(values);
+  }
+  template <size_t N>
+  std::string record(const RecordLayout<N>& layout, std::initializer_list<std::string> values) const {
+    return record(layout, std::span<const std::string>(values.begin(), values.size()));
+  }
+  // The refusal box for a value too wide for its field.
+  void refuseOverflow(const std::exception& e, int32_t idTrans);
 
  protected:
   // Whether the sales selection leaves out the vouchers numbered 0.
   bool SalesNumberedOnly = false;
+  // How the form delimits its records; none for fixed-width records.
+  std::optional<Delimiting> Delimited;
 
  private:
   bool collectExcludedSuppliers();

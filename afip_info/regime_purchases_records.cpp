@@ -7,6 +7,7 @@
 #include "afip_info/afip_conventions.h"
 #include "afip_info/reg_info_vtas_compras_csv.h"
 #include "afip_info/regime_forms.h"
+#include "frame/writer/fixed_forms.h"
 #include "platform/datalib.h"
 
 namespace tolv {
@@ -15,11 +16,7 @@ using namespace regime;
 
 uint8_t RegInfoVtasComprasCsv::Procesar_Compras() {
   return writeBook(Book::Purchases, kPurchasesFile, kPurchaseRatesFile, [this] { purchaseVoucher(); },
-                   [this](const RateLine& r) {
-                     PurchaseRateLine = {r.typeCode,       r.pointOfSale, r.voucherNumber, r.documentCode,
-                                         r.documentNumber, r.base,        r.rateCode,      r.vat};
-                     writeLine(kPurchaseRateLine);
-                   });
+                   [this](const RateLine& r) { writePurchaseRate(r); });
 }
 
 void RegInfoVtasComprasCsv::purchaseVoucher() {
@@ -31,7 +28,7 @@ void RegInfoVtasComprasCsv::purchaseVoucher() {
   // buffer only; the voucher row keeps what it has).
   CBT.Cuit = purchaseCuit(CBT.Cuit, CBT.Id_Proveedor, PROVE.Cuit);
   const Decimal& rate = CBT.Cotizacion;
-  std::array<std::string, kPurchaseColumns> f;
+  std::string line;
   std::vector<RateLine> lines;
   try {
     const std::string type = typeCode(CBTT.Id_Tributario);
@@ -53,40 +50,45 @@ void RegInfoVtasComprasCsv::purchaseVoucher() {
       return;
     }
 
+    // The non-taxed and exempt amounts of some types are written as zeros;
+    // the voucher's exempt amount decides the operation code all the same.
     const bool zeroed = purchaseWithoutNonTaxed(type);
-    f[0] = dateForm(CBT.Fecha_Imputacion);
-    f[1] = type;
-    f[2] = CBT.Id_Sucursal == 0 ? "00001" : pointOfSaleForm(CBT.Id_Sucursal);
-    f[3] = voucherNumberForm(CBT.Comprobante_Nro);
-    f[4] = "";
-    f[5] = docCode;
-    f[6] = docNumber;
-    f[7] = sub(CBT.Destinatario, 1, 30);
-    f[8] = amountForm(CBT.Imp_Total, rate);
-    f[9] = zeroed ? std::string(kZeros) : amountForm(CBT.Imp_NoGravado, rate);
-    f[10] = zeroed ? std::string(kZeros) : amountForm(CBT.Imp_Exento, rate);
-    f[11] = kZeros;
-    f[12] = kZeros;
-    f[13] = amountForm(CBT.Imp_Percep, rate);
-    f[14] = kZeros;
-    f[15] = kZeros;
-    f[16] = sub(VMON.Id_Tributario, 1, 3);
-    f[17] = afip::exchangeRateForm(rate);
-    f[18] = std::to_string(lines.size());
-    // The exempt amount of the voucher decides, also where column 11 shows zeros.
-    f[19] = !amountOfForm(f[9]).isZero() ? "N" : !CBT.Imp_Exento.isZero() ? "E" : "";
-    f[20] = amountForm(CBT.Imp_IVA + CBT.Imp_IVA2 + CBT.Imp_IVA3, rate);
-    f[21] = kZeros;
-    f[22] = kPurchaseInfo;
+    const std::string zeros(kZeros);
+    const std::string operation = !zeroed && nonTaxedShown() ? "N" : !CBT.Imp_Exento.isZero() ? "E" : "";
+    line = record(kPurchaseLine, {
+                                     dateDigitsOrBlanks(CBT.Fecha_Imputacion),
+                                     type,
+                                     CBT.Id_Sucursal == 0 ? "00001" : pointOfSaleForm(CBT.Id_Sucursal),
+                                     voucherNumberForm(CBT.Comprobante_Nro),
+                                     "",  // no dispatch
+                                     docCode,
+                                     docNumber,
+                                     CBT.Destinatario,
+                                     amountForm(CBT.Imp_Total, rate),
+                                     zeroed ? zeros : amountForm(CBT.Imp_NoGravado, rate),
+                                     zeroed ? zeros : amountForm(CBT.Imp_Exento, rate),
+                                     zeros,
+                                     zeros,
+                                     amountForm(CBT.Imp_Percep, rate),
+                                     zeros,
+                                     zeros,
+                                     sub(VMON.Id_Tributario, 1, 3),
+                                     afip::exchangeRateForm(rate),
+                                     std::to_string(lines.size()),
+                                     operation,
+                                     amountForm(CBT.Imp_IVA + CBT.Imp_IVA2 + CBT.Imp_IVA3, rate),
+                                     zeros,
+                                     kPurchaseInfo,
+                                 });
   } catch (const DecimalOverflow& e) {
+    refuseOverflow(e, idTrans);
+    return;
+  } catch (const ValueRefused& e) {
     refuseOverflow(e, idTrans);
     return;
   }
 
-  PurchaseLine = f;
-  writeLine(kPurchaseLine);
-  RateLines.insert(RateLines.end(), lines.begin(), lines.end());
-  showLine(PurchaseLine[0], PurchaseLine[7]);
+  writeVoucher(line, lines, CBT.Fecha_Imputacion);
 }
 
 }  // namespace tolv

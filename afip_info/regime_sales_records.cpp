@@ -6,6 +6,7 @@
 #include "afip_info/afip_conventions.h"
 #include "afip_info/reg_info_vtas_compras_csv.h"
 #include "afip_info/regime_forms.h"
+#include "frame/writer/fixed_forms.h"
 #include "platform/datalib.h"
 
 namespace tolv {
@@ -14,10 +15,7 @@ using namespace regime;
 
 uint8_t RegInfoVtasComprasCsv::Procesar_Ventas() {
   return writeBook(Book::Sales, kSalesFile, kSalesRatesFile, [this] { salesVoucher(); },
-                   [this](const RateLine& r) {
-                     SalesRateLine = {r.typeCode, r.pointOfSale, r.voucherNumber, r.base, r.rateCode, r.vat};
-                     writeLine(kSalesRateLine);
-                   });
+                   [this](const RateLine& r) { writeSalesRate(r); });
 }
 
 void RegInfoVtasComprasCsv::salesVoucher() {
@@ -25,7 +23,7 @@ void RegInfoVtasComprasCsv::salesVoucher() {
   ACCESS_CLIENTES.Clear();
   CLI.Id_Cliente = CBT.Id_Cliente;
   ACCESS_CLIENTES.Fetch(CLIENTES_Record::PORID);
-  std::array<std::string, kSalesColumns> f;
+  std::string line;
   std::vector<RateLine> lines;
   try {
     const std::string type = typeCode(CBTT.Id_Tributario);
@@ -38,13 +36,18 @@ void RegInfoVtasComprasCsv::salesVoucher() {
 
     Decimal internalTaxes(15, 2);
     if (!internalTaxSum(idTrans, internalTaxes)) return;
-    f = salesLineFields(type, internalTaxes, lines.size());
+    const std::string operation = nonTaxedShown() ? "N" : !CBT.Imp_Exento.isZero() ? "E" : "";
+    const std::string due = salesWithoutDueDate(type) ? "00000000" : dateDigitsOrBlanks(CBT.Fecha_Venc);
+    line = salesLine(type, internalTaxes, lines.size(), operation, due);
   } catch (const DecimalOverflow& e) {
+    refuseOverflow(e, idTrans);
+    return;
+  } catch (const ValueRefused& e) {
     refuseOverflow(e, idTrans);
     return;
   }
 
-  writeSalesVoucher(f, lines);
+  writeVoucher(line, lines, CBT.Fecha);
 }
 
 }  // namespace tolv

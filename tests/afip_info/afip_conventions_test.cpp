@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/writer/fixed_forms.h"
 #include "platform/datalib.h"
 #include "platform/runtime.h"
 #include "platform/siblings.h"
@@ -116,19 +117,19 @@ TEST(AfipForms, WholeNumbersCaiAndDates) {
   }
   EXPECT_EQ(wholeNumberForm("20-12345678-9", 11), "20123456789");
 
-  EXPECT_EQ(dateForm(0), "00000000");
-  EXPECT_EQ(dateForm(makeDate(2, 29, 2024)), "20240229");
-  EXPECT_EQ(dateForm(makeDate(1, 5, 1999)), "19990105");
-  EXPECT_EQ(dateForm(makeDate(12, 31, 9999)), "99991231");
+  EXPECT_EQ(dateDigits(0), "00000000");
+  EXPECT_EQ(dateDigits(makeDate(2, 29, 2024)), "20240229");
+  EXPECT_EQ(dateDigits(makeDate(1, 5, 1999)), "19990105");
+  EXPECT_EQ(dateDigits(makeDate(12, 31, 9999)), "99991231");
 }
 
 TEST(AfipForms, AmountReadBackFromItsForm) {
-  EXPECT_EQ(amountFromForm("000000000123456"), dec("1234.56"));
-  EXPECT_EQ(amountFromForm(kZeros), dec("0"));
-  EXPECT_EQ(amountFromForm("999999999999999"), dec("9999999999999.99"));
+  EXPECT_EQ(amountOfUnsignedForm("000000000123456"), dec("1234.56"));
+  EXPECT_EQ(amountOfUnsignedForm(kZeros), dec("0"));
+  EXPECT_EQ(amountOfUnsignedForm("999999999999999"), dec("9999999999999.99"));
   // A field that is not a form (blanks before a first line) adds nothing.
-  EXPECT_EQ(amountFromForm("               "), dec("0"));
-  EXPECT_EQ(amountFromForm("-00000000012345"), dec("0"));
+  EXPECT_EQ(amountOfUnsignedForm("               "), dec("0"));
+  EXPECT_EQ(amountOfUnsignedForm("-00000000012345"), dec("0"));
 }
 
 TEST(AfipChecks, CodesAndCuit) {
@@ -221,7 +222,7 @@ TEST(AfipPeriod, FillsTheMonthOnlyWhileTheRangeIsEmpty) {
       {0, 0, 0, 99, false},                          // an empty period changes nothing
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(dateForm(c.period));
+    SCOPED_TRACE(dateDigits(c.period));
     DayNumber from = c.from, to = 99;
     EXPECT_EQ(periodToRange(c.period, from, to), c.filled);
     EXPECT_EQ(from, c.wantFrom);

@@ -34,6 +34,13 @@ inline std::string amount(int64_t cents) { return ::tolv::testing::zeroFilled(st
 
 using Voucher = ::tolv::testing::VoucherRow;
 
+// The widths of the layouts' fields, field 1 first.
+inline const auto kSalesWidths = ::tolv::testing::widths(kSalesLine);
+inline const auto kPurchaseWidths = ::tolv::testing::widths(kPurchaseLine);
+inline const auto kSalesRateWidths = ::tolv::testing::widths(kSalesRateLine);
+inline const auto kPurchaseRateWidths = ::tolv::testing::widths(kPurchaseRateLine);
+inline const auto kDispatchRateWidths = ::tolv::testing::widths(kDispatchRateLine);
+
 // The voucher these tests start from: a sale of 100.00 plus 21.00 of VAT at
 // 21 % to client 1 on March 10th, booked in March, due on April 9th, in pesos.
 inline Voucher usualVoucher() {

@@ -51,7 +51,7 @@ class FixedPurchasesTest : public RegInfoFixedTest {
   std::vector<Fields> purchasesFile() const { return fieldTable(fixed::kPurchasesFile, kPurchaseWidths); }
   std::vector<Fields> ratesFile() const { return fieldTable(fixed::kPurchaseRatesFile, kPurchaseRateWidths); }
   std::vector<Fields> dispatchFile() const {
-    return fieldTable(fixed::kDispatchRatesFile, fixed::kDispatchRateWidths);
+    return fieldTable(fixed::kDispatchRatesFile, kDispatchRateWidths);
   }
 };
 

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "afip_info/reg_info_vtas_compras_csv.h"
+#include "frame/writer/fixed_forms.h"
+#include "tests/frame/procedure_test_fixture.h"
 
 namespace tolv::regime {
 namespace {
@@ -36,28 +38,29 @@ TEST(RegimeForms, NumbersAndAmountsInTheirForms) {
       {rateKey(d("10.5")), "1050"},
       {rateKey(d("2.5")), "0250"},
       {rateKey(d("0")), "0000"},
-      {dateForm(makeDate(1, 5, 2024)), "20240105"},
-      {dateForm(0), "        "},
+      {dateDigitsOrBlanks(makeDate(1, 5, 2024)), "20240105"},
+      {dateDigitsOrBlanks(0), "        "},
       {documentNumberForm("30708451238"), "00000000030708451238"},
       {documentNumberForm("30708451238   "), "00000000030708451238"},
       {documentNumberForm("20-12345678-9"), "00000000000000000000"},
       {documentNumberForm(""), "00000000000000000000"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.got, c.expected);
-  EXPECT_EQ(amountOfForm("000000000123456"), d("1234.56"));
-  EXPECT_TRUE(amountOfForm("000000000000000").isZero());
+  EXPECT_EQ(amountOfSignedForm("000000000123456"), d("1234.56"));
+  EXPECT_TRUE(amountOfSignedForm("000000000000000").isZero());
 }
 
 TEST(RegimeForms, AValueTooWideForItsFieldIsRefusedNotFilledWithHashes) {
-  EXPECT_THROW(amountForm(d("10000000000000.00"), d("1")), DecimalOverflow);
-  EXPECT_THROW(amountForm(d("2000000000000.00"), d("5")), DecimalOverflow);
-  EXPECT_THROW(amountForm(d("-1000000000000.00"), d("1")), DecimalOverflow);  // the sign takes a place
+  EXPECT_THROW(amountForm(d("10000000000000.00"), d("1")), ValueRefused);
+  EXPECT_THROW(amountForm(d("2000000000000.00"), d("5")), ValueRefused);
+  EXPECT_THROW(amountForm(d("-1000000000000.00"), d("1")), ValueRefused);  // the sign takes a place
   EXPECT_THROW(pointOfSaleForm(100000), DecimalOverflow);
   EXPECT_THROW(rateKey(d("100")), DecimalOverflow);
   try {
     amountForm(d("2000000000000.00"), d("5"));
-  } catch (const DecimalOverflow& e) {
-    EXPECT_EQ(std::string(e.what()), "el importe 10000000000000 no cabe en los 15 caracteres de su campo");
+    ADD_FAILURE() << "not refused";
+  } catch (const ValueRefused& e) {
+    EXPECT_EQ(std::string(e.what()), "el importe 10000000000000 no cabe en 15 caracteres");
   }
 }
 
@@ -118,11 +121,15 @@ TEST(RegimeForms, PurchaseDocumentRules) {
 }
 
 TEST(RegimeForms, TheLayoutsAddUpToTheirLines) {
-  auto sum = [](const auto& widths) { return std::accumulate(widths.begin(), widths.end(), 0); };
-  EXPECT_EQ(sum(kSalesWidths), 266);
-  EXPECT_EQ(sum(kPurchaseWidths), 325);
-  EXPECT_EQ(sum(kSalesRateWidths), 62);
-  EXPECT_EQ(sum(kPurchaseRateWidths), 84);
+  auto sum = [](const auto& layout) {
+    const auto widths = ::tolv::testing::widths(layout);
+    return std::accumulate(widths.begin(), widths.end(), 0);
+  };
+  EXPECT_EQ(sum(kSalesLine), 266);
+  EXPECT_EQ(sum(kPurchaseLine), 325);
+  EXPECT_EQ(sum(kSalesRateLine), 62);
+  EXPECT_EQ(sum(kPurchaseRateLine), 84);
+  EXPECT_EQ(sum(kDispatchRateLine), 50);
   EXPECT_EQ(kPurchaseInfo.size(), 56u);
 }
 

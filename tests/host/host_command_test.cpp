@@ -152,6 +152,56 @@ TEST_F(HostCommand, ARunCreatesTheDefaultDatabaseAndSetsTheGlobals) {
   EXPECT_NE(unknown.err.find("GLO:NO_EXISTE"), std::string::npos) << unknown.err;
 }
 
+TEST_F(HostCommand, ThePerceptionsMadeExportRunsEveryDesignFromTheCommandLine) {
+  ASSERT_EQ(tolv({"init", "--db", "t.db"}).status, 0);
+  const std::vector<std::string> rows = {
+      "INSERT INTO Empresas (Id_Empresa) VALUES (1)",
+      "INSERT INTO xParametros (Id_Parametro, Tipo_Dato, Valor_Integer) VALUES ('IDIOMA', 'INTEGER', 0), "
+      "('LOCKTIMEOUT', 'INTEGER', 0), ('FACTURASB_ARBA', 'INTEGER', 1)",
+      "INSERT INTO Cbtes_Tipos (Id_Tipo_Cbte, Id_Tributario, Letra, Id_Sucursal, Compromete_Factura, "
+      "Compromete_Impuestos) VALUES ('FA', '01', 'A', 3, 1, 1)",
+      "INSERT INTO Cbtes_Reten_Tipos (Id_Tipo_Reten, Tipo, Tipo_Imp, Id_Tributario) VALUES ('PIBBA', 'P', 'B', '902')",
+      "INSERT INTO Cbtes (Id_Trans, Id_Tipo_Cbte, Comprobante_Nro, Fecha, Periodo_Iva, Id_Estado_Cbte, Cuit, "
+      "Imp_Gravado, Cotizacion) VALUES (1, 'FA', 12345, '2024-03-05', '2024-03-05', 2, '30712345678', 1000, 1)",
+      "INSERT INTO Cbtes_Reten (Id_Trans, Id_Tipo_Reten, Fecha, Importe, Porc) VALUES (1, 'PIBBA', '2024-03-05', 35, 3.5)",
+  };
+  for (const std::string& row : rows) ASSERT_EQ(tolv({"sql", "--db", "t.db", row}).status, 0) << row;
+  const char* temp = std::getenv("TEMP");
+  const std::string savedTemp = temp ? temp : "";
+  ::setenv("TEMP", folder_.c_str(), 1);
+  struct Design {
+    const char* formato;
+    const char* file;
+    const char* firstLine;
+  } designs[] = {
+      {"1", "Percep_IB.txt", "2029"},
+      {"2", "Percep_IB.txt", "30-71234567-805/03/2024FA000300012345000001000,0000000035,00A"},
+      {"3", "Percep_IB_StaFe.txt", "205/03/202403001A0003000000012345"},
+      {"4", "Percep_IB.txt", "30-71234567-805/03/2024FA000300012345000001000,0000000035,0005/03/2024A"},
+      {"5", "Percep_IB.txt", "00001,001,A,000300012345,30712345678,05/03/2024,000001000.00,003.50,000000035.00,650,921"},
+      {"6", "Percep_IB_Salta.txt", ""},
+      {"7", "Tucuman/Datos.txt", "202403058030712345678"},
+      {"8", "Percep_IB_Entrerios.txt", ""},
+  };
+  for (const Design& d : designs) {
+    SCOPED_TRACE(d.formato);
+    Outcome run = tolv({"run", "Export:Percep_IB_Realizadas", "--db", "t.db", "--global", "GLO:ID_EMPRESA=1", "--set",
+                        std::string("Loc:Formato=") + d.formato, "--set", "Loc:FechaDesde=2024-03-01", "--set",
+                        "Loc:FechaHasta=2024-03-31"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("Archivo Generado: " + std::filesystem::path(d.file).filename().string()),
+              std::string::npos)
+        << run.out;
+    const std::string written = slurp(folder_ / "Norvalis" / d.file);
+    EXPECT_EQ(written.substr(0, std::string(d.firstLine).size()), d.firstLine);
+  }
+  if (temp) {
+    ::setenv("TEMP", savedTemp.c_str(), 1);
+  } else {
+    ::unsetenv("TEMP");
+  }
+}
+
 TEST_F(HostCommand, AnEntryWithArgumentsCannotBeRun) {
   Outcome run = tolv({"run", "TOLV:INIT"});
   EXPECT_EQ(run.status, 2);

@@ -2,6 +2,7 @@
 #include "prov_gross_income_exports/prov_gross_income_exports_procedures.h"
 
 #include "prov_gross_income_exports/export_percep_realizadas.h"
+#include "prov_gross_income_exports/export_reten_ib_realizadas.h"
 #include "prov_gross_income_exports/export_reten_sufridas.h"
 
 namespace tolv {
@@ -9,6 +10,7 @@ namespace tolv {
 void registerProvGrossIncomeExportsProcedures(ProcedureRegistry& registry) {
   registry.add("Export:Percep_IB_Realizadas", Export_Percep_IB_Realizadas);
   registry.add("Export:Reten_IB", Export_Reten_IB);
+  registry.add("Export:Reten_IB_Realizadas", Export_Reten_IB_Realizadas);
 }
 
 }  // namespace tolv

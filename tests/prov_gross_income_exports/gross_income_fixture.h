@@ -24,6 +24,12 @@ inline const DayNumber kMarch1 = makeDate(3, 1, 2024);
 inline const DayNumber kMarch5 = makeDate(3, 5, 2024);
 inline const DayNumber kMarch31 = makeDate(3, 31, 2024);
 
+// The text filled with blanks to `width` characters, as a fixed-width
+// field holds it.
+inline std::string padded(const std::string& text, size_t width) {
+  return text + std::string(width - charLength(text), ' ');
+}
+
 // A voucher that carries withholding lines (the members fillVoucher reads).
 struct Voucher {
   int32_t idTrans = 0;
@@ -43,6 +49,8 @@ struct Line {
   std::string nro = "0";
   DayNumber date = kMarch5;
   std::string importe = "0";
+  std::string porc = "0";
+  std::string base = "0";  // Imp_Base_Imponible
 };
 
 class GrossIncomeTest : public ProcedureTest {
@@ -97,6 +105,8 @@ class GrossIncomeTest : public ProcedureTest {
     CBTRET.Nro = Decimal::parse(l.nro);
     CBTRET.Fecha = l.date;
     CBTRET.Importe = Decimal::parse(l.importe);
+    CBTRET.Porc = Decimal::parse(l.porc);
+    CBTRET.Imp_Base_Imponible = Decimal::parse(l.base);
     ASSERT_EQ(ACCESS_CBTES_RETEN.Insert(), 0);
   }
 

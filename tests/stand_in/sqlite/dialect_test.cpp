@@ -98,6 +98,15 @@ const Case kStatements[] = {
      "SELECT tolv_to_text(C.Imp_Total, 30, NULL, 2, 0), tolv_to_text(C.Cuit, 10, NULL, -1, 1) FROM Cbtes C"},
     {"SELECT CAST(C.Imp_Total AS DECIMAL(15,2)), CAST(C.Fecha AS DATETIME) FROM Cbtes C",
      "SELECT tolv_to_decimal(C.Imp_Total, 2), tolv_to_date(C.Fecha, 'datetime') FROM Cbtes C"},
+    // The Tucumán withholding files: amounts and rates formatted by the
+    // statement as texts joined from two cuts, a place that may be missing.
+    {"SELECT SUBSTRING(RIGHT('00000' + CAST(CAST(CR.Porc * 100 AS INT) AS VARCHAR), 5), 1, 3) + '.' + "
+     "SUBSTRING(RIGHT('00000' + CAST(CAST(CR.Porc * 100 AS INT) AS VARCHAR), 5), 4, 2) AS P FROM Cbtes_Reten CR",
+     "SELECT SUBSTRING(tolv_right('00000' || tolv_to_text(tolv_to_int(CR.Porc * 100), 30, NULL, -1, 0), 5), 1, 3) || "
+     "'.' || SUBSTRING(tolv_right('00000' || tolv_to_text(tolv_to_int(CR.Porc * 100), 30, NULL, -1, 0), 5), 4, 2) "
+     "AS P FROM Cbtes_Reten CR"},
+    {"SELECT PR.Cp FROM Proveedores PR LEFT JOIN Tab_Localidades TL ON TL.Id_Localidad = ISNULL(PR.Id_Localidad, 0)",
+     "SELECT PR.Cp FROM Proveedores PR LEFT JOIN Tab_Localidades TL ON TL.Id_Localidad = IFNULL(PR.Id_Localidad, 0)"},
     // LEFT and RIGHT are functions only where they are called.
     {"SELECT LEFT(C.Cuit, 2) FROM Cbtes C LEFT OUTER JOIN Cbtes_Tipos K ON K.Id_Tributario = C.Cuit",
      "SELECT tolv_left(C.Cuit, 2) FROM Cbtes C LEFT OUTER JOIN Cbtes_Tipos K ON K.Id_Tributario = C.Cuit"},

@@ -87,6 +87,17 @@ Decimal amountOfUnsignedForm(std::string_view form) {
   return Decimal::fromUnits(units, 2);
 }
 
+std::optional<std::string> refusedValue(const std::function<void()>& build) {
+  try {
+    build();
+  } catch (const DecimalOverflow& e) {
+    return std::string(e.what());
+  } catch (const ValueRefused& e) {
+    return std::string(e.what());
+  }
+  return std::nullopt;
+}
+
 void refusalBox(std::string_view text) {
   // The platform offers no sound of its own: the box is what the user sees.
   message(text, "Error", MessageIcon::Information, kButtonsOk);

@@ -12,7 +12,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -86,6 +88,13 @@ inline constexpr std::string_view kEmptyDate = "00000000";
 // whole number of cents. A sign and anything but digits are not part of
 // that form: a text with anything else reads as 0.
 Decimal amountOfUnsignedForm(std::string_view form);
+
+// Runs `build`, which forms a record's values and builds its line. A value
+// too wide for its field, whether its form says so (DecimalOverflow) or the
+// layout does (ValueRefused), is answered as the reason's text, for the box
+// that refuses the record; nullopt when everything fitted. What `build` made
+// before it was stopped is the caller's to drop.
+std::optional<std::string> refusedValue(const std::function<void()>& build);
 
 // ---------------------------------------------------------------- refusal box
 

@@ -131,18 +131,13 @@ uint8_t ExportCitiCompras::TakeRecord() {
     if (afip::cuitFails(CBT.Cuit)) afip::refusalBox("Cuit inválido. " + CBT.Cuit + " |Transacción: " + transaction);
 
     if (citi::vatTotal(CBT) > 0) {
-      auto refuse = [&](const std::exception& e) {
-        failWith("Un valor de la transacción " + transaction + " no cabe en su columna del archivo.|" + e.what());
-        return kLevelNotify;
-      };
       std::string line;
-      try {
-        Fields = citi::lineValues(CBT, CBTT.Id_Tributario, Loc_Importe_Minimo);
-        line = citi::kLine.line(Fields);
-      } catch (const DecimalOverflow& e) {
-        return refuse(e);
-      } catch (const ValueRefused& e) {
-        return refuse(e);
+      if (auto why = afip::refusedValue([&] {
+            Fields = citi::lineValues(CBT, CBTT.Id_Tributario, Loc_Importe_Minimo);
+            line = citi::kLine.line(Fields);
+          })) {
+        failWith("Un valor de la transacción " + transaction + " no cabe en su columna del archivo.|" + *why);
+        return kLevelNotify;
       }
       writeRecord(line);
     }

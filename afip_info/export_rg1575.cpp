@@ -176,11 +176,6 @@ uint8_t ExportRg1575::TakeRecord() {
 
   const rg1575::LineContext context{CBTT.Id_Tributario, CBTT.Controlador_Fiscal != 0, CBTT.Id_Sucursal,
                                     IVA.Id_Tributario, cuit};
-  auto refuse = [&](const std::exception& e) {
-    failWith("Un valor de la transacción: Ventas " + transaction + " no cabe en su columna del archivo.|" +
-             e.what());
-    return kLevelNotify;
-  };
   for (const rg1575::VoucherLine& line : rg1575::voucherLines(CBT)) {
     afip::PerceptionSums sums = rg1575::noPerceptions();
     // Zeros in place of a sum that could not be read would understate the
@@ -191,12 +186,9 @@ uint8_t ExportRg1575::TakeRecord() {
       return kLevelNotify;
     }
     std::string text;
-    try {
-      text = rg1575::kLine.line(rg1575::lineValues(CBT, context, line, sums));
-    } catch (const DecimalOverflow& e) {
-      return refuse(e);
-    } catch (const ValueRefused& e) {
-      return refuse(e);
+    if (auto why = afip::refusedValue([&] { text = rg1575::kLine.line(rg1575::lineValues(CBT, context, line, sums)); })) {
+      failWith("Un valor de la transacción: Ventas " + transaction + " no cabe en su columna del archivo.|" + *why);
+      return kLevelNotify;
     }
     Loc_Fecha = dateDigits(CBT.Fecha);
     Loc_Cliente = sub(CBT.Destinatario, 1, 30);

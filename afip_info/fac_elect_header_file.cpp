@@ -21,16 +21,10 @@ namespace {
 // A field's value, or ValueRefused naming the field's number when it is too wide.
 template <class Form>
 auto field(int number, Form form) {
-  auto refused = [number](const std::exception& e) {
-    return ValueRefused("campo " + std::to_string(number) + ": " + e.what());
-  };
-  try {
-    return form();
-  } catch (const DecimalOverflow& e) {
-    throw refused(e);
-  } catch (const ValueRefused& e) {
-    throw refused(e);
-  }
+  decltype(form()) value{};
+  if (auto why = afip::refusedValue([&] { value = form(); }))
+    throw ValueRefused("campo " + std::to_string(number) + ": " + *why);
+  return value;
 }
 
 // An amount in cents with its sign, as the file's amount fields hold it.

@@ -250,14 +250,10 @@ PurchaseOutcome makePurchaseVoucher(const RateCodeRoutine& rateCode) {
     };
     v.line = kPurchaseLine.line(v.values);
   } catch (const ValueRefused& e) {
-    outcome.refusal = refusal(std::string(e.what()) + ".", idTrans) + "|El comprobante no se informa.";
+    outcome.refusal = overflowRefusal(e.what(), idTrans);
     return outcome;
   } catch (const DecimalOverflow& e) {
-    // The forms say what did not fit ("el importe 1234.5 no cabe ..."); the
-    // voucher goes to no file rather than with a field that lies.
-    std::string what = e.what();
-    if (!what.empty() && what[0] >= 'a' && what[0] <= 'z') what[0] = static_cast<char>(what[0] - 'a' + 'A');
-    outcome.refusal = refusal(what + ".", idTrans) + "|El comprobante no se informa.";
+    outcome.refusal = overflowRefusal(e.what(), idTrans);
     return outcome;
   }
   outcome.voucher = std::move(v);

@@ -60,22 +60,20 @@ void RegInfoVtasCompras::salesVoucher() {
 
   std::string line;
   std::vector<RateLine> lines;
-  try {
-    const std::string type = typeCode(CBTT.Id_Tributario);
-    // Slots 1 to 3 with VAT, or the zero-rate line: at least one, at most four.
-    lines = voucherRateLines(type, pointOfSaleForm(SUC.Sucursal_Nro), true, idTrans);
-    Decimal internalTaxes(15, 2);
-    if (!internalTaxSum(idTrans, internalTaxes)) return;
-    line = salesLine(type, internalTaxes, lines.size(), operationCode(type, nonTaxedShown()), dueDate(type));
-  } catch (const DecimalOverflow& e) {
-    refuseOverflow(e, idTrans);
-    return;
-  } catch (const ValueRefused& e) {
-    refuseOverflow(e, idTrans);
+  bool built = false;
+  if (auto why = afip::refusedValue([&] {
+        const std::string type = typeCode(CBTT.Id_Tributario);
+        // Slots 1 to 3 with VAT, or the zero-rate line: at least one, at most four.
+        lines = voucherRateLines(type, pointOfSaleForm(SUC.Sucursal_Nro), true, idTrans);
+        Decimal internalTaxes(15, 2);
+        if (!internalTaxSum(idTrans, internalTaxes)) return;
+        line = salesLine(type, internalTaxes, lines.size(), operationCode(type, nonTaxedShown()), dueDate(type));
+        built = true;
+      })) {
+    refuseOverflow(*why, idTrans);
     return;
   }
-
-  writeVoucher(line, lines, CBT.Fecha);
+  if (built) writeVoucher(line, lines, CBT.Fecha);
 }
 
 }  // namespace tolv

@@ -65,6 +65,12 @@ std::string internalTaxStatement(int32_t idTrans) {
          sqlNumber(int64_t{idTrans}) + " AND R.ID_TIPO_RETEN = T.ID_TIPO_RETEN AND T.Tipo_Imp = 'I'";
 }
 
+std::string overflowRefusal(std::string why, int32_t idTrans) {
+  // The voucher goes to no file rather than with a field that lies.
+  if (!why.empty() && why[0] >= 'a' && why[0] <= 'z') why[0] = static_cast<char>(why[0] - 'a' + 'A');
+  return why + ".|Transacción: " + std::to_string(idTrans) + "|El comprobante no se informa.";
+}
+
 }  // namespace regime
 
 using namespace regime;
@@ -383,12 +389,8 @@ void RegInfoProcedure::writePurchaseRate(const RateLine& r) {
                                          r.documentNumber, r.base, r.rateCode, r.vat}));
 }
 
-void RegInfoProcedure::refuseOverflow(const std::exception& e, int32_t idTrans) {
-  // The forms say what did not fit ("el importe 1234.5 no cabe ..."); the
-  // voucher goes to neither file rather than with a field that lies.
-  std::string what = e.what();
-  if (!what.empty() && what[0] >= 'a' && what[0] <= 'z') what[0] = static_cast<char>(what[0] - 'a' + 'A');
-  refuse(what + ".|Transacción: " + std::to_string(idTrans) + "|El comprobante no se informa.");
+void RegInfoProcedure::refuseOverflow(const std::string& why, int32_t idTrans) {
+  refuse(overflowRefusal(why, idTrans));
 }
 
 }  // namespace tolv

@@ -129,6 +129,11 @@ std::string supplierExclusionText(const std::vector<int32_t>& ids);
 // The statement that sums a voucher's internal taxes.
 std::string internalTaxStatement(int32_t idTrans);
 
+// The refusal of a voucher with a value too wide for its field: the reason
+// the form or the layout gave ("el importe 1234.5 no cabe ..."), as a
+// sentence, and the voucher, which goes to no file.
+std::string overflowRefusal(std::string why, int32_t idTrans);
+
 // One rate line of a voucher (an entry of the rate queue).
 struct RateLine {
   std::string typeCode;        // 3
@@ -254,8 +259,8 @@ class RegInfoProcedure : public ProgressProcedure {
   std::string record(const RecordLayout<N>& layout, std::initializer_list<std::string> values) const {
     return record(layout, std::span<const std::string>(values.begin(), values.size()));
   }
-  // The refusal box for a value too wide for its field.
-  void refuseOverflow(const std::exception& e, int32_t idTrans);
+  // The refusal box for a value too wide for its field (overflowRefusal).
+  void refuseOverflow(const std::string& why, int32_t idTrans);
 
  protected:
   // Whether the sales selection leaves out the vouchers numbered 0.

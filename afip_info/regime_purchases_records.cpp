@@ -30,65 +30,63 @@ void RegInfoVtasComprasCsv::purchaseVoucher() {
   const Decimal& rate = CBT.Cotizacion;
   std::string line;
   std::vector<RateLine> lines;
-  try {
-    const std::string type = typeCode(CBTT.Id_Tributario);
-    const Document doc = purchaseDocument(type, IVA.Id_Tributario, CBT.Cuit, CBT.Imp_Total);
-    const std::string docCode = sub(doc.code, 1, 2);
-    const std::string docNumber = documentNumberForm(doc.cuit);
-    lines = voucherRateLines(type, pointOfSaleForm(CBT.Id_Sucursal), purchaseWithZeroVatLine(type), idTrans);
-    for (RateLine& r : lines) {
-      r.documentCode = docCode;
-      r.documentNumber = docNumber;
-    }
-    if (afip::codeMissing(CBTT.Id_Tributario)) {
-      afip::refusalBox("Falta completar el código tributaro al tipo de cbte. " + clip(CBT.Id_Tipo_Cbte) +
-                       "|Transacción: " + std::to_string(idTrans));
-      return;
-    }
-    if (afip::cuitFails(CBT.Cuit)) {
-      afip::refusalBox("Cuit inválido. " + clip(CBT.Cuit) + " |Transacción: " + std::to_string(idTrans));
-      return;
-    }
+  bool built = false;
+  if (auto why = afip::refusedValue([&] {
+        const std::string type = typeCode(CBTT.Id_Tributario);
+        const Document doc = purchaseDocument(type, IVA.Id_Tributario, CBT.Cuit, CBT.Imp_Total);
+        const std::string docCode = sub(doc.code, 1, 2);
+        const std::string docNumber = documentNumberForm(doc.cuit);
+        lines = voucherRateLines(type, pointOfSaleForm(CBT.Id_Sucursal), purchaseWithZeroVatLine(type), idTrans);
+        for (RateLine& r : lines) {
+          r.documentCode = docCode;
+          r.documentNumber = docNumber;
+        }
+        if (afip::codeMissing(CBTT.Id_Tributario)) {
+          afip::refusalBox("Falta completar el código tributaro al tipo de cbte. " + clip(CBT.Id_Tipo_Cbte) +
+                           "|Transacción: " + std::to_string(idTrans));
+          return;
+        }
+        if (afip::cuitFails(CBT.Cuit)) {
+          afip::refusalBox("Cuit inválido. " + clip(CBT.Cuit) + " |Transacción: " + std::to_string(idTrans));
+          return;
+        }
 
-    // The non-taxed and exempt amounts of some types are written as zeros;
-    // the voucher's exempt amount decides the operation code all the same.
-    const bool zeroed = purchaseWithoutNonTaxed(type);
-    const std::string zeros(kZeros);
-    const std::string operation = !zeroed && nonTaxedShown() ? "N" : !CBT.Imp_Exento.isZero() ? "E" : "";
-    line = record(kPurchaseLine, {
-                                     dateDigitsOrBlanks(CBT.Fecha_Imputacion),
-                                     type,
-                                     CBT.Id_Sucursal == 0 ? "00001" : pointOfSaleForm(CBT.Id_Sucursal),
-                                     voucherNumberForm(CBT.Comprobante_Nro),
-                                     "",  // no dispatch
-                                     docCode,
-                                     docNumber,
-                                     CBT.Destinatario,
-                                     amountForm(CBT.Imp_Total, rate),
-                                     zeroed ? zeros : amountForm(CBT.Imp_NoGravado, rate),
-                                     zeroed ? zeros : amountForm(CBT.Imp_Exento, rate),
-                                     zeros,
-                                     zeros,
-                                     amountForm(CBT.Imp_Percep, rate),
-                                     zeros,
-                                     zeros,
-                                     sub(VMON.Id_Tributario, 1, 3),
-                                     afip::exchangeRateForm(rate),
-                                     std::to_string(lines.size()),
-                                     operation,
-                                     amountForm(CBT.Imp_IVA + CBT.Imp_IVA2 + CBT.Imp_IVA3, rate),
-                                     zeros,
-                                     kPurchaseInfo,
-                                 });
-  } catch (const DecimalOverflow& e) {
-    refuseOverflow(e, idTrans);
-    return;
-  } catch (const ValueRefused& e) {
-    refuseOverflow(e, idTrans);
+        // The non-taxed and exempt amounts of some types are written as zeros;
+        // the voucher's exempt amount decides the operation code all the same.
+        const bool zeroed = purchaseWithoutNonTaxed(type);
+        const std::string zeros(kZeros);
+        const std::string operation = !zeroed && nonTaxedShown() ? "N" : !CBT.Imp_Exento.isZero() ? "E" : "";
+        line = record(kPurchaseLine, {
+                                         dateDigitsOrBlanks(CBT.Fecha_Imputacion),
+                                         type,
+                                         CBT.Id_Sucursal == 0 ? "00001" : pointOfSaleForm(CBT.Id_Sucursal),
+                                         voucherNumberForm(CBT.Comprobante_Nro),
+                                         "",  // no dispatch
+                                         docCode,
+                                         docNumber,
+                                         CBT.Destinatario,
+                                         amountForm(CBT.Imp_Total, rate),
+                                         zeroed ? zeros : amountForm(CBT.Imp_NoGravado, rate),
+                                         zeroed ? zeros : amountForm(CBT.Imp_Exento, rate),
+                                         zeros,
+                                         zeros,
+                                         amountForm(CBT.Imp_Percep, rate),
+                                         zeros,
+                                         zeros,
+                                         sub(VMON.Id_Tributario, 1, 3),
+                                         afip::exchangeRateForm(rate),
+                                         std::to_string(lines.size()),
+                                         operation,
+                                         amountForm(CBT.Imp_IVA + CBT.Imp_IVA2 + CBT.Imp_IVA3, rate),
+                                         zeros,
+                                         kPurchaseInfo,
+                                     });
+        built = true;
+      })) {
+    refuseOverflow(*why, idTrans);
     return;
   }
-
-  writeVoucher(line, lines, CBT.Fecha_Imputacion);
+  if (built) writeVoucher(line, lines, CBT.Fecha_Imputacion);
 }
 
 }  // namespace tolv

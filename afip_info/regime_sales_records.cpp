@@ -25,29 +25,26 @@ void RegInfoVtasComprasCsv::salesVoucher() {
   ACCESS_CLIENTES.Fetch(CLIENTES_Record::PORID);
   std::string line;
   std::vector<RateLine> lines;
-  try {
-    const std::string type = typeCode(CBTT.Id_Tributario);
-    lines = voucherRateLines(type, pointOfSaleForm(SUC.Sucursal_Nro), true, idTrans);
-    if (afip::codeMissing(CBTT.Id_Tributario)) {
-      afip::refusalBox("Falta completar el código tributaro al tipo de cbte. " + clip(CBT.Id_Tipo_Cbte) +
-                       "|Transacción: " + std::to_string(idTrans));
-      return;
-    }
-
-    Decimal internalTaxes(15, 2);
-    if (!internalTaxSum(idTrans, internalTaxes)) return;
-    const std::string operation = nonTaxedShown() ? "N" : !CBT.Imp_Exento.isZero() ? "E" : "";
-    const std::string due = salesWithoutDueDate(type) ? "00000000" : dateDigitsOrBlanks(CBT.Fecha_Venc);
-    line = salesLine(type, internalTaxes, lines.size(), operation, due);
-  } catch (const DecimalOverflow& e) {
-    refuseOverflow(e, idTrans);
-    return;
-  } catch (const ValueRefused& e) {
-    refuseOverflow(e, idTrans);
+  bool built = false;
+  if (auto why = afip::refusedValue([&] {
+        const std::string type = typeCode(CBTT.Id_Tributario);
+        lines = voucherRateLines(type, pointOfSaleForm(SUC.Sucursal_Nro), true, idTrans);
+        if (afip::codeMissing(CBTT.Id_Tributario)) {
+          afip::refusalBox("Falta completar el código tributaro al tipo de cbte. " + clip(CBT.Id_Tipo_Cbte) +
+                           "|Transacción: " + std::to_string(idTrans));
+          return;
+        }
+        Decimal internalTaxes(15, 2);
+        if (!internalTaxSum(idTrans, internalTaxes)) return;
+        const std::string operation = nonTaxedShown() ? "N" : !CBT.Imp_Exento.isZero() ? "E" : "";
+        const std::string due = salesWithoutDueDate(type) ? "00000000" : dateDigitsOrBlanks(CBT.Fecha_Venc);
+        line = salesLine(type, internalTaxes, lines.size(), operation, due);
+        built = true;
+      })) {
+    refuseOverflow(*why, idTrans);
     return;
   }
-
-  writeVoucher(line, lines, CBT.Fecha);
+  if (built) writeVoucher(line, lines, CBT.Fecha);
 }
 
 }  // namespace tolv

@@ -84,13 +84,8 @@ uint8_t ExportRG1361::DetailRecords() {
       return 0;
     }
     std::string line;
-    try {
-      line = rg1361::detailLine(CBT, CBTT, SUC, CBTI, UNI);
-    } catch (const DecimalOverflow& e) {
-      afip::refusalBox(rg1361::itemTooWideText(idTrans, CBTI.Id_Producto, e.what()));
-      return 0;
-    } catch (const ValueRefused& e) {
-      afip::refusalBox(rg1361::itemTooWideText(idTrans, CBTI.Id_Producto, e.what()));
+    if (auto why = afip::refusedValue([&] { line = rg1361::detailLine(CBT, CBTT, SUC, CBTI, UNI); })) {
+      afip::refusalBox(rg1361::itemTooWideText(idTrans, CBTI.Id_Producto, *why));
       return 0;
     }
     writeRecord(line);

@@ -66,13 +66,8 @@ uint8_t ExportRG1361::OtherPerceptionRecords() {
         break;
       }
       std::string text;
-      try {
-        text = rg1361::perceptionLine(CBT, CBTT, SUC, CBTRET, CBTRETT);
-      } catch (const DecimalOverflow& e) {
-        afip::refusalBox(rg1361::perceptionTooWideText(idTrans, CBTRET.Id_Tipo_Reten, e.what()));
-        break;
-      } catch (const ValueRefused& e) {
-        afip::refusalBox(rg1361::perceptionTooWideText(idTrans, CBTRET.Id_Tipo_Reten, e.what()));
+      if (auto why = afip::refusedValue([&] { text = rg1361::perceptionLine(CBT, CBTT, SUC, CBTRET, CBTRETT); })) {
+        afip::refusalBox(rg1361::perceptionTooWideText(idTrans, CBTRET.Id_Tipo_Reten, *why));
         break;
       }
       writeRecord(text);

@@ -167,16 +167,10 @@ uint8_t ExportRG1361::writeVoucherBook(const VoucherBook& book, const std::strin
     // of them is written, so a value too wide leaves no half voucher.
     std::vector<std::string> lines;
     afip::WrittenTotals next = Totals;
-    bool refused = false;
-    try {
-      lines = voucherLines(voucher, sums);
-      for (const std::string& line : lines) next.AccumulateTotals(line, kVoucherLine.fields());
-    } catch (const DecimalOverflow&) {
-      refused = true;
-    } catch (const ValueRefused&) {
-      refused = true;
-    }
-    if (refused) {
+    if (afip::refusedValue([&] {
+          lines = voucherLines(voucher, sums);
+          for (const std::string& line : lines) next.AccumulateTotals(line, kVoucherLine.fields());
+        })) {
       afip::refusalBox("Un importe del comprobante no cabe en el archivo." + transaction +
                        std::to_string(voucher.idTrans));
       break;

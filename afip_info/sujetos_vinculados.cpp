@@ -218,22 +218,17 @@ uint8_t SujetosVinculados::TakeRecord() {
   std::vector<std::string> rates;
   while ((rc = SQL.NEXT()) == 0) {
     const VoucherRow row = currentRow(SQL);
-    auto refuse = [&](const std::exception& e) {
-      failWith("Un valor del comprobante " + clip(row.typeCode) + " " + clip(row.branch) + "-" + clip(row.number) +
-               " (CUIT " + clip(row.cuit) + ") no cabe en su campo del archivo.|" + e.what() +
-               "|El archivo quedó incompleto.");
-      return kLevelNotify;
-    };
     // All of a voucher's lines are built before any is written, so a value
     // that does not fit never leaves a voucher half in the file.
-    try {
-      voucher = voucherLine(row);
-      rates = rateLines(row);
-      operation = operationLine(row);
-    } catch (const DecimalOverflow& e) {
-      return refuse(e);
-    } catch (const ValueRefused& e) {
-      return refuse(e);
+    if (auto why = afip::refusedValue([&] {
+          voucher = voucherLine(row);
+          rates = rateLines(row);
+          operation = operationLine(row);
+        })) {
+      failWith("Un valor del comprobante " + clip(row.typeCode) + " " + clip(row.branch) + "-" + clip(row.number) +
+               " (CUIT " + clip(row.cuit) + ") no cabe en su campo del archivo.|" + *why +
+               "|El archivo quedó incompleto.");
+      return kLevelNotify;
     }
     writeRecord(voucher);
     for (const std::string& rate : rates) writeRecord(rate);

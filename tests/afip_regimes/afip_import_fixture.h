@@ -82,13 +82,7 @@ class AfipImportTest : public ProcedureTest {
     addSupplier(21, "Papelera Sur", "30555555554", "RI", 0, 0, 0, "");
   }
 
-  static void cacheText(std::string_view name, std::string_view value) {
-    ParamEntry entry;
-    entry.id = ParametersClass::idOf(name);
-    entry.type = "STRING";
-    entry.textValue = std::string(value);
-    XPARAM.Add(entry);
-  }
+  static void cacheText(std::string_view name, std::string_view value) { testing::cacheTextParam(name, value); }
 
   static void addType(const std::string& id, const std::string& afip, const std::string& letter, int16_t purchases,
                       int16_t taxes, uint8_t active) {

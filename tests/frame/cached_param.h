@@ -21,4 +21,13 @@ inline void cacheParam(std::string_view name, int32_t whole, std::string_view de
   XPARAM.Add(entry);
 }
 
+// A text (STRING) parameter.
+inline void cacheTextParam(std::string_view name, std::string_view value) {
+  ParamEntry entry;
+  entry.id = ParametersClass::idOf(name);
+  entry.type = "STRING";
+  entry.textValue = std::string(value);
+  XPARAM.Add(entry);
+}
+
 }  // namespace tolv::testing

@@ -150,13 +150,19 @@ void ExportRG1361::ControlAccepted(int control) {
 }
 
 uint8_t ExportRG1361::TakeRecord() {
+  // A builder that stops has told the user why; the files written so far
+  // are not reported as the period's.
+  auto stopped = [this] {
+    failRun();
+    return kLevelNotify;
+  };
   if (Loc_Tipo == "D") {
-    if (SalesHeaderRecords() != 0) return kLevelNotify;
-    if (DetailFileDriver() != 0) return kLevelNotify;
+    if (SalesHeaderRecords() != 0) return stopped();
+    if (DetailFileDriver() != 0) return stopped();
   } else if (Loc_Tipo == "R") {
-    if (SalesHeaderRecords() != 0) return kLevelNotify;
-    if (PurchaseRecords() != 0) return kLevelNotify;
-    if (OtherPerceptionRecords() != 0) return kLevelNotify;
+    if (SalesHeaderRecords() != 0) return stopped();
+    if (PurchaseRecords() != 0) return stopped();
+    if (OtherPerceptionRecords() != 0) return stopped();
   }
   Reset();
   return kLevelBenign;
@@ -203,9 +209,24 @@ void ExportRG1361::restoreOutput() {
   }
 }
 
-void ExportRG1361::runVoucherSelection(Book book) {
+bool ExportRG1361::runVoucherSelection(Book book) {
   GLO_QUERY = voucherSelection(Loc_FechaDesde, Loc_FechaHasta, book, Loc_FiltroTipo);
-  SQL.EXEC(GLO_QUERY);
+  if (SQL.EXEC(GLO_QUERY) == 0) return true;
+  message("No se pudieron leer los comprobantes del período.|" + dataFailureText(), "Error",
+          MessageIcon::Exclamation);
+  return false;
+}
+
+bool ExportRG1361::nextVoucher(bool& failed) {
+  const int rc = SQL.NEXT();
+  if (rc == 0) return true;
+  if (rc != kErrRecordNotAvailable) {
+    message("No se pudieron leer los comprobantes del período.|" + dataFailureText() + "|El archivo " +
+                GLO_ARCHIVOASCII + " quedó incompleto y no debe presentarse.",
+            "Error", MessageIcon::Exclamation);
+    failed = true;
+  }
+  return false;
 }
 
 void ExportRG1361::showProgress() { Reset(); }

@@ -197,13 +197,19 @@ class ExportRG1361 : public ProgressProcedure {
   // idle name "Registracion-Electronica.txt", which receives no line.
   void restoreOutput();
   // Runs the voucher selection of the window's range and type filter on the
-  // SQL object; its rows are read with SQL.NEXT(). A statement that fails
-  // yields no rows.
-  void runVoucherSelection(rg1361::Book book);
+  // SQL object; its rows are read with nextVoucher. False, after the "Error"
+  // box, when the database refuses the statement: a file without the
+  // period's vouchers must not pass for a period without them.
+  bool runVoucherSelection(rg1361::Book book);
+  // The next row of the selection: true while there is one. A read that
+  // fails shows the "Error" box naming the builder's file as incomplete and
+  // sets `failed`.
+  bool nextVoucher(bool& failed);
   // Shows the line last filled in the window while the run goes on.
   void showProgress();
 
-  // ---- the builders (each returns the stop flag; 0 in every case here)
+  // ---- the builders (each returns the stop flag: 0, or 1 when the
+  // vouchers could not be read and the run fails)
   uint8_t SalesHeaderRecords();
   uint8_t SalesTotalsRecord();
   uint8_t PurchaseRecords();

@@ -58,15 +58,15 @@ std::string itemTooWideText(int32_t idTrans, std::string_view product, std::stri
 uint8_t ExportRG1361::DetailFileDriver() {
   if (!switchOutput(rg1361::fileName("Detalle_", Loc_Periodo))) return 0;
   uint8_t stop = 0;
-  runVoucherSelection(rg1361::Book::Sales);
+  bool failed = !runVoucherSelection(rg1361::Book::Sales);
   // No voucher is refused here: one refused in the header file still has
   // its items written.
-  while (SQL.NEXT() == 0) {
+  while (!failed && nextVoucher(failed)) {
     stop |= afip::FetchVoucherRefs();
     stop |= DetailRecords();
   }
   restoreOutput();
-  return stop;
+  return failed ? 1 : stop;
 }
 
 uint8_t ExportRG1361::DetailRecords() {

@@ -47,8 +47,8 @@ std::string perceptionTooWideText(int32_t idTrans, std::string_view perceptionTy
 uint8_t ExportRG1361::OtherPerceptionRecords() {
   if (!switchOutput(rg1361::fileName("Otras_Percep_", Loc_Periodo))) return 0;
   uint8_t stop = 0;
-  runVoucherSelection(rg1361::Book::Sales);
-  while (SQL.NEXT() == 0) {
+  bool failed = !runVoucherSelection(rg1361::Book::Sales);
+  while (!failed && nextVoucher(failed)) {
     stop |= afip::FetchVoucherRefs();
     const int32_t idTrans = CBT.Id_Trans;
     // A query that fails (the query file has shown why) gives no lines; its
@@ -75,7 +75,7 @@ uint8_t ExportRG1361::OtherPerceptionRecords() {
     }
   }
   restoreOutput();
-  return stop;
+  return failed ? 1 : stop;
 }
 
 }  // namespace tolv

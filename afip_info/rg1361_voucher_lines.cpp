@@ -141,9 +141,13 @@ uint8_t ExportRG1361::writeVoucherBook(const VoucherBook& book, const std::strin
     return 0;
   }
   Totals.ClearTotals();
-  runVoucherSelection(book.book);
+  if (!runVoucherSelection(book.book)) {
+    restoreOutput();
+    return 1;
+  }
   const std::string transaction = "|Transacción: " + std::string(book.party) + " ";
-  while (SQL.NEXT() == 0) {
+  bool failed = false;
+  while (nextVoucher(failed)) {
     afip::FetchVoucherRefs();
     const VoucherSource voucher = voucherFromBuffers(book.book);
     // A refused voucher ends the file: it and the vouchers after it are
@@ -182,6 +186,10 @@ uint8_t ExportRG1361::writeVoucherBook(const VoucherBook& book, const std::strin
     showProgress();
   }
   SQL.Close();
+  if (failed) {
+    restoreOutput();
+    return 1;
+  }
   if (book.book == Book::Sales) {
     SalesTotalsRecord();
   } else {

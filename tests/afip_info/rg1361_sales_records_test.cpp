@@ -243,6 +243,23 @@ TEST_F(Rg1361SalesTest, APerceptionSumThatCannotBeReadEndsTheFileInsteadOfWritin
   EXPECT_EQ(shown[0], "No se pudieron sumar las percepciones del comprobante.|Transacción: Ventas 1");
 }
 
+TEST_F(Rg1361SalesTest, ASelectionTheDatabaseRefusesFailsTheRunInsteadOfWritingAnEmptyPeriod) {
+  Voucher v = usualVoucher();
+  v.idTrans = 1, v.number = 1;
+  addVoucher(v);
+  ASSERT_EQ(SQL.EXEC("DROP TABLE Valores_Monedas"), 0);
+
+  run();
+
+  // No totals line saying "no sales" in a file left as the run found it.
+  EXPECT_EQ(sales(), std::vector<std::string>{});
+  EXPECT_FALSE(lines("Compras_202403.txt").has_value()) << "the run stops at the first file";
+  const std::vector<std::string> shown = boxes();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].rfind("No se pudieron leer los comprobantes del período.|", 0), 0u) << shown[0];
+  EXPECT_NE(GLOBALRESPONSE, kRequestCompleted);
+}
+
 TEST_F(Rg1361SalesTest, APeriodWithoutSalesHoldsTheTotalsLineAlone) {
   Voucher purchase = usualVoucher();
   purchase.idTrans = 1, purchase.type = "FC";

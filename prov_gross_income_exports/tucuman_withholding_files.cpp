@@ -1,8 +1,6 @@
 // The Tucumán withholding files: layouts, voucher codes and statements.
 #include "prov_gross_income_exports/tucuman_withholding_files.h"
 
-#include <map>
-
 namespace tolv::ib::tucuman {
 
 namespace {
@@ -47,11 +45,7 @@ void checkRange(const SQLODBCCLASS& sql, int column, std::string_view what, cons
 }  // namespace
 
 std::string voucherCode(std::string_view afipCode) {
-  static const std::map<std::string, std::string, std::less<>> codes = {
-      {"01", "01"}, {"201", "01"}, {"02", "02"}, {"202", "02"}, {"03", "03"}, {"203", "03"},
-      {"06", "98"}, {"206", "06"}, {"07", "07"}, {"207", "07"}, {"08", "08"}, {"208", "08"}};
-  const auto found = codes.find(trim(afipCode));
-  return found == codes.end() ? "99" : found->second;
+  return trim(afipCode) == "06" ? "98" : voucherType(afipCode);
 }
 
 std::string withholdingPartiesStatement(const Filters& filters) {
@@ -92,7 +86,7 @@ std::string withholdingLinesStatement(const Filters& filters) {
 }
 
 std::vector<std::string> partyValues(const SQLODBCCLASS& sql) {
-  return {sql.COL(1), sql.COL(2), sql.COL(3), sql.COL(4), sql.COL(5), sql.COL(6)};
+  return {sql.COL(1), sql.COL(2), sql.COL(3), std::string(kDoorNumber), sql.COL(4), sql.COL(5), sql.COL(6)};
 }
 
 std::vector<std::string> lineValues(const SQLODBCCLASS& sql) {

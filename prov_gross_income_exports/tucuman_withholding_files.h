@@ -1,10 +1,11 @@
 // The two files in which the Tucumán gross-income agency receives an
 // agent's withholdings and perceptions: "DATOS.txt", one 72-character line
 // per withholding or perception, and "RETPER.txt", one 147-character line
-// per party (tax number, name, address). Here are their layouts, the map of
-// AFIP voucher codes the agency takes, and the two statements of the
-// withholdings made on payments, which do most of the formatting
-// themselves and are written for the server's dialect.
+// per party (tax number, name, address), on the withholding side: the
+// layouts as the withholdings fill them, the voucher codes the agency takes
+// for them, and the two statements of the withholdings made on payments,
+// which do most of the formatting themselves and are written for the
+// server's dialect.
 //
 // The statements keep a withholding whose supplier has no town, whose town
 // has no province or whose voucher type's branch is not among the
@@ -25,6 +26,7 @@
 #include "frame/writer/record_layout.h"
 #include "platform/datalib.h"
 #include "prov_gross_income_exports/gross_income_forms.h"
+#include "prov_gross_income_exports/tucuman_perception_files.h"
 
 namespace tolv::ib::tucuman {
 
@@ -33,50 +35,33 @@ inline constexpr std::string_view kWithholdingsFolder = "\\Reten_IB_Realizadas_T
 inline constexpr std::string_view kDatosFile = "DATOS.txt";
 inline constexpr std::string_view kRetPerFile = "RETPER.txt";
 
-// The code of a CUIT in AFIP's table of document types, in both files.
-inline constexpr std::string_view kCuitDocument = "80";
+// The layouts are the perception side's (tucuman_perception_files.h):
+// the withholding statements hand over the CUIT as stored and the place of
+// issue, the base, the rate and the amount already in their text, so those
+// fields take the statement's text as it stands (a missing branch stays
+// blank); the door number is always "00000".
+inline constexpr RecordLayout kWithholdingDatos =
+    kDatosLayout.replaced(72, 2, {11, Align::Left, nullptr, "El CUIT del proveedor"})
+        .replaced(72, 5, {4, Align::Left, nullptr, "El número de sucursal"})
+        .replaced(72, 7, {15, Align::Left, nullptr, "La base de cálculo"})
+        .replaced(72, 8, {6, Align::Left, nullptr, "La alícuota"})
+        .replaced(72, 9, {15, Align::Left, nullptr, "El importe retenido"});
+inline constexpr RecordLayout kWithholdingRetPer =
+    kRetPerLayout.replaced(147, 1, {11, Align::Left, nullptr, "El CUIT del proveedor"});
+inline constexpr std::string_view kDoorNumber = "00000";
 
-// DATOS.txt: the voucher's date, the document, the voucher's type, letter,
-// place of issue and number, the base, the rate and the amount.
-inline constexpr RecordLayout kWithholdingDatos{72, {
-    {8, Align::Left, field::yearMonthDay, "La fecha del comprobante"},
-    fixedText(kCuitDocument),
-    {11, Align::Left, nullptr, "El CUIT del proveedor"},
-    {2, Align::Left, nullptr, "El tipo de comprobante"},
-    {1, Align::Left, nullptr, "La letra del comprobante"},
-    {4, Align::Left, nullptr, "El número de sucursal"},
-    {8, Align::Left, nullptr, "El número de comprobante"},
-    {15, Align::Left, nullptr, "La base de cálculo"},
-    {6, Align::Left, nullptr, "La alícuota"},
-    {15, Align::Left, nullptr, "El importe retenido"},
-}};
 // The fields' names, as the step trace shows each one.
 inline constexpr std::array<std::string_view, 10> kWithholdingDatosNames = {
     "TucumDT:Fecha",       "TucumDT:TipoDoc",     "TucumDT:Documento",     "TucumDT:TipoComp",
     "TucumDT:Letra",       "TucumDT:CodLugarEmision", "TucumDT:NumeroCbte", "TucumDT:BaseCalculo",
     "TucumDT:PorcentajeAlic", "TucumDT:MontoRetPer"};
 
-// RETPER.txt: the party's document, name and address; names and places
-// longer than their fields are shortened, the postcode keeps its last
-// eight characters, right-aligned.
-inline constexpr RecordLayout kWithholdingRetPer{147, {
-    fixedText(kCuitDocument),
-    {11, Align::Left, nullptr, "El CUIT del proveedor"},
-    {40, Align::Left, field::cut, "El nombre del proveedor"},
-    {40, Align::Left, field::cut, "El domicilio del proveedor"},
-    fixedText("00000"),
-    {15, Align::Left, field::cut, "La localidad del proveedor"},
-    {15, Align::Left, field::cut, "La provincia del proveedor"},
-    blanks(11),
-    {8, Align::Right, nullptr, "El código postal del proveedor"},
-}};
 inline constexpr std::array<std::string_view, 9> kWithholdingRetPerNames = {
     "Tucum:TipoDoc",   "Tucum:Documento", "Tucum:Nombre", "Tucum:Domicilio", "Tucum:Numero",
     "Tucum:Localidad", "Tucum:Provincia", "Tucum:NoUsado", "Tucum:CodPostal"};
 
-// The voucher type's AFIP code (without surrounding blanks) as the agency
-// takes it: "01" and "201" are "01", ..., "06" is "98", "206" is "06", and
-// any other code, a blank one too, is "99".
+// The voucher type's AFIP code as the agency takes it on the withholding
+// side: the perception side's code (voucherType), except that "06" is "98".
 std::string voucherCode(std::string_view afipCode);
 
 // ---------------------------------------------------------------- withholdings made

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -49,6 +50,26 @@ class HostCommand : public ::testing::Test {
     std::filesystem::create_directories(folder_);
   }
   void TearDown() override { std::filesystem::remove_all(folder_); }
+
+  // A database t.db in the test's folder with these rows.
+  void makeDatabase(const std::vector<std::string>& rows) const {
+    ASSERT_EQ(tolv({"init", "--db", "t.db"}).status, 0);
+    for (const std::string& row : rows) ASSERT_EQ(tolv({"sql", "--db", "t.db", row}).status, 0) << row;
+  }
+  // TEMP points at the test's folder while it lives, so the exports land
+  // in its Norvalis folder.
+  class TempHere {
+   public:
+    explicit TempHere(const std::filesystem::path& folder) {
+      const char* temp = std::getenv("TEMP");
+      saved_ = temp ? std::optional<std::string>(temp) : std::nullopt;
+      ::setenv("TEMP", folder.c_str(), 1);
+    }
+    ~TempHere() { saved_ ? (void)::setenv("TEMP", saved_->c_str(), 1) : (void)::unsetenv("TEMP"); }
+
+   private:
+    std::optional<std::string> saved_;
+  };
 
   // Runs the command in the test's folder.
   Outcome tolv(const std::vector<std::string>& args) const {
@@ -153,8 +174,7 @@ TEST_F(HostCommand, ARunCreatesTheDefaultDatabaseAndSetsTheGlobals) {
 }
 
 TEST_F(HostCommand, ThePerceptionsMadeExportRunsEveryDesignFromTheCommandLine) {
-  ASSERT_EQ(tolv({"init", "--db", "t.db"}).status, 0);
-  const std::vector<std::string> rows = {
+  makeDatabase({
       "INSERT INTO Empresas (Id_Empresa) VALUES (1)",
       "INSERT INTO xParametros (Id_Parametro, Tipo_Dato, Valor_Integer) VALUES ('IDIOMA', 'INTEGER', 0), "
       "('LOCKTIMEOUT', 'INTEGER', 0), ('FACTURASB_ARBA', 'INTEGER', 1)",
@@ -164,11 +184,8 @@ TEST_F(HostCommand, ThePerceptionsMadeExportRunsEveryDesignFromTheCommandLine) {
       "INSERT INTO Cbtes (Id_Trans, Id_Tipo_Cbte, Comprobante_Nro, Fecha, Periodo_Iva, Id_Estado_Cbte, Cuit, "
       "Imp_Gravado, Cotizacion) VALUES (1, 'FA', 12345, '2024-03-05', '2024-03-05', 2, '30712345678', 1000, 1)",
       "INSERT INTO Cbtes_Reten (Id_Trans, Id_Tipo_Reten, Fecha, Importe, Porc) VALUES (1, 'PIBBA', '2024-03-05', 35, 3.5)",
-  };
-  for (const std::string& row : rows) ASSERT_EQ(tolv({"sql", "--db", "t.db", row}).status, 0) << row;
-  const char* temp = std::getenv("TEMP");
-  const std::string savedTemp = temp ? temp : "";
-  ::setenv("TEMP", folder_.c_str(), 1);
+  });
+  TempHere temp(folder_);
   struct Design {
     const char* formato;
     const char* file;
@@ -195,10 +212,45 @@ TEST_F(HostCommand, ThePerceptionsMadeExportRunsEveryDesignFromTheCommandLine) {
     const std::string written = slurp(folder_ / "Norvalis" / d.file);
     EXPECT_EQ(written.substr(0, std::string(d.firstLine).size()), d.firstLine);
   }
-  if (temp) {
-    ::setenv("TEMP", savedTemp.c_str(), 1);
-  } else {
-    ::unsetenv("TEMP");
+}
+
+TEST_F(HostCommand, TheWithholdingsMadeAndAgipExportsRunEveryDesignFromTheCommandLine) {
+  makeDatabase({
+      "INSERT INTO Empresas (Id_Empresa) VALUES (1)",
+      "INSERT INTO xParametros (Id_Parametro, Tipo_Dato, Valor_Integer) VALUES ('IDIOMA', 'INTEGER', 0), "
+      "('LOCKTIMEOUT', 'INTEGER', 0), ('IB_REEMP_NRO_REC', 'INTEGER', 0)",
+      "INSERT INTO xParametros (Id_Parametro, Tipo_Dato, Valor_String) VALUES ('REG_RETEN_AGIP', 'STRING', '029'), "
+      "('REG_PERCEP_AGIP', 'STRING', '062')",
+      "INSERT INTO Cbtes_Tipos (Id_Tipo_Cbte, Letra, Id_Sucursal, Compromete_Pagos, Compromete_Impuestos) "
+      "VALUES ('OP', 'X', 3, 1, 1)",
+      "INSERT INTO Cbtes_Reten_Tipos (Id_Tipo_Reten, Tipo, Tipo_Imp) VALUES ('IBR', 'R', 'B')",
+      "INSERT INTO Proveedores (Id_Proveedor, Razon_Social, Cuit) VALUES (7, 'Proveedor', '20123456789')",
+      "INSERT INTO Cbtes (Id_Trans, Id_Tipo_Cbte, Comprobante_Nro, Fecha, Periodo_Iva, Id_Estado_Cbte, Cuit, "
+      "Id_Proveedor) VALUES (1, 'OP', 55, '2024-03-05', '2024-03-05', 2, '20123456789', 7)",
+      "INSERT INTO Cbtes_Reten (Id_Trans, Id_Tipo_Reten, Nro, Fecha, Importe, Porc, Imp_Base_Imponible) "
+      "VALUES (1, 'IBR', 4711, '2024-03-05', 1234.5, 3.5, 35271.43)",
+  });
+  TempHere temp(folder_);
+  struct Design {
+    const char* procedure;
+    const char* option;
+    const char* file;
+    const char* firstLine;
+  } designs[] = {
+      {"Export:Reten_IB_Realizadas", "Loc:Formato=1", "Reten_IB.txt", "1   05/03/202403 0003000000000055"},
+      {"Export:Reten_IB_Realizadas", "Loc:Formato=2", "Reten_IB.txt", "20-12345678-905/03/202400030000471100001234,50 "},
+      {"Export:Reten_IB_Realizadas", "Loc:Formato=3", "Reten_IB_Realizadas_Tucuman/DATOS.txt",
+       "202403058020123456789"},
+      {"Export:Percep_IB_Realizadas_AGIP", "Loc:Criterio=1", "IB_AGIP.txt", "102905/03/202403 0003000000000055"},
+  };
+  for (const Design& d : designs) {
+    SCOPED_TRACE(std::string(d.procedure) + " " + d.option);
+    Outcome run = tolv({"run", d.procedure, "--db", "t.db", "--global", "GLO:ID_EMPRESA=1", "--set", d.option, "--set",
+                        "Loc:FechaDesde=2024-03-01", "--set", "Loc:FechaHasta=2024-03-31"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.find("message: Error"), std::string::npos) << run.out;
+    const std::string written = slurp(folder_ / "Norvalis" / d.file);
+    EXPECT_EQ(written.substr(0, std::string(d.firstLine).size()), d.firstLine);
   }
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "afip_info/export_rg1361.h"
 #include "frame/procedures/export_rece.h"
 #include "frame/skeleton/procedure_skeleton.h"
 #include "frame/writer/field_forms.h"
@@ -30,40 +31,24 @@ namespace fac_elect {
 
 inline constexpr std::string_view kFileName = ".\\Cabecera.TXT";
 inline constexpr size_t kLineLength = 290;
-// The line: the voucher, its buyer, its amounts in cents with their sign,
-// its CAI, and the fields the file fixes.
-inline constexpr RecordLayout<30> kLine{kLineLength, {
-    fixedText("1"),
-    {8, Align::Left, nullptr, "La fecha del comprobante"},
-    {2, Align::Left, nullptr, "El código del tipo de comprobante"},
-    blanks(1),
-    {4, Align::Left, nullptr, "El punto de venta"},
-    {8, Align::Left, nullptr, "El número del comprobante"},
-    {8, Align::Left, nullptr, "El número del comprobante"},
-    fixedText("000"),
-    {2, Align::Left, nullptr, "El código de la categoría de IVA"},
-    {11, Align::Left, nullptr, "La identificación del comprador"},
-    {30, Align::Left, field::cut, "El nombre del comprador"},
-    {15, Align::Left, nullptr, "El total"},
-    {15, Align::Left, nullptr, "El no gravado"},
-    {15, Align::Left, nullptr, "El neto gravado"},
-    {15, Align::Left, nullptr, "El IVA"},
-    fixedText("000000000000000"),
-    {15, Align::Left, nullptr, "El exento"},
-    fixedText("000000000000000"),
-    {15, Align::Left, nullptr, "Las percepciones"},
-    fixedText("000000000000000"),
-    fixedText("000000000000000"),
-    fixedText("000000000000000"),
-    {2, Align::Left, nullptr, "El código de documento"},
-    fixedText("PES"),
-    fixedText("0000000000"),
-    fixedText("0"),
-    blanks(1),
-    {14, Align::Left, nullptr, "El CAI"},
-    {8, Align::Left, nullptr, "El vencimiento del CAI"},
-    fixedText("00000000"),
-}};
+// The line is the sales line of the electronic duplicates' header file
+// (rg1361::kVoucherLine) without its last field: the buyer's identification
+// in place of the CUIT, the amounts in cents with their sign, and the fields
+// this file does not fill fixed.
+inline constexpr auto kLine =
+    rg1361::kVoucherLine.first<30>(kLineLength)
+        .replaced(kLineLength, 3, blanks(1))
+        .replaced(kLineLength, 7, fixedText("000"))
+        .replaced(kLineLength, 8, {2, Align::Left, nullptr, "El código de la categoría de IVA"})
+        .replaced(kLineLength, 9, {11, Align::Left, nullptr, "La identificación del comprador"})
+        .replaced(kLineLength, 17, rg1361::kZeroAmount)
+        .replaced(kLineLength, 19, rg1361::kZeroAmount)
+        .replaced(kLineLength, 20, rg1361::kZeroAmount)
+        .replaced(kLineLength, 22, {2, Align::Left, nullptr, "El código de documento"})
+        .replaced(kLineLength, 23, fixedText("PES"))
+        .replaced(kLineLength, 24, fixedText("0000000000"))
+        .replaced(kLineLength, 25, fixedText("0"))
+        .replaced(kLineLength, 29, fixedText("00000000"));
 
 // The voucher as the statement gives it: the columns the R.E.C.E. line reads
 // and the three that only this line has.

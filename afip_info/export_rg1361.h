@@ -6,8 +6,7 @@
 // the process's current folder.
 //
 // The procedure object holds what its builders share: the window's options,
-// one text field per column of each line type, the totals of the totals
-// lines, the two query files and the switch of the output text file. Each
+// the layouts of its files, the totals of the totals lines, the two query files and the switch of the output text file. Each
 // builder is a member function defined in the file of its records:
 //   SalesHeaderRecords, SalesTotalsRecord      rg1361_sales_records.cpp
 //   PurchaseRecords, PurchaseTotalsRecord      rg1361_purchases_records.cpp

@@ -1,5 +1,5 @@
 // Reg_Info_Vtas_Compras_csv: the regime's window P66$PROGRESSWINDOW with
-// the delimited writer (";" between the values, text in double quotes).
+// its records delimited (";" between the values, each in double quotes).
 #include "afip_info/reg_info_vtas_compras_csv.h"
 
 #include "platform/runtime.h"
@@ -11,8 +11,7 @@ using namespace regime;
 RegInfoVtasComprasCsv::RegInfoVtasComprasCsv() : RegInfoProcedure(kProcedureName, kWindowDefinition) {
   localCheck_ = controlNamed("Loc:GuardarLocal");
   DefaultOutputName = std::string(kInitialFile);
-  WriterOptions.separator = ";";
-  WriterOptions.qualifierT = "\"";
+  // Every record is built delimited by its layout; the writer only keeps the file.
   Delimited = Delimiting{";", "\"", true};
   WriterOptions.deleteFirst = 1;
   WriterOptions.withHeader = 0;

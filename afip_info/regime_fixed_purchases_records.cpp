@@ -1,7 +1,6 @@
 // Procesar_Compras of Reg_Info_Vtas_Compras: the purchases vouchers file
-// "Compras.txt" (line type 0), then its rates file "Compras_Alicuotas.txt"
-// (line type 4) and the customs-dispatch rates file
-// "Despachos_Alicuotas.txt" (line type 5), of the vouchers that move the
+// "Compras.txt", then its rates file "Compras_Alicuotas.txt" and the
+// customs-dispatch rates file "Despachos_Alicuotas.txt", of the vouchers that move the
 // purchases book and the tax books, without the suppliers the user
 // excluded; and the rules that make one purchase its line and rate entries.
 #include "afip_info/regime_fixed_purchases_records.h"

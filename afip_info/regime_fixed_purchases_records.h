@@ -1,9 +1,9 @@
 // The purchases files of the fixed-width information regime
 // (Reg_Info_Vtas_Compras): how one purchase voucher becomes its line of
-// "Compras.txt" (line type 0, 325 characters) and its rate entries, which
-// go to "Compras_Alicuotas.txt" (line type 4, 84 characters) or, for a
-// customs dispatch (AFIP type "066"), to "Despachos_Alicuotas.txt" (line
-// type 5, 50 characters); the six sums of the voucher's perceptions and
+// "Compras.txt" (kPurchaseLine, 325 characters) and its rate entries, which
+// go to "Compras_Alicuotas.txt" (kPurchaseRateLine, 84 characters) or, for a
+// customs dispatch (AFIP type "066"), to "Despachos_Alicuotas.txt"
+// (kDispatchRateLine, 50 characters); the six sums of the voucher's perceptions and
 // taxes by kind; the customs dispatch number.
 //
 // A voucher is made whole before anything of it is written: a voucher the

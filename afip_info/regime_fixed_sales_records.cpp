@@ -1,6 +1,6 @@
 // Procesar_Ventas of the fixed-width regime: the sales vouchers file
-// "Ventas.txt" (line type 1, 266 characters) and then its rates file
-// "Ventas_Alicuotas.txt" (line type 3, 62 characters), of the numbered
+// "Ventas.txt" (266 characters) and then its rates file
+// "Ventas_Alicuotas.txt" (62 characters), of the numbered
 // vouchers that move the sales book and the tax books.
 #include <array>
 #include <string>

@@ -4,8 +4,9 @@
 // with its options and pickers, the filter texts built when a run starts,
 // the voucher selection, the switch of the writer's text file from one
 // output file to the next, the rate lines of a voucher and their AFIP rate
-// codes. Each form derives from RegInfoProcedure, names its window, writer
-// and columns, and defines its two builders.
+// codes, and the layouts of the records (the same tables, fixed-width or
+// delimited). Each form derives from RegInfoProcedure, names its window and
+// how it writes a record, and defines its two builders.
 //
 // A voucher is written to its files whole or not at all: one the run
 // refuses (no AFIP type code, no CUIT, an amount too wide for its field)

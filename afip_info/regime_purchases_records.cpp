@@ -1,5 +1,5 @@
-// Procesar_Compras: the purchases vouchers file "Compras.Csv" (line type 0)
-// and then its rates file "Compras_Alicuotas.Csv" (line type 4), of the
+// Procesar_Compras: the purchases vouchers file "Compras.Csv" and then its
+// rates file "Compras_Alicuotas.Csv", of the
 // vouchers that move the purchases book and the tax books, without the
 // suppliers the user excluded.
 #include <array>

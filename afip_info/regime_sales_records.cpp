@@ -1,5 +1,5 @@
-// Procesar_Ventas: the sales vouchers file "Ventas.csv" (line type 1) and
-// then its rates file "Ventas_Alicuotas.Csv" (line type 3), of the vouchers
+// Procesar_Ventas: the sales vouchers file "Ventas.csv" and then its rates
+// file "Ventas_Alicuotas.Csv", of the vouchers
 // that move the sales book and the tax books.
 #include <array>
 

@@ -1,4 +1,4 @@
-// The detail line of the RG 1361/2002 electronic duplicates (line type 6 of
+// The detail line of the RG 1361/2002 electronic duplicates (kDetailLine of
 // Export:RG_1361_2002, "Detalle_AAAAMM.txt"): one line per item of a sales
 // voucher, 16 columns, 189 characters. The builders that write the file are
 // members of the procedure (export_rg1361.h); the line itself is made here

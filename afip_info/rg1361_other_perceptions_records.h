@@ -1,4 +1,4 @@
-// The perception line of the RG 1361/2002 registration (line type 5 of
+// The perception line of the RG 1361/2002 registration (kPerceptionLine of
 // Export:RG_1361_2002, "Otras_Percep_AAAAMM.txt"): one line per perception
 // of a sales voucher, with the gross-income jurisdiction and amount or the
 // municipal description; 8 columns, 96 characters. The builder that writes

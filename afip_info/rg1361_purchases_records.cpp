@@ -1,5 +1,5 @@
 // The purchases file of the RG 1361/2002 registration, "Compras_AAAAMM.txt"
-// (line types 0 and 1): the sales layout over the vouchers of the purchases
+// (kVoucherLine and kTotalsLine): the sales layout over the vouchers of the purchases
 // book, with the voucher's own branch id as the point of sale.
 #include "afip_info/export_rg1361.h"
 #include "afip_info/rg1361_voucher_lines.h"

@@ -1,6 +1,6 @@
 // The sales file of the RG 1361/2002 export: "Cabecera_AAAAMM.txt" in the
 // duplicates mode, "Ventas_AAAAMM.txt" in the registration mode, the same
-// lines under either name (line types 2 and 3).
+// lines under either name (kVoucherLine and kTotalsLine).
 #include "afip_info/export_rg1361.h"
 #include "afip_info/rg1361_voucher_lines.h"
 

@@ -7,6 +7,12 @@
 #include "frame/writer/export_forms.h"
 #include "frame/writer/fixed_forms.h"
 #include "platform/datalib.h"
+#include "platform/dictionary/cbtes.h"
+#include "platform/dictionary/cbtes_tipos.h"
+#include "platform/dictionary/empresas_suc.h"
+#include "platform/dictionary/iva.h"
+#include "platform/dictionary/valores_monedas.h"
+#include "platform/dictionary/xrespuesta.h"
 #include "platform/siblings.h"
 
 namespace tolv::afip {

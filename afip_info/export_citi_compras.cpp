@@ -10,6 +10,14 @@
 #include "frame/writer/export_forms.h"
 #include "frame/writer/fixed_forms.h"
 #include "platform/datalib.h"
+#include "platform/dictionary/cbtes.h"
+#include "platform/dictionary/cbtes_reten.h"
+#include "platform/dictionary/cbtes_reten_tipos.h"
+#include "platform/dictionary/cbtes_tipos.h"
+#include "platform/dictionary/empresas.h"
+#include "platform/dictionary/iva.h"
+#include "platform/dictionary/valores_monedas.h"
+#include "platform/dictionary/xrespuesta.h"
 
 namespace tolv {
 

@@ -23,6 +23,7 @@
 #include "frame/writer/field_forms.h"
 #include "frame/writer/record_layout.h"
 #include "platform/datalib.h"
+#include "platform/dictionary/cbtes.h"
 #include "platform/runtime.h"
 
 namespace tolv {

@@ -7,6 +7,14 @@
 #include "frame/writer/export_forms.h"
 #include "frame/writer/fixed_forms.h"
 #include "frame/skeleton/procedure_skeleton.h"
+#include "platform/dictionary/cbtes.h"
+#include "platform/dictionary/cbtes_reten.h"
+#include "platform/dictionary/cbtes_reten_tipos.h"
+#include "platform/dictionary/cbtes_tipos.h"
+#include "platform/dictionary/clientes.h"
+#include "platform/dictionary/empresas.h"
+#include "platform/dictionary/iva.h"
+#include "platform/dictionary/xrespuesta.h"
 
 namespace tolv {
 namespace rg1575 {

@@ -22,6 +22,7 @@
 #include "afip_info/export_citi_compras.h"
 #include "frame/writer/record_layout.h"
 #include "platform/datalib.h"
+#include "platform/dictionary/cbtes.h"
 #include "platform/runtime.h"
 
 namespace tolv {

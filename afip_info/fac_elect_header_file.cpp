@@ -12,6 +12,13 @@
 #include "frame/writer/record_layout.h"
 #include "frame/writer/runtime_text_file.h"
 #include "platform/datalib.h"
+#include "platform/dictionary/cbtes.h"
+#include "platform/dictionary/cbtes_lotes.h"
+#include "platform/dictionary/cbtes_reten.h"
+#include "platform/dictionary/cbtes_reten_tipos.h"
+#include "platform/dictionary/cbtes_tipos.h"
+#include "platform/dictionary/empresas_suc.h"
+#include "platform/dictionary/iva.h"
 
 namespace tolv {
 namespace fac_elect {

@@ -13,6 +13,10 @@
 #include "frame/lifetime/debug_trace.h"
 #include "frame/writer/fixed_forms.h"
 #include "platform/datalib.h"
+#include "platform/dictionary/cbtes.h"
+#include "platform/dictionary/cbtes_tipos.h"
+#include "platform/dictionary/clientes.h"
+#include "platform/dictionary/empresas_suc.h"
 
 namespace tolv {
 

@@ -15,6 +15,17 @@
 #include "frame/writer/fixed_forms.h"
 #include "frame/writer/output_name.h"
 #include "platform/datalib.h"
+#include "platform/dictionary/cbtes.h"
+#include "platform/dictionary/cbtes_reten.h"
+#include "platform/dictionary/cbtes_reten_tipos.h"
+#include "platform/dictionary/cbtes_tipos.h"
+#include "platform/dictionary/clientes.h"
+#include "platform/dictionary/empresas.h"
+#include "platform/dictionary/empresas_suc.h"
+#include "platform/dictionary/iva.h"
+#include "platform/dictionary/proveedores.h"
+#include "platform/dictionary/valores_monedas.h"
+#include "platform/dictionary/xrespuesta.h"
 #include "platform/siblings.h"
 
 namespace tolv {

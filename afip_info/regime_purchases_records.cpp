@@ -9,6 +9,11 @@
 #include "afip_info/regime_forms.h"
 #include "frame/writer/fixed_forms.h"
 #include "platform/datalib.h"
+#include "platform/dictionary/cbtes.h"
+#include "platform/dictionary/cbtes_tipos.h"
+#include "platform/dictionary/iva.h"
+#include "platform/dictionary/proveedores.h"
+#include "platform/dictionary/valores_monedas.h"
 
 namespace tolv {
 

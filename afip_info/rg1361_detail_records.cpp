@@ -9,6 +9,11 @@
 #include "afip_info/export_rg1361.h"
 #include "frame/writer/fixed_forms.h"
 #include "platform/datalib.h"
+#include "platform/dictionary/cbtes.h"
+#include "platform/dictionary/cbtes_items.h"
+#include "platform/dictionary/cbtes_tipos.h"
+#include "platform/dictionary/empresas_suc.h"
+#include "platform/dictionary/prod_unid_medidas.h"
 #include "platform/runtime.h"
 
 namespace tolv {

@@ -14,6 +14,11 @@
 
 #include "afip_info/export_rg1361.h"
 #include "platform/datalib.h"
+#include "platform/dictionary/cbtes.h"
+#include "platform/dictionary/cbtes_items.h"
+#include "platform/dictionary/cbtes_tipos.h"
+#include "platform/dictionary/empresas_suc.h"
+#include "platform/dictionary/prod_unid_medidas.h"
 
 namespace tolv::rg1361 {
 

@@ -8,6 +8,11 @@
 #include "afip_info/export_rg1361.h"
 #include "frame/writer/fixed_forms.h"
 #include "platform/datalib.h"
+#include "platform/dictionary/cbtes.h"
+#include "platform/dictionary/cbtes_reten.h"
+#include "platform/dictionary/cbtes_reten_tipos.h"
+#include "platform/dictionary/cbtes_tipos.h"
+#include "platform/dictionary/empresas_suc.h"
 #include "platform/runtime.h"
 
 namespace tolv {

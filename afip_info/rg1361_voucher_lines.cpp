@@ -4,6 +4,11 @@
 
 #include "frame/writer/fixed_forms.h"
 #include "platform/datalib.h"
+#include "platform/dictionary/cbtes.h"
+#include "platform/dictionary/cbtes_tipos.h"
+#include "platform/dictionary/empresas_suc.h"
+#include "platform/dictionary/iva.h"
+#include "platform/dictionary/valores_monedas.h"
 
 namespace tolv::rg1361 {
 

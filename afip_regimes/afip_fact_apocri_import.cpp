@@ -7,6 +7,13 @@
 #include "frame/skeleton/procedure_skeleton.h"
 #include "frame/data/server_import_path.h"
 #include "platform/datalib.h"
+#include "platform/dictionary/ar_padron_iibb.h"
+#include "platform/dictionary/cbtes_reten_tipos.h"
+#include "platform/dictionary/clientes.h"
+#include "platform/dictionary/clientes_reten.h"
+#include "platform/dictionary/proveedores.h"
+#include "platform/dictionary/proveedores_reten.h"
+#include "platform/dictionary/xrespuesta.h"
 
 namespace tolv {
 namespace fact_apocri {

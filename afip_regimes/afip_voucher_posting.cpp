@@ -6,6 +6,15 @@
 #include <utility>
 
 #include "frame/lifetime/debug_trace.h"
+#include "platform/dictionary/cbtes.h"
+#include "platform/dictionary/cbtes_conceptos.h"
+#include "platform/dictionary/cbtes_cond_pago.h"
+#include "platform/dictionary/cbtes_iva.h"
+#include "platform/dictionary/cbtes_reten.h"
+#include "platform/dictionary/cbtes_tipos.h"
+#include "platform/dictionary/proveedores.h"
+#include "platform/dictionary/proveedores_ctacte.h"
+#include "platform/dictionary/transacciones.h"
 
 namespace tolv::afip_import {
 

@@ -25,6 +25,8 @@
 
 #include "platform/database.h"
 #include "platform/datalib.h"
+#include "platform/dictionary/cbtes_tipos.h"
+#include "platform/dictionary/proveedores.h"
 #include "platform/runtime.h"
 
 namespace tolv::afip_import {

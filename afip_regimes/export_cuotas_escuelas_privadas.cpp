@@ -9,6 +9,15 @@
 #include "frame/lifetime/debug_trace.h"
 #include "frame/writer/fixed_forms.h"
 #include "platform/datalib.h"
+#include "platform/dictionary/cbtes.h"
+#include "platform/dictionary/cbtes_lotes.h"
+#include "platform/dictionary/cbtes_tipos.h"
+#include "platform/dictionary/clientes.h"
+#include "platform/dictionary/clientes_relaciones.h"
+#include "platform/dictionary/documentos_tipos.h"
+#include "platform/dictionary/empresas_suc.h"
+#include "platform/dictionary/tab_provincias.h"
+#include "platform/dictionary/xrespuesta.h"
 
 namespace tolv {
 namespace escuelas {

@@ -19,6 +19,7 @@
 
 #include "afip_regimes/fee_regimes.h"
 #include "platform/datalib.h"
+#include "platform/dictionary/clientes.h"
 
 namespace tolv {
 

@@ -19,6 +19,8 @@
 #include "afip_regimes/fee_regimes.h"
 #include "frame/data/ruvo_file.h"
 #include "platform/datalib.h"
+#include "platform/dictionary/cbtes_tipos.h"
+#include "platform/dictionary/clientes.h"
 
 namespace tolv {
 

@@ -6,6 +6,10 @@
 #include "frame/lifetime/debug_trace.h"
 #include "frame/writer/fixed_forms.h"
 #include "frame/lifetime/params.h"
+#include "platform/dictionary/cbtes.h"
+#include "platform/dictionary/cbtes_reten.h"
+#include "platform/dictionary/cbtes_reten_tipos.h"
+#include "platform/dictionary/cbtes_tipos.h"
 
 namespace tolv {
 namespace vatsuffered {

@@ -5,6 +5,11 @@
 
 #include "frame/lifetime/debug_trace.h"
 #include "frame/writer/fixed_forms.h"
+#include "platform/dictionary/cbtes.h"
+#include "platform/dictionary/cbtes_reten.h"
+#include "platform/dictionary/cbtes_reten_tipos.h"
+#include "platform/dictionary/cbtes_tipos.h"
+#include "platform/dictionary/empresas.h"
 
 namespace tolv {
 namespace ganancias {

@@ -6,6 +6,13 @@
 #include <cstring>
 #include <string>
 
+#include "platform/dictionary/cbtes_lotes.h"
+#include "platform/dictionary/cbtes_tipos.h"
+#include "platform/dictionary/clientes.h"
+#include "platform/dictionary/clientes_promotores.h"
+#include "platform/dictionary/clientes_relaciones.h"
+#include "platform/dictionary/documentos_tipos.h"
+#include "platform/dictionary/tab_provincias.h"
 #include "platform/siblings.h"
 
 namespace tolv::regimes {

@@ -20,6 +20,7 @@
 #include "afip_regimes/afip_regimes_common.h"
 #include "frame/skeleton/procedure_skeleton.h"
 #include "platform/datalib.h"
+#include "platform/dictionary/clientes.h"
 #include "platform/runtime.h"
 
 namespace tolv::regimes {

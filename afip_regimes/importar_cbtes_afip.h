@@ -17,6 +17,7 @@
 #include "afip_regimes/afip_voucher_posting.h"
 #include "frame/skeleton/procedure_skeleton.h"
 #include "platform/datalib.h"
+#include "platform/dictionary/cbtes_lotes.h"
 #include "platform/runtime.h"
 
 namespace tolv {

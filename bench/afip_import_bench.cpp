@@ -10,6 +10,10 @@
 
 #include "afip_regimes/afip_voucher_posting.h"
 #include "platform/datalib.h"
+#include "platform/dictionary/cbtes.h"
+#include "platform/dictionary/cbtes_tipos.h"
+#include "platform/dictionary/proveedores.h"
+#include "platform/dictionary/transacciones.h"
 
 namespace {
 

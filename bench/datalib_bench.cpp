@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/datalib.h"
+#include "platform/dictionary/cbtes.h"
 
 namespace {
 

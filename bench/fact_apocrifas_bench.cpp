@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/datalib.h"
+#include "platform/dictionary/xrespuesta.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/datalib.h"
+#include "platform/dictionary/xrespuesta.h"
 #include "prov_rate_rolls/server_side_rate_import.h"
 
 namespace {

@@ -14,6 +14,9 @@
 
 #include "frame/lifetime/params.h"
 #include "platform/datalib.h"
+#include "platform/dictionary/cbtes_reten_tipos.h"
+#include "platform/dictionary/clientes.h"
+#include "platform/dictionary/proveedores.h"
 #include "platform/runtime.h"
 #include "prov_rate_rolls/caba_rate_roll_ant211221.h"
 

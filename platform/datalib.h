@@ -1,6 +1,7 @@
-// The data library KUMRO as the library uses it: the tables of the data
-// dictionary (platform/datalib_tables.h) with their record buffers, keys,
-// table and relation managers; the text-file tables ARCHIVOASCII and
+// The data library KUMRO as the library uses it: the table and relation
+// managers that work on the record buffers of the data dictionary (each
+// table's record type, buffer and managers are declared in its own header,
+// platform/dictionary/<table>.h); the text-file tables ARCHIVOASCII and
 // ARCHIVODBG; the SQL object and the statement functions XRESP, XRESP2 and
 // XRESP_ROWSET with their answer tables; the quoting helpers through which
 // every outside value enters SQL text; transactions; the GLO: globals and the
@@ -32,6 +33,7 @@
 
 #include "platform/classlib.h"
 #include "platform/database.h"
+#include "platform/dictionary/record.h"
 #include "platform/runtime/files.h"
 #include "platform/runtime/values.h"
 
@@ -99,65 +101,6 @@ void closeThreadConnection();
 int ensureDictionarySchema(db::SchemaReport* report = nullptr);
 
 // ---------------------------------------------------------------- the dictionary
-
-// Every table of the dictionary, second buffers included.
-enum class TableId : int {
-#define TOLV_TABLE(id, sqlName, prefix) id,
-#define TOLV_ALIAS(id, base, prefix) id,
-#include "platform/datalib_tables_expand.h"
-  kCount
-};
-
-// A key of a table (CBT:PORCOD is CBT.PORCOD): the table and the key's
-// position among the table's keys.
-struct Key {
-  TableId table;
-  int index;
-};
-
-// Which columns of a record hold NULL: set when a row is read with NULL
-// there, or by SetNull. A marked column whose member still holds its cleared
-// value is written as NULL; once the member holds another value, the value is
-// written.
-class NullMarks {
- public:
-  void set(int column) { bits_.set(static_cast<size_t>(column)); }
-  void reset(int column) { bits_.reset(static_cast<size_t>(column)); }
-  bool test(int column) const { return bits_.test(static_cast<size_t>(column)); }
-  void clear() { bits_.reset(); }
-
- private:
-  std::bitset<256> bits_;
-};
-
-// The key positions of each table.
-#define TOLV_TABLE(id, sqlName, prefix) enum class id##_Keys : int {
-#define TOLV_KEY(name, kind, ...) name,
-#define TOLV_END_TABLE(id) };
-#include "platform/datalib_tables_expand.h"
-
-// The record types: one member per column, named as the column, holding its
-// cleared value (blank text, 0, no date) until set. CBTES_Record is CBT:RECORD.
-#define TOLV_TABLE(id, sqlName, prefix)          \
-  struct id##_Record {                           \
-    static constexpr TableId kTable = TableId::id; \
-    using Keys_ = id##_Keys;
-#define TOLV_LONG(name) int32_t name = 0;
-#define TOLV_SHORT(name) int16_t name = 0;
-#define TOLV_BYTE(name) uint8_t name = 0;
-#define TOLV_USHORT(name) uint16_t name = 0;
-#define TOLV_ULONG(name) uint32_t name = 0;
-#define TOLV_STRING(name, size) std::string name;
-#define TOLV_DECIMAL(name, precision, scale) Decimal name{precision, scale};
-#define TOLV_DATE(name) DayNumber name = 0;
-#define TOLV_TIME(name) TimeNumber name = 0;
-#define TOLV_REAL(name) double name = 0;
-#define TOLV_MEMO(name, size) std::string name;
-#define TOLV_KEY(name, kind, ...) static constexpr Key name{kTable, static_cast<int>(Keys_::name)};
-#define TOLV_END_TABLE(id) \
-  NullMarks tolvNulls;     \
-  };
-#include "platform/datalib_tables_expand.h"
 
 // The metadata of a table (label, SQL name, prefix, columns, keys).
 const db::TableMeta& tableMeta(TableId id);
@@ -270,7 +213,7 @@ class FileManager : public TableManager {
   struct Cursor;
   int prepareCursor(std::string_view statement, const std::vector<db::Value>& parameters,
                     bool byName);
-  bool checkKey(Key key, DataOperation operation);
+  int checkKey(Key key, DataOperation operation);  // the key's position, or -1 (reported)
   void readRow(const db::Statement& statement, const std::vector<int>& columnOf);
   void keepPosition();
   const std::string& text(int id);
@@ -325,17 +268,6 @@ class TableView : public ProcessView {
   std::vector<Range> ranges_;
   std::string filter_;
 };
-
-// The record buffers (CBT:RECORD is CBT), their managers and relation managers.
-#define TOLV_TABLE(id, sqlName, prefix)    \
-  extern thread_local id##_Record prefix;  \
-  extern thread_local FileManager ACCESS_##id; \
-  extern thread_local RelationManager RELATE_##id;
-#define TOLV_ALIAS(id, base, prefix)         \
-  extern thread_local base##_Record prefix;  \
-  extern thread_local FileManager ACCESS_##id; \
-  extern thread_local RelationManager RELATE_##id;
-#include "platform/datalib_tables_expand.h"
 
 // This thread's manager of a table, by label (or SQL name); nullptr when unknown.
 FileManager* findFileManager(std::string_view name);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/datalib.h"
+#include "platform/dictionary/xreportes.h"
 
 namespace tolv {
 

@@ -3,6 +3,10 @@
 #include "prov_gross_income_exports/gross_income_export_frame.h"
 
 #include "frame/lifetime/debug_trace.h"
+#include "platform/dictionary/cbtes.h"
+#include "platform/dictionary/cbtes_reten.h"
+#include "platform/dictionary/cbtes_reten_tipos.h"
+#include "platform/dictionary/cbtes_tipos.h"
 
 namespace tolv::ib {
 

@@ -5,6 +5,12 @@
 #include <new>
 
 #include "prov_rate_rolls/client_side_rates.h"
+#include "platform/dictionary/ar_padron_iibb.h"
+#include "platform/dictionary/cbtes_reten_tipos.h"
+#include "platform/dictionary/clientes.h"
+#include "platform/dictionary/clientes_reten.h"
+#include "platform/dictionary/proveedores.h"
+#include "platform/dictionary/proveedores_reten.h"
 
 namespace tolv {
 

@@ -5,6 +5,13 @@
 #include <initializer_list>
 #include <vector>
 
+#include "platform/dictionary/ar_padron_iibb.h"
+#include "platform/dictionary/cbtes_reten_tipos.h"
+#include "platform/dictionary/clientes.h"
+#include "platform/dictionary/clientes_reten.h"
+#include "platform/dictionary/proveedores.h"
+#include "platform/dictionary/proveedores_reten.h"
+#include "platform/dictionary/xrespuesta.h"
 #include "platform/siblings.h"
 
 namespace tolv {

@@ -6,6 +6,7 @@
 #include "frame/lifetime/params.h"
 #include "frame/data/server_import_path.h"
 #include "platform/datalib.h"
+#include "platform/dictionary/xrespuesta.h"
 #include "platform/runtime.h"
 
 namespace tolv {

@@ -11,6 +11,7 @@
 
 #include "platform/classlib.h"
 #include "platform/datalib.h"
+#include "platform/dictionary/xparametros.h"
 #include "platform/runtime.h"
 
 namespace tolv {

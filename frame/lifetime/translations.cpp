@@ -8,6 +8,7 @@
 #include "frame/lifetime/params.h"
 #include "platform/classlib.h"
 #include "platform/datalib.h"
+#include "platform/dictionary/tab_idiomas_trad.h"
 #include "platform/runtime.h"
 
 namespace tolv {

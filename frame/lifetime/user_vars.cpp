@@ -8,6 +8,7 @@
 #include "frame/data/silent_errors.h"
 #include "platform/classlib.h"
 #include "platform/datalib.h"
+#include "platform/dictionary/seg_usuarios_var.h"
 #include "platform/runtime.h"
 
 namespace tolv {

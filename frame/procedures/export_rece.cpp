@@ -9,6 +9,14 @@
 #include "frame/writer/fixed_forms.h"
 #include "frame/skeleton/procedure_skeleton.h"
 #include "platform/datalib.h"
+#include "platform/dictionary/cbtes.h"
+#include "platform/dictionary/cbtes_lotes.h"
+#include "platform/dictionary/cbtes_reten.h"
+#include "platform/dictionary/cbtes_reten_tipos.h"
+#include "platform/dictionary/cbtes_tipos.h"
+#include "platform/dictionary/empresas.h"
+#include "platform/dictionary/empresas_suc.h"
+#include "platform/dictionary/iva.h"
 
 namespace tolv {
 namespace rece {

@@ -5,6 +5,7 @@
 
 #include "frame/lifetime/library_lifetime.h"
 #include "frame/skeleton/report_customisation.h"
+#include "platform/dictionary/empresas.h"
 
 namespace tolv {
 

@@ -22,6 +22,8 @@
 #include "frame/data/silent_errors.h"
 #include "platform/datalib.h"
 #include "platform/datalib_designers.h"
+#include "platform/dictionary/xreportes.h"
+#include "platform/dictionary/xreportes_items.h"
 #include "platform/runtime.h"
 
 namespace tolv {

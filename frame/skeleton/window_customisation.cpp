@@ -23,6 +23,10 @@
 #include "platform/classlib.h"
 #include "platform/datalib.h"
 #include "platform/datalib_designers.h"
+#include "platform/dictionary/seg_useringroup.h"
+#include "platform/dictionary/xventanas.h"
+#include "platform/dictionary/xventanas_items.h"
+#include "platform/dictionary/xventanas_items_users.h"
 #include "platform/runtime.h"
 
 namespace tolv {

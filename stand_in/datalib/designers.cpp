@@ -4,6 +4,7 @@
 
 #include <mutex>
 
+#include "platform/dictionary/xreportes.h"
 #include "platform/runtime.h"
 
 namespace tolv {

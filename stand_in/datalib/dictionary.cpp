@@ -1,12 +1,14 @@
 // The data dictionary made into metadata, record buffers and managers: each
-// expansion of platform/datalib_tables.h below produces one of them, so
-// nothing repeats the dictionary by hand.
+// expansion of the table headers below produces one of them, so nothing
+// repeats the dictionary by hand.
 #include <cctype>
 #include <iterator>
 #include <map>
+#include <stdexcept>
 #include <unordered_map>
 
 #include "platform/datalib.h"
+#include "platform/dictionary/all_tables.h"
 #include "stand_in/datalib/datalib_internal.h"
 
 namespace tolv {
@@ -40,7 +42,7 @@ constexpr db::KeyKind kKind_DUP = db::KeyKind::Dup;
   }                        \
   ;                        \
   }
-#include "platform/datalib_tables_expand.h"
+#include "stand_in/datalib/dictionary_expand.h"
 
 // The keys of each table, ended by an empty entry.
 #define TOLV_TABLE(id, sqlName, prefix) \
@@ -52,7 +54,7 @@ constexpr db::KeyKind kKind_DUP = db::KeyKind::Dup;
   }                        \
   ;                        \
   }
-#include "platform/datalib_tables_expand.h"
+#include "stand_in/datalib/dictionary_expand.h"
 
 // The tables and second buffers.
 #define TOLV_TABLE(id, sqlName, prefix)                                                                 \
@@ -76,20 +78,19 @@ constexpr db::KeyKind kKind_DUP = db::KeyKind::Dup;
                                  static_cast<int>(std::size(base##_meta::keys)) - 1,                    \
                                  &base##_table,                                                         \
                                  [](void* r) { *static_cast<base##_Record*>(r) = base##_Record{}; }};
-#include "platform/datalib_tables_expand.h"
+#include "stand_in/datalib/dictionary_expand.h"
 
-// In the order of TableId.
+// In the order of the dictionary's list.
 #define TOLV_TABLE(id, sqlName, prefix) &id##_table,
 #define TOLV_ALIAS(id, base, prefix) &id##_table,
 const db::TableMeta* const kTables[] = {
-#include "platform/datalib_tables_expand.h"
+#include "stand_in/datalib/dictionary_expand.h"
 };
-static_assert(std::size(kTables) == static_cast<size_t>(TableId::kCount));
 
 #define TOLV_TABLE(id, sqlName, prefix) [](void* r) -> NullMarks& { return static_cast<id##_Record*>(r)->tolvNulls; },
 #define TOLV_ALIAS(id, base, prefix) [](void* r) -> NullMarks& { return static_cast<base##_Record*>(r)->tolvNulls; },
 NullMarks& (*const kNullMarks[])(void*) = {
-#include "platform/datalib_tables_expand.h"
+#include "stand_in/datalib/dictionary_expand.h"
 };
 
 std::string upperAscii(std::string_view text) {
@@ -100,6 +101,7 @@ std::string upperAscii(std::string_view text) {
 
 struct Lookup {
   std::unordered_map<std::string, size_t> byName;  // label or SQL name, in capitals
+  std::map<std::string_view, size_t> byLabel;      // the label as declared
   std::unordered_map<const db::TableMeta*, size_t> byMeta;
   std::vector<const db::TableMeta*> schema;
   std::vector<const db::TableMeta*> all;
@@ -113,6 +115,7 @@ const Lookup& lookup() {
       l.all.push_back(meta);
       l.byMeta[meta] = i;
       l.byName.emplace(upperAscii(meta->label), i);
+      l.byLabel.emplace(meta->label, i);
       if (!meta->base) {
         l.byName.emplace(upperAscii(meta->sqlName), i);
         if (!datalib::isAnswerTable(*meta)) l.schema.push_back(meta);
@@ -135,21 +138,26 @@ const Lookup& lookup() {
   thread_local base##_Record prefix;                             \
   thread_local FileManager ACCESS_##id{id##_table, &prefix};     \
   thread_local RelationManager RELATE_##id{ACCESS_##id};
-#include "platform/datalib_tables_expand.h"
+#include "stand_in/datalib/dictionary_expand.h"
 
 namespace {
 
 #define TOLV_TABLE(id, sqlName, prefix) []() -> FileManager& { return ACCESS_##id; },
 #define TOLV_ALIAS(id, base, prefix) []() -> FileManager& { return ACCESS_##id; },
 FileManager& (*const kManagers[])() = {
-#include "platform/datalib_tables_expand.h"
+#include "stand_in/datalib/dictionary_expand.h"
 };
 
 }  // namespace
 
 #undef TOLV_MEMBER
 
-const db::TableMeta& tableMeta(TableId id) { return *kTables[static_cast<size_t>(id)]; }
+const db::TableMeta& tableMeta(TableId id) {
+  const Lookup& l = lookup();
+  auto found = l.byLabel.find(id.label);
+  if (found == l.byLabel.end()) throw std::out_of_range("no table " + std::string(id.label));
+  return *kTables[found->second];
+}
 
 const std::vector<const db::TableMeta*>& dictionaryTables() { return lookup().schema; }
 

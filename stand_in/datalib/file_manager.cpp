@@ -149,6 +149,15 @@ namespace {
 
 enum TextId { kInsert = 0, kUpdate = 1, kDelete = 2, kCount = 3, kSetAll = 4, kFetch = 100, kSet = 200, kSetFrom = 300 };
 
+// The position of a key among its table's keys; -1 when it is a key of
+// another table (a second buffer's keys are its table's) or not one at all.
+int keyIndex(const db::TableMeta& own, Key key) {
+  if (key.table.label != own.label) return -1;
+  for (int i = 0; i < own.keyCount; ++i)
+    if (key.name == own.keys[i].name) return i;
+  return -1;
+}
+
 }  // namespace
 
 struct FileManager::Cursor {
@@ -255,13 +264,10 @@ void FileManager::Clear() {
   position_.clear();
 }
 
-bool FileManager::checkKey(Key key, DataOperation operation) {
-  const db::TableMeta& own = table_->table();
-  if (&tableMeta(key.table) != &own || key.index < 0 || key.index >= own.keyCount) {
-    fail(operation, kErrInvalidKey, true);
-    return false;
-  }
-  return true;
+int FileManager::checkKey(Key key, DataOperation operation) {
+  int index = keyIndex(table_->table(), key);
+  if (index < 0) fail(operation, kErrInvalidKey, true);
+  return index;
 }
 
 void FileManager::readRow(const db::Statement& statement, const std::vector<int>& columnOf) {
@@ -290,16 +296,17 @@ void FileManager::keepPosition() {
 }
 
 int FileManager::Fetch(Key key) {
-  if (!checkKey(key, DataOperation::Fetch)) return kErrInvalidKey;
+  const int index = checkKey(key, DataOperation::Fetch);
+  if (index < 0) return kErrInvalidKey;
   if (answerTable_) return fail(DataOperation::Fetch, kErrRecordNotFound, false);
   if (int rc = UseFile()) return rc;
   std::shared_ptr<db::Connection> connection = threadConnection();
   if (!connection) return lastDataError().code;
-  db::Statement* statement = connection->prepareCached(text(kFetch + key.index));
+  db::Statement* statement = connection->prepareCached(text(kFetch + index));
   if (!statement) return fail(DataOperation::Fetch, kErrDriver, false, &connection->lastError());
   NullMarks none;
   int n = 1;
-  for (int column : table_->keyColumns(key.index))
+  for (int column : table_->keyColumns(index))
     statement->bind(n++, datalib::memberValue(table_->columns[column], record_, none, -1));
   if (statement->step()) {
     std::vector<int> identity(static_cast<size_t>(table_->columnCount));
@@ -421,15 +428,17 @@ int FileManager::Set() {
 }
 
 int FileManager::Set(Key key) {
-  if (!checkKey(key, DataOperation::Read)) return kErrInvalidKey;
+  const int index = checkKey(key, DataOperation::Read);
+  if (index < 0) return kErrInvalidKey;
   if (answerTable_) return Set();
-  return prepareCursor(text(kSet + key.index), {}, false);
+  return prepareCursor(text(kSet + index), {}, false);
 }
 
 int FileManager::SetFrom(Key key) {
-  if (!checkKey(key, DataOperation::Read)) return kErrInvalidKey;
+  const int index = checkKey(key, DataOperation::Read);
+  if (index < 0) return kErrInvalidKey;
   if (answerTable_) return Set();
-  std::vector<int> columns = table_->keyColumns(key.index);
+  std::vector<int> columns = table_->keyColumns(index);
   std::vector<db::Value> values;
   NullMarks none;
   for (int column : columns) values.push_back(datalib::memberValue(table_->columns[column], record_, none, -1));
@@ -437,7 +446,7 @@ int FileManager::SetFrom(Key key) {
   for (size_t n = 0; n < columns.size(); ++n) {
     for (size_t k = 0; k <= n; ++k) parameters.push_back(values[k]);
   }
-  return prepareCursor(text(kSetFrom + key.index), parameters, false);
+  return prepareCursor(text(kSetFrom + index), parameters, false);
 }
 
 int FileManager::Query(std::string_view statement, const std::vector<db::Value>& parameters) {
@@ -546,8 +555,8 @@ int TableView::open() {
   std::string sql = "SELECT " + datalib::selectList(table) + " FROM " + bracketed(table.sqlName) + whereClause(parameters);
   std::string order;
   const db::TableMeta& own = table.table();
-  if (&tableMeta(order_.table) == &own) {
-    for (int column : own.keyColumns(order_.index)) {
+  if (int index = keyIndex(own, order_); index >= 0) {
+    for (int column : own.keyColumns(index)) {
       if (column < 0) continue;
       order += (order.empty() ? "" : ", ") + bracketed(own.columns[column].name);
     }

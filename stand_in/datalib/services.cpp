@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "platform/datalib.h"
+#include "platform/dictionary/seg_auditoria.h"
 #include "stand_in/datalib/datalib_internal.h"
 
 namespace tolv {

@@ -1,5 +1,6 @@
 // The SQL object and the statement functions XRESP, XRESP2 and XRESP_ROWSET.
 #include "platform/datalib.h"
+#include "platform/dictionary/xrespuesta.h"
 #include "stand_in/datalib/datalib_internal.h"
 #include "stand_in/sqlite/sql_tokenizer.h"
 

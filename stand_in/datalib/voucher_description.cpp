@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/datalib.h"
+#include "platform/dictionary/cbtes.h"
 
 namespace tolv {
 

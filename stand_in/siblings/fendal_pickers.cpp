@@ -1,5 +1,6 @@
 // FENDAL's pickers.
 #include "platform/datalib.h"
+#include "platform/dictionary/valores_monedas.h"
 #include "platform/runtime.h"
 #include "platform/siblings.h"
 #include "stand_in/siblings/table_picker.h"

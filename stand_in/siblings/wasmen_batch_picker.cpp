@@ -1,5 +1,6 @@
 // WASMEN's picker of voucher batches.
 #include "platform/datalib.h"
+#include "platform/dictionary/cbtes_lotes.h"
 #include "platform/siblings.h"
 #include "stand_in/siblings/table_picker.h"
 

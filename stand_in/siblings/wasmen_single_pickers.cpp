@@ -1,6 +1,11 @@
 // WASMEN's single-choice pickers: one row of a small code table, left in the
 // table's record buffer.
 #include "platform/datalib.h"
+#include "platform/dictionary/cbtes_cond_pago.h"
+#include "platform/dictionary/cbtes_estados.h"
+#include "platform/dictionary/cbtes_lotes_tipos.h"
+#include "platform/dictionary/cbtes_reten_tipos.h"
+#include "platform/dictionary/iva.h"
 #include "platform/runtime.h"
 #include "platform/siblings.h"
 #include "stand_in/siblings/table_picker.h"

@@ -12,6 +12,11 @@
 
 #include "frame/writer/fixed_forms.h"
 #include "platform/datalib.h"
+#include "platform/dictionary/cbtes.h"
+#include "platform/dictionary/cbtes_tipos.h"
+#include "platform/dictionary/empresas_suc.h"
+#include "platform/dictionary/iva.h"
+#include "platform/dictionary/valores_monedas.h"
 #include "platform/runtime.h"
 #include "platform/siblings.h"
 #include "tests/frame/service_test_fixture.h"

@@ -11,6 +11,7 @@
 
 #include "afip_info/afip_info_procedures.h"
 #include "tests/afip_info/voucher_export_fixture.h"
+#include "platform/dictionary/cbtes.h"
 
 namespace tolv {
 namespace {

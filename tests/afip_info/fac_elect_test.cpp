@@ -13,6 +13,8 @@
 #include "afip_info/afip_info_procedures.h"
 #include "frame/lifetime/procedure_registry.h"
 #include "platform/datalib.h"
+#include "platform/dictionary/xventanas.h"
+#include "platform/dictionary/xventanas_items.h"
 #include "platform/runtime.h"
 #include "tests/frame/procedure_test_fixture.h"
 

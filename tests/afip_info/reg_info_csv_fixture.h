@@ -17,6 +17,9 @@
 
 #include "afip_info/reg_info_vtas_compras_csv.h"
 #include "platform/datalib.h"
+#include "platform/dictionary/cbtes.h"
+#include "platform/dictionary/clientes.h"
+#include "platform/dictionary/proveedores.h"
 #include "platform/runtime.h"
 #include "platform/siblings.h"
 #include "tests/frame/procedure_test_fixture.h"

@@ -10,6 +10,7 @@
 
 #include "afip_info/regime_fixed_purchases_records.h"
 #include "tests/afip_info/reg_info_fixed_fixture.h"
+#include "platform/dictionary/cbtes.h"
 
 namespace tolv::regime::testing {
 namespace {

@@ -11,6 +11,11 @@
 
 #include "afip_info/export_rg1361.h"
 #include "platform/datalib.h"
+#include "platform/dictionary/cbtes.h"
+#include "platform/dictionary/cbtes_reten.h"
+#include "platform/dictionary/cbtes_reten_tipos.h"
+#include "platform/dictionary/cbtes_tipos.h"
+#include "platform/dictionary/empresas_suc.h"
 #include "platform/runtime.h"
 #include "tests/afip_info/rg1361_run_fixture.h"
 

@@ -15,6 +15,7 @@
 
 #include "platform/database.h"
 #include "platform/datalib.h"
+#include "platform/dictionary/xrespuesta.h"
 #include "platform/runtime.h"
 #include "tests/frame/cached_param.h"
 #include "tests/frame/procedure_test_fixture.h"

@@ -13,6 +13,9 @@
 #include <vector>
 
 #include "platform/datalib.h"
+#include "platform/dictionary/cbtes_cond_pago.h"
+#include "platform/dictionary/cbtes_tipos.h"
+#include "platform/dictionary/proveedores.h"
 #include "platform/runtime.h"
 #include "tests/frame/cached_param.h"
 #include "tests/frame/procedure_test_fixture.h"

@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "platform/datalib.h"
+#include "platform/dictionary/cbtes.h"
+#include "platform/dictionary/valores.h"
+#include "platform/dictionary/valores_mov.h"
 #include "platform/runtime.h"
 #include "tests/afip_regimes/withholding_export_fixture.h"
 

@@ -15,6 +15,13 @@
 #include <vector>
 
 #include "platform/datalib.h"
+#include "platform/dictionary/cbtes.h"
+#include "platform/dictionary/cbtes_lotes.h"
+#include "platform/dictionary/clientes.h"
+#include "platform/dictionary/clientes_promotores.h"
+#include "platform/dictionary/clientes_relaciones.h"
+#include "platform/dictionary/documentos_tipos.h"
+#include "platform/dictionary/tab_provincias.h"
 #include "platform/runtime.h"
 #include "tests/frame/procedure_test_fixture.h"
 

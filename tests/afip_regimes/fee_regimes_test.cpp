@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include "platform/dictionary/clientes.h"
 
 namespace tolv::regimes {
 namespace {

@@ -15,6 +15,11 @@
 #include <vector>
 
 #include "platform/datalib.h"
+#include "platform/dictionary/cbtes.h"
+#include "platform/dictionary/cbtes_reten.h"
+#include "platform/dictionary/cbtes_reten_tipos.h"
+#include "platform/dictionary/cbtes_tipos.h"
+#include "platform/dictionary/proveedores.h"
 #include "platform/runtime.h"
 #include "platform/siblings.h"
 #include "tests/frame/procedure_test_fixture.h"

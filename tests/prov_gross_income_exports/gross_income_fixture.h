@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "platform/datalib.h"
+#include "platform/dictionary/cbtes_reten.h"
+#include "platform/dictionary/cbtes_tipos.h"
 #include "platform/runtime.h"
 #include "platform/siblings.h"
 #include "tests/frame/procedure_test_fixture.h"

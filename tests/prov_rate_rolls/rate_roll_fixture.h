@@ -12,6 +12,10 @@
 #include <vector>
 
 #include "platform/datalib.h"
+#include "platform/dictionary/ar_padron_iibb.h"
+#include "platform/dictionary/clientes_reten.h"
+#include "platform/dictionary/proveedores.h"
+#include "platform/dictionary/proveedores_reten.h"
 #include "platform/runtime.h"
 #include "tests/frame/procedure_test_fixture.h"
 #include "tests/frame/sql_rows.h"

@@ -13,6 +13,7 @@
 #include "prov_rate_rolls/server_side_rate_import.h"
 #include "tests/prov_rate_rolls/rate_roll_fixture.h"
 #include "tests/stand_in/runtime/hostile_files.h"
+#include "platform/dictionary/xrespuesta.h"
 
 namespace tolv {
 namespace {

@@ -13,6 +13,7 @@
 
 #include "tests/frame/cached_param.h"
 #include "tests/prov_rate_rolls/rate_roll_fixture.h"
+#include "platform/dictionary/xrespuesta.h"
 
 namespace tolv {
 namespace {

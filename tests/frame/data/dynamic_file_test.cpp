@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/datalib.h"
+#include "platform/dictionary/bancos.h"
 #include "platform/runtime.h"
 #include "tests/frame/service_test_fixture.h"
 

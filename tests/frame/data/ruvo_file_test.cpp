@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/datalib.h"
+#include "platform/dictionary/bancos.h"
 #include "platform/runtime.h"
 #include "tests/frame/service_test_fixture.h"
 
@@ -66,7 +67,7 @@ TEST(RuvoColumnList, GroupsAndFieldsOverOthers) {
 }
 
 TEST(RuvoColumnList, DictionaryTableListsEveryColumn) {
-  const db::TableMeta& bancos = tableMeta(TableId::BANCOS);
+  const db::TableMeta& bancos = tableMeta(BANCOS_Record::kTable);
   std::vector<RuvoField> fields = ruvoFields(bancos);
   ASSERT_EQ(fields.size(), 2u);
   EXPECT_EQ(fields[0].label, "BAN:Id_Banco");

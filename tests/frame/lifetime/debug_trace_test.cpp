@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/datalib.h"
+#include "platform/dictionary/cbtes.h"
 #include "platform/runtime.h"
 #include "stand_in/os/debugger_channel.h"
 #include "tests/frame/service_test_fixture.h"

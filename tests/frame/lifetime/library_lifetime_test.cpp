@@ -11,6 +11,7 @@
 
 #include "platform/classlib.h"
 #include "platform/datalib.h"
+#include "platform/dictionary/proveedores.h"
 #include "platform/runtime.h"
 #include "stand_in/siblings/sibling_calls.h"
 

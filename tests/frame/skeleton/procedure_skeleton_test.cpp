@@ -15,6 +15,8 @@
 #include "frame/lifetime/user_vars.h"
 #include "tests/frame/procedure_test_fixture.h"
 #include "platform/datalib.h"
+#include "platform/dictionary/empresas.h"
+#include "platform/dictionary/seg_usuarios_var_preset.h"
 #include "platform/runtime.h"
 
 namespace tolv {

@@ -10,6 +10,8 @@
 #include "platform/classlib.h"
 #include "platform/datalib.h"
 #include "platform/datalib_designers.h"
+#include "platform/dictionary/xreportes.h"
+#include "platform/dictionary/xreportes_items.h"
 #include "platform/runtime.h"
 #include "tests/frame/service_test_fixture.h"
 #include "tests/frame/sql_rows.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/datalib.h"
+#include "platform/dictionary/xrespuesta.h"
 #include "tests/stand_in/datalib/test_database.h"
 
 namespace tolv {

@@ -3,6 +3,12 @@
 #include <thread>
 
 #include "tests/stand_in/datalib/test_database.h"
+#include "platform/dictionary/cbtes.h"
+#include "platform/dictionary/cbtes_lotes.h"
+#include "platform/dictionary/clientes.h"
+#include "platform/dictionary/empresas.h"
+#include "platform/dictionary/iva.h"
+#include "platform/dictionary/proveedores.h"
 
 namespace tolv {
 namespace {

@@ -5,6 +5,10 @@
 #include <thread>
 
 #include "tests/stand_in/datalib/test_database.h"
+#include "platform/dictionary/clientes.h"
+#include "platform/dictionary/seg_auditoria.h"
+#include "platform/dictionary/transacciones.h"
+#include "platform/dictionary/xrespuesta.h"
 
 namespace tolv {
 namespace {

@@ -4,6 +4,14 @@
 #include <thread>
 
 #include "tests/stand_in/datalib/test_database.h"
+#include "platform/dictionary/cbtes.h"
+#include "platform/dictionary/cbtes_lotes.h"
+#include "platform/dictionary/cbtes_tipos.h"
+#include "platform/dictionary/clientes.h"
+#include "platform/dictionary/empresas_suc.h"
+#include "platform/dictionary/iva.h"
+#include "platform/dictionary/xrespuesta.h"
+#include "platform/dictionary/xventanas.h"
 
 namespace tolv {
 namespace {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/datalib.h"
+#include "platform/dictionary/cbtes.h"
 
 namespace tolv {
 namespace {

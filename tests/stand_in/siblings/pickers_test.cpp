@@ -10,6 +10,9 @@
 
 #include "platform/classlib.h"
 #include "platform/datalib.h"
+#include "platform/dictionary/cbtes_reten_tipos.h"
+#include "platform/dictionary/cbtes_tipos.h"
+#include "platform/dictionary/proveedores.h"
 #include "platform/runtime.h"
 #include "platform/siblings.h"
 #include "stand_in/siblings/table_picker.h"

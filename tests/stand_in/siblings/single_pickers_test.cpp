@@ -10,6 +10,12 @@
 
 #include "platform/classlib.h"
 #include "platform/datalib.h"
+#include "platform/dictionary/cbtes_cond_pago.h"
+#include "platform/dictionary/cbtes_estados.h"
+#include "platform/dictionary/cbtes_lotes_tipos.h"
+#include "platform/dictionary/cbtes_reten_tipos.h"
+#include "platform/dictionary/iva.h"
+#include "platform/dictionary/valores_monedas.h"
 #include "platform/runtime.h"
 #include "platform/siblings.h"
 

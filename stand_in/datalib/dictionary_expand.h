@@ -1,7 +1,10 @@
-// One expansion of the data dictionary (platform/datalib_tables.h): the
-// includer defines the TOLV_* macros it needs, this file gives every other
-// one an empty meaning, expands the dictionary and undefines them all again.
+// One expansion of the data dictionary (platform/dictionary/all_tables.h):
+// the includer defines the TOLV_* macros it needs, this file gives every other
+// one an empty meaning, expands every table header with them and undefines
+// them all again. The table headers' own declaring meaning stays off while it
+// runs, and their guards let them expand once more.
 // No include guard: it is included once per expansion.
+#define TOLV_DICTIONARY_EXPANSION
 #ifndef TOLV_TABLE
 #define TOLV_TABLE(id, sqlName, prefix)
 #endif
@@ -48,20 +51,8 @@
 #define TOLV_KEY(name, kind, ...)
 #endif
 
-#include "platform/datalib_tables.h"
+#include "platform/dictionary/all_tables.h"
 
-#undef TOLV_TABLE
-#undef TOLV_ALIAS
-#undef TOLV_END_TABLE
-#undef TOLV_LONG
-#undef TOLV_SHORT
-#undef TOLV_BYTE
-#undef TOLV_USHORT
-#undef TOLV_ULONG
-#undef TOLV_STRING
-#undef TOLV_DECIMAL
-#undef TOLV_DATE
-#undef TOLV_TIME
-#undef TOLV_REAL
-#undef TOLV_MEMO
-#undef TOLV_KEY
+// Out of the expansion, the closing header of a table undefines every macro.
+#undef TOLV_DICTIONARY_EXPANSION
+#include "platform/dictionary/table_end.h"

@@ -12,6 +12,11 @@
 
 #include "frame/lifetime/params.h"
 #include "platform/datalib.h"
+#include "platform/dictionary/cbtes.h"
+#include "platform/dictionary/cbtes_reten.h"
+#include "platform/dictionary/cbtes_reten_tipos.h"
+#include "platform/dictionary/cbtes_tipos.h"
+#include "platform/dictionary/empresas.h"
 #include "platform/runtime.h"
 #include "prov_gross_income_exports/export_percep_realizadas.h"
 

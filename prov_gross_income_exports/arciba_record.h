@@ -24,6 +24,7 @@
 #include "frame/writer/field_forms.h"
 #include "frame/writer/record_layout.h"
 #include "prov_gross_income_exports/gross_income_rows.h"
+#include "platform/dictionary/iva.h"
 
 namespace tolv::ib::arciba {
 

@@ -15,6 +15,8 @@
 #include "prov_gross_income_exports/salta_entrerios_files.h"
 #include "prov_gross_income_exports/santa_fe_perception_records.h"
 #include "prov_gross_income_exports/tucuman_perception_files.h"
+#include "platform/dictionary/clientes.h"
+#include "platform/dictionary/tab_provincias.h"
 
 namespace tolv {
 

@@ -7,6 +7,7 @@
 #include "frame/writer/export_forms.h"
 #include "frame/writer/output_name.h"
 #include "frame/writer/runtime_text_file.h"
+#include "platform/dictionary/xrespuesta.h"
 
 namespace tolv::ib {
 

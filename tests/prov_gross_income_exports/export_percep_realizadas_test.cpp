@@ -14,6 +14,10 @@
 #include <vector>
 
 #include "tests/prov_gross_income_exports/gross_income_fixture.h"
+#include "platform/dictionary/cbtes_aplica.h"
+#include "platform/dictionary/cbtes_reten.h"
+#include "platform/dictionary/clientes.h"
+#include "platform/dictionary/tab_provincias.h"
 
 namespace tolv {
 namespace {

@@ -15,6 +15,10 @@
 #include "prov_gross_income_exports/arba_withholding_record.h"
 #include "prov_gross_income_exports/tucuman_withholding_files.h"
 #include "tests/prov_gross_income_exports/gross_income_fixture.h"
+#include "platform/dictionary/cbtes.h"
+#include "platform/dictionary/proveedores.h"
+#include "platform/dictionary/tab_localidades.h"
+#include "platform/dictionary/tab_provincias.h"
 
 namespace tolv {
 namespace {

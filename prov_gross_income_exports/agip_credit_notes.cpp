@@ -5,6 +5,7 @@
 
 #include "frame/lifetime/debug_trace.h"
 #include "prov_gross_income_exports/gross_income_forms.h"
+#include "platform/dictionary/xrespuesta.h"
 
 namespace tolv::ib::agip {
 

@@ -11,6 +11,9 @@
 #include "prov_gross_income_exports/gross_income_rows.h"
 #include "frame/writer/output_name.h"
 #include "frame/writer/runtime_text_file.h"
+#include "platform/dictionary/cbtes.h"
+#include "platform/dictionary/clientes_reten.h"
+#include "platform/dictionary/xrespuesta.h"
 
 namespace tolv {
 namespace agip {

@@ -14,6 +14,10 @@
 #include <vector>
 
 #include "tests/prov_gross_income_exports/gross_income_fixture.h"
+#include "platform/dictionary/cbtes.h"
+#include "platform/dictionary/cbtes_tipos.h"
+#include "platform/dictionary/clientes_reten.h"
+#include "platform/dictionary/xrespuesta.h"
 
 namespace tolv {
 namespace {

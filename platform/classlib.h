@@ -492,6 +492,10 @@ class ReportManager : public WindowManager {
 
   bool SkipPreview = false;  // print without the preview
   int RecordsPerCycle = 25;
+  // With a slice (milliseconds), a timer event steps records until the
+  // slice has passed, up to RecordsPerCycle of them, so a long run keeps
+  // the window answering whatever each record costs. 0: RecordsPerCycle only.
+  int TimeSlice = 0;
 
  private:
   ProcessClass* process_ = nullptr;

@@ -51,8 +51,8 @@ void ProcedureWindow<Base>::addCalendarButton(int dateField, int button) {
 
 template <class Base>
 void ProcedureWindow<Base>::addColumn(VarRef variable, std::string_view title, uint16_t width, std::string_view type,
-                                      std::string_view alignment, uint8_t lineType) {
-  if (uint8_t rc = Writer.AddColumn(variable, title, width, type, alignment, lineType); rc != 0) {
+                                      std::string_view alignment, uint8_t lineType, std::string_view picture) {
+  if (uint8_t rc = Writer.AddColumn(variable, title, width, type, alignment, lineType, picture); rc != 0) {
     stop("No se pudo agregar la columna " + std::to_string(Writer.columns.size() + 1) +
          " del archivo de exportación (error " + std::to_string(rc) + ").");
   }

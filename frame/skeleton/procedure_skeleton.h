@@ -149,7 +149,7 @@ class ProcedureWindow : private detail::ProcedureWindowHolder, public Base {
   // Declares one writer column; a column the list cannot take stops the
   // procedure with the runtime's stop message.
   void addColumn(VarRef variable, std::string_view title, uint16_t width, std::string_view type,
-                 std::string_view alignment, uint8_t lineType);
+                 std::string_view alignment, uint8_t lineType, std::string_view picture = {});
 
   // ---- hooks the procedure may override
 

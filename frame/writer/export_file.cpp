@@ -68,7 +68,7 @@ uint8_t ExportFileClass::Init(std::string_view fileName, std::string_view separa
 
 uint8_t ExportFileClass::AddColumn(VarRef variable, std::string_view title, uint16_t width,
                                    std::string_view type, std::string_view alignment,
-                                   uint8_t lineType) {
+                                   uint8_t lineType, std::string_view picture) {
   Column column;
   column.QFIELDP = variable;
   column.QFIELDNAME = clip(head(title, 100));
@@ -77,6 +77,7 @@ uint8_t ExportFileClass::AddColumn(VarRef variable, std::string_view title, uint
   column.QFIELDJUSTIFICATION = head(alignment, 1);
   column.QGROUPFLAG = lineType;
   column.QTAG = 1;
+  column.QPICTURE = std::string(picture);
   try {
     columns.push_back(std::move(column));
   } catch (const std::bad_alloc&) {
@@ -97,7 +98,7 @@ std::string ExportFileClass::columnValue(const Column& column) const {
 
   if (isNumeric(v)) {
     if (column.QFIELDTYPE == "N") {
-      v = clip(format(numberFromText(v), "N-20`4"));
+      v = clip(format(numberFromText(v), column.QPICTURE.empty() ? std::string_view("N-20`4") : column.QPICTURE));
     } else if (column.QFIELDTYPE == "D") {
       v = clip(format(longFromText(v), "d06"));
     } else if (column.QFIELDTYPE == "H") {

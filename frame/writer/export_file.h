@@ -26,6 +26,7 @@ class ExportFileClass {
     std::string QFIELDJUSTIFICATION;  // "L", "R", "C"
     uint8_t QGROUPFLAG = 0;
     uint8_t QTAG = 1;
+    std::string QPICTURE;  // an "N" column's picture; "" : "N-20`4"
   };
 
   ExportFileClass() = default;
@@ -42,9 +43,11 @@ class ExportFileClass {
                std::string_view qualifierN = "", std::string_view qualifierT = "",
                std::string_view qualifierD = "", uint8_t deleteFirst = 1, uint8_t withHeader = 0);
   // Appends an active column bound to the variable; 0, or the runtime's
-  // error code when the table cannot grow.
+  // error code when the table cannot grow. A number column is written with
+  // `picture` when one is given (a rate that keeps its 7 decimals), else
+  // with "N-20`4".
   uint8_t AddColumn(VarRef variable, std::string_view title, uint16_t width, std::string_view type,
-                    std::string_view alignment, uint8_t lineType);
+                    std::string_view alignment, uint8_t lineType, std::string_view picture = {});
   // Writes one line of line type `lineType`; 0 when it was written. The two
   // further arguments are passed 0 by every caller (only the line type's
   // columns take part).

@@ -633,9 +633,22 @@ struct ReportPage {
   ReportUnit unit = ReportUnit::None;
 };
 
+// One control of a printed band as the page shows it: its place and size
+// within the band (in the report's unit), its text, and how it is drawn.
+struct ReportCell {
+  int control = 0;  // the control's number
+  int x = 0, y = 0, width = 0, height = 0;
+  ControlKind kind = ControlKind::String;
+  std::string text;
+  bool alignRight = false;  // numbers (an "n" picture) stand at the right of their place
+  int fontSize = 0;         // 0: the report's
+  bool bold = false;
+};
+
 // A printed report: its definition lists bands (header, detail, totals,
 // footer) and their controls. Printing a band records the contents of its
-// controls as one line; the lines stand for the pages.
+// controls as one line; the lines stand for the pages, and the printer lays
+// them out on pages (writeReportPdf).
 class Report {
  public:
   explicit Report(std::string_view definitionName);
@@ -658,7 +671,15 @@ class Report {
   struct Line {
     std::string band;
     std::string text;
+    std::vector<ReportCell> cells;
+    int height = 0;  // the band's height
   };
+  // The cells of a band with the values they show now (a header or footer
+  // is laid out on every page with these); empty for an unknown band.
+  std::vector<ReportCell> bandCells(std::string_view band, int* height = nullptr) const;
+  // The control that shows the page number on each page (0: none).
+  void setPageNumberControl(int number) { pageNumberControl_ = number; }
+  int pageNumberControl() const { return pageNumberControl_; }
   const std::vector<Line>& lines() const { return lines_; }
   std::string caption() const { return definition_.caption; }
   ReportPage& page() { return page_; }
@@ -672,7 +693,25 @@ class Report {
   std::map<std::string, VarRef> variables_;
   bool open_ = false;
   std::vector<Line> lines_;
+  int pageNumberControl_ = 0;
 };
+
+// The printer. Printed reports are laid out on A4 pages (the report's
+// positions in millimetres): the header band at the top of every page, the
+// printed bands one under the other, a new page when the next one does not
+// fit above the footer, and the footer at the foot; the page-number control
+// shows the page. writeReportPdf writes them as a PDF file: true when
+// written; false, with the reason in `error`, when not.
+bool writeReportPdf(const Report& report, std::string_view path, std::string* error = nullptr);
+// The printer's name, as the print setup shows it.
+std::string printerName();
+// Where the reports printed or previewed on any thread are written as PDF
+// ("" : nowhere; the pages are only recorded). The host's --print sets it.
+void setPrintFile(std::string_view path);
+std::string printFile();
+// Prints the report to the print file when there is one; true when there is
+// none or the file was written (false: the reason in `error`).
+bool printToFile(const Report& report, std::string* error = nullptr);
 
 // ---------------------------------------------------------------- the scripted user
 

@@ -103,3 +103,61 @@ INSERT INTO Cbtes (Id_Trans, Id_Tipo_Cbte, Comprobante_Nro, Id_Estado_Cbte, Lote
          '30708451238', 'Ferretería Los Andes S.R.L.', 0, 0, 0, 0, 0, 0, 0, 0, 96800.00, 0),
   (1009, 'FA1',  1024, 16, '', '2024-04-02', '2024-05-02', 1, 5, 'RI', 'PES', 1,
          '30698745211', 'Transportes Río Negro S.A.', 21, 0, 30000.00, 0, 6300.00, 0, 0, 0, 36300.00, 36300.00);
+
+-- ---------------------------------------------------------------- member accounts
+
+-- The mutual association's side: salary accounts (type 3), of which some are
+-- overdrawn in March, and savings accounts (type 5). A balance is the sum of
+-- the lines posted to the member's account; the opening balances stand as
+-- one voucher of February.
+INSERT INTO xParametros (Id_SetDatos, Id_Parametro, Descripcion, Tipo_Dato, Valor_Integer, Valor_String, Valor_Decimal) VALUES
+  (0, 'Bco_Cta_Tipo_Haber', 'Tipo de cuenta de haberes', 'INTEGER', 3, '', 0),
+  (0, 'Bco_Cta_T_CAhorro', 'Tipo de cuenta caja de ahorro', 'INTEGER', 5, '', 0),
+  (0, 'Tasa_Int_Descubierto', 'Tasa anual por descubierto', 'DECIMAL', 0, '', 36.5),
+  (0, 'Tasa_Int_CAhorro', 'Tasa anual caja de ahorro', 'DECIMAL', 0, '', 18.25),
+  (0, 'Tipo_Cbte_Deb_Int', 'Comprobante de débito de intereses', 'STRING', 0, 'NDI', 0),
+  (0, 'Tipo_Cbte_Cred_Int', 'Comprobante de crédito de intereses', 'STRING', 0, 'NCI', 0),
+  (0, 'Lote_Tipo_DebInt', 'Lote de intereses por descubierto', 'INTEGER', 21, '', 0),
+  (0, 'Lote_Tipo_CredInt', 'Lote de intereses caja de ahorro', 'INTEGER', 22, '', 0),
+  (0, 'PROD_DEB_INTERES', 'Producto de intereses por descubierto', 'STRING', 0, 'INTDEB', 0),
+  (0, 'Prod_Cred_Intereses', 'Producto de intereses caja de ahorro', 'STRING', 0, 'INTCRED', 0);
+
+INSERT INTO Cbtes_Lotes_Tipos (Id_Lote_Tipo, Descripcion) VALUES
+  (21, 'Intereses por descubierto'),
+  (22, 'Intereses caja de ahorro');
+
+INSERT INTO Cbtes_Tipos (Id_Tipo_Cbte, Descripcion, Activo, Proximo_Nro, Id_Estado_Inicial) VALUES
+  ('NDI', 'Nota de Débito Intereses', 1, 1, 2),
+  ('NCI', 'Nota de Crédito Intereses', 1, 1, 2),
+  ('SAL', 'Carga de Saldos', 1, 2, 2);
+
+INSERT INTO Productos (Id_Producto, Descripcion_Detallada, Cta_Contable, Cod_Contable) VALUES
+  ('INTDEB', 'INTERES POR DESCUBIERTO', 4101, 'INTD'),
+  ('INTCRED', 'INTERES CAJA DE AHORRO', 5101, 'INTC');
+
+INSERT INTO Plan_Ctas_Cuentas_Contables (Id_Cuenta, Cod_Cuenta) VALUES
+  (1, 4101), (2, 5101), (3, 2101);
+
+INSERT INTO Clientes (Id_Cliente, Id_Cliente_Externo, Razon_Social, Activo) VALUES
+  (101, 'S-0101', 'GONZALEZ MARIA ELENA', 1),
+  (102, 'S-0102', 'FERNANDEZ CARLOS', 1),
+  (103, 'S-0103', 'RODRIGUEZ ANA', 1);
+
+INSERT INTO Bancos_Ctas (Id_Cta_Banco, Id_Banco, Cuenta_Nro, Descripcion, Id_Cliente, Id_Bco_Cta_Tipo, Activa,
+                         Id_Moneda, Id_Cta_Contable, Id_Cta_Banco_Ref) VALUES
+  (1, 1, '3-0101', 'HABERES GONZALEZ MARIA ELENA', 101, 3, 1, 'PES', 2101, 900),
+  (2, 1, '3-0102', 'HABERES FERNANDEZ CARLOS', 102, 3, 1, 'PES', 2101, 900),
+  (3, 1, '5-0101', 'CAJA AHORRO GONZALEZ MARIA ELENA', 101, 5, 1, 'PES', 2101, 900),
+  (4, 1, '5-0103', 'CAJA AHORRO RODRIGUEZ ANA', 103, 5, 1, 'PES', 2101, 900);
+
+INSERT INTO Cbtes (Id_Trans, Id_Tipo_Cbte, Comprobante_Nro, Id_Estado_Cbte, Fecha, Destinatario, Imp_Total) VALUES
+  (2000, 'SAL', 1, 2, '2024-02-29', 'CARGA SALDOS', 0);
+
+-- Member 101 is overdrawn all month, member 102 from 15 March; the savings
+-- accounts hold money all month.
+INSERT INTO Cbtes_Items (Id_Trans, Nro_Linea, Id_Producto, Id_Cliente, Id_Cta_Banco, Importe, Fecha) VALUES
+  (2000, 1, '', 101, 1, -15000.00, '2024-02-29'),
+  (2000, 2, '', 102, 2, 8000.00, '2024-02-29'),
+  (2000, 3, '', 102, 2, -20000.00, '2024-03-15'),
+  (2000, 4, '', 101, 3, 250000.00, '2024-02-29'),
+  (2000, 5, '', 103, 4, 1200000.00, '2024-02-29');

@@ -1,6 +1,7 @@
 // The process over a view, its progress steppers, and the report manager
 // whose timer drives it.
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <string>
 
@@ -167,11 +168,14 @@ uint8_t ReportManager::TakeWindowEvent() {
         return kLevelBenign;
       }
     }
-    for (int i = 0; i < std::max(1, RecordsPerCycle); ++i)
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < std::max(1, RecordsPerCycle); ++i) {
       if (process_->Next() != kLevelBenign) {
         window().post(event::kCompleted);
         break;
       }
+      if (TimeSlice > 0 && std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(TimeSlice)) break;
+    }
     return kLevelBenign;
   }
   return WindowManager::TakeWindowEvent();
@@ -189,6 +193,10 @@ void ReportManager::AskPreview() {
     preview_->Display(*report_);
   else
     userInterface().reportPrinted(report_->name(), long(report_->lines().size()), false);
+  // The pages go to the printer, the PDF file the host names.
+  std::string failure;
+  if (!printToFile(*report_, &failure))
+    message("No se pudo imprimir el informe en " + printFile() + ".|" + failure, "Error", MessageIcon::Exclamation);
   report_->close();
   reportOpened_ = false;
 }

@@ -93,6 +93,7 @@ int runCommand(const std::vector<std::string>& args) {
     return error.rfind("--global", 0) == 0 ? 2 : 1;
   }
 
+  setPrintFile(options->printFile);
   int status;
   {
     UserScope scope(user);

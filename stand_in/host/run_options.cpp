@@ -84,7 +84,8 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, 
       continue;
     }
     const std::string word = arg.substr(2);
-    const bool known = word == "db" || word == "global" || word == "script" || findAction(word) != nullptr;
+    const bool known = word == "db" || word == "global" || word == "script" || word == "print" ||
+                       findAction(word) != nullptr;
     if (!known) {
       error = "unknown option \"" + arg + "\"";
       return std::nullopt;
@@ -107,6 +108,12 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, 
         return std::nullopt;
       }
       options.globals.emplace_back(name, text);
+    } else if (word == "print") {
+      if (value.empty()) {
+        error = "--print needs a file name";
+        return std::nullopt;
+      }
+      options.printFile = value;
     } else if (word == "script") {
       if (value.empty()) {
         error = "--script needs a file name";

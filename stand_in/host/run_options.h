@@ -26,6 +26,7 @@ struct RunOptions {
   std::string database = "tolv.db";
   std::vector<std::pair<std::string, std::string>> globals;  // --global NAME=VALUE, in order
   std::vector<UserAction> actions;
+  std::string printFile;  // --print FILE.pdf: where printed reports are written ("" : nowhere)
 };
 
 // Reads the arguments after "run". On a bad argument returns nothing and

@@ -296,6 +296,17 @@ class ProcedureTest : public ServiceTest {
     ASSERT_EQ(sql.EXEC(statement), 0) << statement;
   }
 
+  // Runs one statement as the engine takes it (a trigger, whose body the
+  // SQL object would split at its ";").
+  static void executeRaw(const std::string& statement) {
+    std::shared_ptr<db::Connection> connection = threadConnection();
+    ASSERT_NE(connection, nullptr);
+    std::unique_ptr<db::Statement> prepared = connection->prepare(statement);
+    ASSERT_NE(prepared, nullptr) << connection->lastError().message;
+    prepared->step();
+    ASSERT_FALSE(prepared->failed()) << prepared->error().message;
+  }
+
   // ---------------------------------------------------------------- runs
 
   // Types the range of dates into the window.

@@ -63,17 +63,6 @@ class RateRollTest : public ProcedureTest {
     ASSERT_EQ(ACCESS_AR_PADRON_IIBB.Insert(), 0);
   }
 
-  // Runs one statement as the engine takes it (a trigger, whose body the
-  // SQL object would split at its ";").
-  static void executeRaw(const std::string& statement) {
-    std::shared_ptr<db::Connection> connection = threadConnection();
-    ASSERT_NE(connection, nullptr);
-    std::unique_ptr<db::Statement> prepared = connection->prepare(statement);
-    ASSERT_NE(prepared, nullptr) << connection->lastError().message;
-    prepared->step();
-    ASSERT_FALSE(prepared->failed()) << prepared->error().message;
-  }
-
   // Writes a roll in code page 1252, each line ended by CR LF; gives its name.
   std::string writeRoll(const std::string& name, const std::vector<std::string>& lines) const {
     std::string text;

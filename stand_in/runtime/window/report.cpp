@@ -67,6 +67,34 @@ std::string Report::contents(const Control& c) const {
   return c.text;
 }
 
+std::vector<ReportCell> Report::bandCells(std::string_view band, int* height) const {
+  std::vector<ReportCell> cells;
+  int bandNumber = 0;
+  for (const auto& [n, number] : definition_.bands)
+    if (sameName(n, band)) bandNumber = number;
+  if (bandNumber == 0) return cells;
+  int left = 0;  // the band's left edge: its controls' places count from it
+  for (const auto& c : definition_.controls)
+    if (c.number == bandNumber) {
+      left = c.x;
+      if (height) *height = c.height;
+    }
+  for (const auto& c : definition_.controls) {
+    if (c.parent != bandNumber || c.hidden) continue;
+    ReportCell cell;
+    cell.control = c.number;
+    cell.x = left + c.x, cell.y = c.y, cell.width = c.width, cell.height = c.height;
+    cell.kind = c.kind;
+    if (c.kind != ControlKind::Box && c.kind != ControlKind::Line && c.kind != ControlKind::Image)
+      cell.text = contents(c);
+    cell.alignRight = !c.picture.empty() && (c.picture[0] == 'n' || c.picture[0] == 'N');
+    cell.fontSize = c.fontSize;
+    cell.bold = c.fontStyle >= 700;
+    cells.push_back(std::move(cell));
+  }
+  return cells;
+}
+
 void Report::print(std::string_view band) {
   int bandNumber = 0;
   std::string bandName;
@@ -74,14 +102,15 @@ void Report::print(std::string_view band) {
     if (sameName(n, band)) bandNumber = number, bandName = n;
   if (bandNumber == 0) throw std::out_of_range("report " + name() + " has no band " + std::string(band));
   if (!open_) open();
-  std::string text;
-  for (const auto& c : definition_.controls) {
-    if (c.parent != bandNumber || c.hidden) continue;
+  Line line;
+  line.band = bandName;
+  line.cells = bandCells(bandName, &line.height);
+  for (const ReportCell& c : line.cells) {
     if (c.kind == ControlKind::Box || c.kind == ControlKind::Line || c.kind == ControlKind::Image) continue;
-    if (!text.empty()) text += " | ";
-    text += contents(c);
+    if (!line.text.empty()) line.text += " | ";
+    line.text += c.text;
   }
-  lines_.push_back(Line{bandName, text});
+  lines_.push_back(std::move(line));
 }
 
 }  // namespace tolv

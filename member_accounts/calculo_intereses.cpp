@@ -1,0 +1,282 @@
+// Calculo:Intereses:Descubierto and Calculo:Intereses:CajasAhorro: the
+// windows P184$PROGRESSWINDOW and P63$PROGRESSWINDOW, the daily interest of
+// each account, its report line, CSV row and posting.
+#include "member_accounts/calculo_intereses.h"
+
+#include "frame/lifetime/library_lifetime.h"
+#include "frame/lifetime/params.h"
+#include "frame/lifetime/user_vars.h"
+#include "frame/writer/export_forms.h"
+
+namespace tolv {
+namespace member {
+
+const InterestRunKind kOverdraftRun{
+    "Calculo:Intereses:Descubierto", "P184$PROGRESSWINDOW", "P184$REPORT", ".\\Descubierto.csv",
+    "Bco_Cta_Tipo_Haber",            "Tasa_Int_Descubierto", "Tipo_Cbte_Deb_Int", "Loc:Interes",
+    11,                              true,                   &kOverdraftInterest,  "Saldo Descubierto",
+    "Cantidad Dias"};
+
+const InterestRunKind kSavingsRun{
+    "Calculo:Intereses:CajasAhorro", "P63$PROGRESSWINDOW", "P63$REPORT",    ".\\InteresesCA.csv",
+    "Bco_Cta_T_CAhorro",             "Tasa_Int_CAhorro",   "Tipo_Cbte_Cred_Int", "Loc:Interes_Diario",
+    13,                              false,                &kSavingsInterest, "Saldo",
+    "Cant.Dias"};
+
+AccountInterest accountInterest(bool overdraft, const std::vector<Decimal>& balances, const Decimal& dailyRate) {
+  AccountInterest out;
+  const size_t n = balances.size();
+  for (size_t i = 1; i <= n; ++i) {
+    const Decimal& balance = balances[i - 1];
+    if (overdraft) {
+      if (!balance.isNegative()) continue;
+      out.dayInterest = balance * dailyRate;
+      out.interest += out.dayInterest.abs();
+      ++out.days;
+    } else {
+      if (balance.isNegative() || balance.isZero()) continue;
+      out.days = toShort(static_cast<int64_t>(n - i));
+      out.dayInterest = balance * dailyRate;
+      out.interest += out.dayInterest;
+    }
+  }
+  return out;
+}
+
+}  // namespace member
+
+namespace {
+
+constexpr std::string_view kNothingPosted = "No se registró ningún interés del período.";
+// A run steps accounts for at most this long per timer event.
+constexpr int kTimeSlice = 50;  // milliseconds
+
+}  // namespace
+
+CalculoIntereses::CalculoIntereses(const member::InterestRunKind& kind)
+    : ProgressProcedure(kind.procedureName, kind.window),
+      Loc_Tasa_Diaria(kind.rateDigits, 7),
+      kind_(kind),
+      batch_(*kind.terms) {
+  bind("Loc:FechaDesde", VarRef::date(Loc_FechaDesde));
+  bind("Loc:FechaHasta", VarRef::date(Loc_FechaHasta));
+  bind("Loc:Pedido", VarRef::text(Loc_Pedido, 50));
+  bind("Loc:Impresora", VarRef::text(Loc_Impresora, 255));
+  bind("Loc:UsarSiempreMismaImpresora", VarRef::byte(Loc_UsarSiempreMismaImpresora));
+  bind("Loc:MostrarVistaPrevia", VarRef::byte(Loc_MostrarVistaPrevia));
+  bind("Loc:Exportar", VarRef::byte(Loc_Exportar));
+  bind(kind.rateVariable, VarRef::decimal(Loc_Tasa_Diaria));
+  bind("Loc:Tasa_Anual", VarRef::decimal(Loc_Tasa_Anual));
+  remember("MostrarVistaPrevia", VarRef::byte(Loc_MostrarVistaPrevia));
+  remember("Loc:FechaDesde", VarRef::date(Loc_FechaDesde));
+  remember("Loc:FechaHasta", VarRef::date(Loc_FechaHasta));
+  remember("Loc:Pedido", VarRef::text(Loc_Pedido, 50));
+  addDateRangeButton(kDateRangeButton, Loc_FechaDesde, Loc_FechaHasta);
+
+  DefaultOutputName = std::string(kind.outputName);
+  WriterOptions = WriterSetup{";", "", "\"", "", 1, 1};
+
+  useReport(kind.report);
+  Report& r = *PrintedReport;
+  r.bind("GLO:ENCABEZADO_RPT", VarRef::text(GLO_ENCABEZADO_RPT, 500));
+  r.bind("BCTA:Cuenta_Nro", VarRef::text(BCTA.Cuenta_Nro, 50));
+  r.bind("BCTA:Descripcion", VarRef::text(BCTA.Descripcion, 100));
+  r.bind("CLI:Id_Cliente_Externo", VarRef::text(CLI.Id_Cliente_Externo, 14));
+  r.bind("CLI:Razon_Social", VarRef::text(CLI.Razon_Social, 100));
+  r.bind("Loc:MontoDescubierto", VarRef::decimal(Loc_MontoDescubierto));
+  r.bind("Loc:Cantidad_Dias", VarRef::shortInt(Loc_Cantidad_Dias));
+  r.bind(kind.rateVariable, VarRef::decimal(Loc_Tasa_Diaria));
+  r.bind("Loc:Importe_Interes", VarRef::decimal(Loc_Importe_Interes));
+  r.bind("Loc:Importe_Total", VarRef::decimal(Loc_Importe_Total));
+
+  openTables({&RELATE_CLIENTES, &RELATE_EMPRESAS, &RELATE_XRESPUESTA},
+             {&ACCESS_CBTES_LOTES, &ACCESS_TRANSACCIONES, &ACCESS_CBTES_TIPOS, &ACCESS_CBTES, &ACCESS_CBTES_ITEMS,
+              &ACCESS_BANCOS_CTAS_MOV, &ACCESS_VALORES, &ACCESS_VALORES_MOV, &ACCESS_CBTES_CTAS_CONTABLES,
+              &ACCESS_PRODUCTOS, &ACCESS_PLAN_CTAS_CUENTAS_CONTABLES});
+  TimeSlice = kTimeSlice;
+  RecordsPerCycle = 1000;
+}
+
+void CalculoIntereses::AddColumns() {
+  addColumn(VarRef::text(BCTA.Cuenta_Nro, 50), "Nro.Cuenta", 0, "T", "L", 0);
+  addColumn(VarRef::text(BCTA.Descripcion, 100), "Denominacion", 0, "T", "L", 0);
+  addColumn(VarRef::text(CLI.Id_Cliente_Externo, 14), "Nro.Socio", 0, "T", "L", 0);
+  addColumn(VarRef::text(CLI.Razon_Social, 100), "Apellido y Nombre", 0, "T", "L", 0);
+  addColumn(VarRef::decimal(Loc_MontoDescubierto), kind_.balanceTitle, 0, "N", "L", 0);
+  addColumn(VarRef::shortInt(Loc_Cantidad_Dias), kind_.daysTitle, 0, "N", "L", 0);
+  // The daily rate keeps its 7 decimals; the writer's own form has 4.
+  addColumn(VarRef::decimal(Loc_Tasa_Diaria), "Tasa Diaria", 0, "N", "L", 0, "N-20`7");
+  addColumn(VarRef::decimal(Loc_Importe_Interes), "Intereses", 0, "N", "L", 0);
+}
+
+uint8_t CalculoIntereses::EmptyInit() {
+  // The run's parameters, before the process's view is made from them.
+  Loc_Id_Bco_Cta_Tipo = toShort(GetParam(kind_.accountTypeParam).asLong());
+  Loc_Id_Tipo_Cbte = sub(clip(GetParam(kind_.voucherTypeParam).asText()), 1, 5);
+  Loc_Tasa_Anual = GetParam(kind_.rateParam).asDecimal();
+  Loc_Tasa_Diaria = Loc_Tasa_Anual / Decimal(365) / Decimal(100);
+  return kLevelBenign;
+}
+
+ProcessView& CalculoIntereses::View() {
+  if (!view_) {
+    view_.emplace(ACCESS_BANCOS_CTAS, BANCOS_CTAS_Record::PORID);
+    view_->AddRange("Id_Bco_Cta_Tipo", db::Value(Loc_Id_Bco_Cta_Tipo));
+  }
+  return *view_;
+}
+
+void CalculoIntereses::setLogo() {
+  if (Control* logo = PrintedReport->find(kReportLogo)) logo->icon = clip(EPRE.Logo);
+}
+
+void CalculoIntereses::InitOwnControls() {
+  savedPrinter_ = printerName();
+  Loc_Impresora = savedPrinter_;
+  ACCESS_EMPRESAS.Clear();
+  EPRE.Id_Empresa = GLO_ID_EMPRESA;
+  if (ACCESS_EMPRESAS.Fetch(EMPRESAS_Record::PORID) != 0) ACCESS_EMPRESAS.Clear();
+  setLogo();
+  Loc_UsarSiempreMismaImpresora =
+      static_cast<uint8_t>(longFromText(FetchUserVar(procedureName(), "UsarSiempreMismaImpresora")));
+  if (Loc_UsarSiempreMismaImpresora) {
+    const std::string saved = clip(FetchUserVar(procedureName(), "Impresora"));
+    if (!saved.empty()) Loc_Impresora = sub(saved, 1, 255);
+  }
+  SkipPreview = Loc_MostrarVistaPrevia == 0;
+}
+
+void CalculoIntereses::ControlAccepted(int control) {
+  if (control == kPreviewCheck) SkipPreview = Loc_MostrarVistaPrevia == 0;
+  if (control == kPrinterButton) Loc_Impresora = printerName();  // the one printer there is
+}
+
+uint8_t CalculoIntereses::OpenReport() {
+  uint8_t rc = ProgressProcedure::OpenReport();
+  if (rc != kLevelBenign) return rc;
+  if (TranslatorClass* translator = libraryTranslator()) translator->TranslateReport(*PrintedReport);
+  PrintedReport->setText(kReportDate, format(int64_t{today()}, "D17"));
+  PrintedReport->setPageNumberControl(kReportPage);
+  return rc;
+}
+
+// ---------------------------------------------------------------- the run
+
+uint8_t CalculoIntereses::failed(const std::string& why) {
+  batch_.rollback();
+  message(why + "|" + std::string(kNothingPosted), "Error", MessageIcon::Exclamation);
+  told_ = true;
+  failRun();
+  return kLevelNotify;
+}
+
+bool CalculoIntereses::startBatch() {
+  member::BatchRequest request;
+  request.voucherType = Loc_Id_Tipo_Cbte;
+  request.number = Loc_Pedido;
+  request.from = Loc_FechaDesde;
+  request.to = Loc_FechaHasta;
+  return batch_.begin(request);
+}
+
+bool CalculoIntereses::guard() {
+  // Inside the batch's transaction: a second run waits for this one to end
+  // and then finds its batch.
+  const int64_t batchType = toShort(GetParam(kind_.terms->batchTypeParam).asLong());
+  const std::string statement = "Select count(*) from CBTES_LOTES WHERE Id_Lote_Tipo = " + sqlNumber(batchType) +
+                                " AND Fecha_HASTA >= " + sqlDate(Loc_FechaDesde);
+  if (XRESP(statement) == 0 && longFromText(XR.C1) > 0) {
+    message(member::kAlreadyPosted, "Atención", MessageIcon::Stop);
+    return false;
+  }
+  return true;
+}
+
+uint8_t CalculoIntereses::TakeRecord() {
+  if (!guardDone_) {
+    guardDone_ = true;
+    if (Loc_FechaDesde == 0 || Loc_FechaHasta == 0) return failed("Indique las fechas del período a calcular.");
+    if (!startBatch()) return failed(batch_.failure());
+    if (!guard()) {
+      batch_.rollback();
+      skipAll_ = true;
+      told_ = true;
+    }
+  }
+  if (skipAll_) return kLevelBenign;
+
+  setLogo();
+  ACCESS_CLIENTES.Clear();
+  CLI.Id_Cliente = BCTA.Id_Cliente;
+  if (ACCESS_CLIENTES.Fetch(CLIENTES_Record::PORID) != 0) ACCESS_CLIENTES.Clear();
+
+  const DayNumber lastDay = kind_.overdraft ? Loc_FechaHasta - 1 : Loc_FechaHasta;
+  std::vector<Decimal> balances =
+      BANCO_CTA_CLIENTE_SALDOS_DIARIOS(BCTA.Id_Cliente, BCTA.Id_Cta_Banco, Loc_FechaDesde, lastDay);
+  if (lastDataError().code != 0)
+    return failed("No se pudo leer el saldo de la cuenta " + std::to_string(BCTA.Id_Cta_Banco) + ".|" +
+                  dataFailureText());
+  const member::AccountInterest computed = member::accountInterest(kind_.overdraft, balances, Loc_Tasa_Diaria);
+  Loc_MontoDescubierto = computed.dayInterest;
+  Loc_Cantidad_Dias = computed.days;
+  Loc_Importe_Interes = computed.interest;
+  if (!Loc_Importe_Interes.isNegative() && !Loc_Importe_Interes.isZero()) {
+    member::MemberAccount account;
+    account.id = BCTA.Id_Cta_Banco;
+    account.description = BCTA.Descripcion;
+    account.currency = BCTA.Id_Moneda;
+    account.ledgerCode = BCTA.Id_Cta_Contable;
+    account.bankAccount = BCTA.Id_Cta_Banco_Ref;
+    account.member = CLI.Id_Cliente;
+    // An account that cannot carry both accounting lines is left out of
+    // the report, the file and the batch, and named at the end.
+    if (std::optional<std::string> why = batch_.refusal(account)) {
+      refused_.push_back(clip(BCTA.Cuenta_Nro) + " " + clip(BCTA.Descripcion) + ": " + *why);
+      return kLevelBenign;
+    }
+    Loc_Importe_Total += Loc_Importe_Interes;
+    PrintedReport->print("Detail");
+    if (Loc_Exportar) writeLine(0);
+    if (!batch_.post(account, Loc_Importe_Interes)) return failed(batch_.failure());
+  }
+  return kLevelBenign;
+}
+
+void CalculoIntereses::AskPreview() {
+  // The batch is written before its report is shown.
+  if (!skipAll_ && batch_.active()) {
+    if (!batch_.commit()) {
+      message(batch_.failure() + "|" + std::string(kNothingPosted), "Error", MessageIcon::Exclamation);
+      told_ = true;
+      failRun();
+      PrintedReport->close();
+      return;
+    }
+    committed_ = true;
+  }
+  if (!refused_.empty()) {
+    std::string text = "Las siguientes cuentas no se registraron:";
+    const size_t shown = std::min<size_t>(refused_.size(), 20);
+    for (size_t i = 0; i < shown; ++i) text += "|" + refused_[i];
+    if (shown < refused_.size()) text += "|... y " + std::to_string(refused_.size() - shown) + " más.";
+    message(text, "Atención", MessageIcon::Exclamation);
+  }
+  PrintedReport->print("Totals");
+  ProgressProcedure::AskPreview();
+}
+
+uint8_t CalculoIntereses::Kill() {
+  if (batch_.active()) {
+    // Cancelled (or closed) before the end: the batch is not kept.
+    batch_.rollback();
+    if (!told_) message("Proceso cancelado.|" + std::string(kNothingPosted), "Atención", MessageIcon::Exclamation);
+  }
+  SaveUserVar(procedureName(), "UsarSiempreMismaImpresora", std::to_string(Loc_UsarSiempreMismaImpresora));
+  if (Loc_UsarSiempreMismaImpresora) SaveUserVar(procedureName(), "Impresora", clip(Loc_Impresora));
+  return ProgressProcedure::Kill();
+}
+
+void Calculo_Intereses_Descubierto() { runProcedureWindow<CalculoIntereses>(member::kOverdraftRun); }
+void Calculo_Intereses_CajasAhorro() { runProcedureWindow<CalculoIntereses>(member::kSavingsRun); }
+
+}  // namespace tolv

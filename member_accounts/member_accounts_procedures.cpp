@@ -1,0 +1,13 @@
+// One line per exported procedure of the member accounts.
+#include "member_accounts/member_accounts_procedures.h"
+
+#include "member_accounts/calculo_intereses.h"
+
+namespace tolv {
+
+void registerMemberAccountsProcedures(ProcedureRegistry& registry) {
+  registry.add("Calculo:Intereses:CajasAhorro", Calculo_Intereses_CajasAhorro);
+  registry.add("Calculo:Intereses:Descubierto", Calculo_Intereses_Descubierto);
+}
+
+}  // namespace tolv

@@ -1,0 +1,357 @@
+// The member-account posting: batch, transaction, voucher header, item
+// line, account movement and value, accounting lines.
+#include "member_accounts/member_posting.h"
+
+#include "frame/data/silent_errors.h"
+#include "frame/lifetime/debug_trace.h"
+#include "frame/lifetime/params.h"
+#include "frame/writer/export_forms.h"
+#include "platform/siblings.h"
+
+namespace tolv {
+namespace member {
+
+const PostingTerms kOverdraftInterest{
+    "Lote_Tipo_DebInt",          "PROD_DEB_INTERES", "INTERES POR DESCUBIERTO: ",
+    "INTERES POR DESCUBIERTO ",  "INTERESES POR DESCUBIERTO",
+    /*debit=*/true,              /*accountCurrency=*/false};
+
+const PostingTerms kSavingsInterest{
+    "Lote_Tipo_CredInt",                  "Prod_Cred_Intereses", "INTERES GENERADOS C.AHORRO: ",
+    "INTERES GENERADOS C.AHORRO MUTUAL ", "INTERESES CAJA AHORRO",
+    /*debit=*/false,                      /*accountCurrency=*/true};
+
+namespace {
+
+constexpr size_t kBatchNumberLength = 20;
+constexpr std::string_view kPesos = "PES";
+
+// The managers report nothing themselves: the posting tells the user once,
+// in its own words, what failed.
+int quietly(FileManager& table, int (FileManager::*operation)()) {
+  SilentErrors quiet(table);
+  return (table.*operation)();
+}
+
+}  // namespace
+
+std::string freeBatchNumber(std::string_view typed, TimeNumber now,
+                            const std::function<bool(const std::string&)>& taken) {
+  const std::string base = sub(clip(typed), 1, kBatchNumberLength);
+  if (!taken(base)) return base;
+  const std::string time = "-" + format(int64_t{now}, "T4");
+  for (int counter = 1;; ++counter) {
+    const std::string suffix = counter == 1 ? time : time + "-" + std::to_string(counter);
+    const std::string candidate = sub(base, 1, static_cast<long>(kBatchNumberLength - suffix.size())) + suffix;
+    if (!taken(candidate)) return candidate;
+  }
+}
+
+MemberBatch::MemberBatch(const PostingTerms& terms) : terms_(terms) {}
+
+MemberBatch::~MemberBatch() { rollback(); }
+
+bool MemberBatch::fail(std::string_view what) {
+  failure_ = std::string(what);
+  const std::string reason = dataFailureText();
+  if (!reason.empty()) failure_ += "|" + reason;
+  rollback();
+  return false;
+}
+
+void MemberBatch::rollback() {
+  if (transaction_) transaction_->rollback();
+  transaction_.reset();
+}
+
+bool MemberBatch::begin(const BatchRequest& request) {
+  request_ = request;
+  failure_.clear();
+  transaction_.emplace();
+  if (!transaction_->active()) return fail("No se pudo iniciar el registro del lote.");
+
+  batchType_ = toShort(GetParam(terms_.batchTypeParam).asLong());
+
+  ACCESS_CBTES_TIPOS.Clear();
+  CBTT.Id_Tipo_Cbte = sub(clip(request.voucherType), 1, 4);
+  if (CBTT.Id_Tipo_Cbte.empty() || ACCESS_CBTES_TIPOS.Fetch(CBTES_TIPOS_Record::PORID) != 0) {
+    failure_ = "No existe el tipo de comprobante \"" + clip(request.voucherType) + "\".";
+    rollback();
+    return false;
+  }
+  voucherType_ = CBTT;
+  nextNumber_ = CBTT.Proximo_Nro;
+
+  const std::string productCode = sub(clip(GetParam(terms_.productParam).asText()), 1, 14);
+  ACCESS_PRODUCTOS.Clear();
+  PRO.Id_Producto = productCode;
+  if (productCode.empty() || ACCESS_PRODUCTOS.Fetch(PRODUCTOS_Record::PORID) != 0) {
+    failure_ = "No existe el producto \"" + productCode + "\" del parámetro " + std::string(terms_.productParam) + ".";
+    rollback();
+    return false;
+  }
+  product_ = PRO;
+  std::optional<Ledger> productLedger = ledger(product_.Cta_Contable);
+  if (!productLedger) {
+    failure_ = "La cuenta contable " + std::to_string(product_.Cta_Contable) + " del producto \"" + productCode +
+               "\" no está en el plan de cuentas al " + format(int64_t{request.to}, "d6") + ".";
+    rollback();
+    return false;
+  }
+  productLedger_ = *productLedger;
+  return true;
+}
+
+std::optional<MemberBatch::Ledger> MemberBatch::ledger(int32_t code) {
+  auto known = ledgers_.find(code);
+  if (known != ledgers_.end()) return known->second;
+  std::optional<Ledger> found;
+  const int32_t id = CTACONT_BUSCARID(std::to_string(code), request_.to);
+  if (id != 0) {
+    ACCESS_PLAN_CTAS_CUENTAS_CONTABLES.Clear();
+    CTACONT.Id_Cuenta = id;
+    if (ACCESS_PLAN_CTAS_CUENTAS_CONTABLES.Fetch(PLAN_CTAS_CUENTAS_CONTABLES_Record::PORID) == 0)
+      found = Ledger{id, sub(CTACONT.Cod_Cuenta.rounded(0).toString(), 1, 20)};
+  }
+  ledgers_.emplace(code, found);
+  return found;
+}
+
+std::optional<std::string> MemberBatch::refusal(const MemberAccount& account) {
+  if (account.id == 0) return "la cuenta no tiene número";
+  if (account.member == 0) return "el socio de la cuenta no existe";
+  std::optional<Ledger> credit = ledger(account.ledgerCode);
+  if (!credit)
+    return "su cuenta contable " + std::to_string(account.ledgerCode) + " no está en el plan de cuentas al " +
+           format(int64_t{request_.to}, "d6");
+  return std::nullopt;
+}
+
+int32_t MemberBatch::nextId(std::string_view table, std::string_view column, std::optional<int32_t>& last) {
+  if (!last) {
+    const int64_t first = transaction_->newId(table, column);
+    if (first <= 0) return 0;
+    last = static_cast<int32_t>(first - 1);
+  }
+  return ++*last;
+}
+
+bool MemberBatch::post(const MemberAccount& account, const Decimal& amount) {
+  if (!active()) {
+    failure_ = "El lote no está abierto.";
+    return false;
+  }
+  if (std::optional<std::string> why = refusal(account)) {
+    failure_ = "La cuenta " + std::to_string(account.id) + " no se puede registrar: " + *why + ".";
+    rollback();
+    return false;
+  }
+  const Decimal signedAmount = terms_.debit ? -amount : amount;
+  return stepBatch() && stepTransaction() && stepVoucher(account, amount) && stepLine(account, signedAmount) &&
+         stepMovementAndValue(account, signedAmount) && stepAccountingLines(account);
+}
+
+// Step 1: the run's one batch, at its first posting.
+bool MemberBatch::stepBatch() {
+  if (batchDone_) return true;
+  batchDone_ = true;
+  const std::string number = freeBatchNumber(request_.number, clockTime(), [](const std::string& candidate) {
+    ACCESS_CBTES_LOTES.Clear();
+    CBTL.Lote = candidate;
+    return ACCESS_CBTES_LOTES.Fetch(CBTES_LOTES_Record::PORLOTE) == 0;
+  });
+  ACCESS_CBTES_LOTES.Clear();
+  CBTL.Lote = number;
+  CBTL.Id_Lote_Tipo = batchType_;
+  CBTL.Descripcion = sub(std::string(terms_.batchText) + number, 1, 50);
+  CBTL.Fecha = today();
+  CBTL.Fecha_Desde = request_.from;
+  CBTL.Fecha_Hasta = request_.to;
+  if (quietly(ACCESS_CBTES_LOTES, &FileManager::Insert) != 0) return fail("No se pudo agregar el lote " + number + ".");
+  batch_ = CBTL;
+  return true;
+}
+
+// Step 2: the voucher's transaction.
+bool MemberBatch::stepTransaction() {
+  ACCESS_TRANSACCIONES.Clear();
+  TRANS.Id_Trans = nextId("Transacciones", "Id_Trans", lastTrans_);
+  TRANS.Fecha = today();
+  TRANS.Hora = clockTime();
+  if (Security.UserNumber() != -1) TRANS.Id_Usuario = toShort(Security.UserNumber());
+  if (TRANS.Id_Trans == 0 || quietly(ACCESS_TRANSACCIONES, &FileManager::Insert) != 0)
+    return fail("No se pudo agregar la transacción.");
+  return true;
+}
+
+// Step 3: the voucher header, numbered by the voucher type's counter.
+bool MemberBatch::stepVoucher(const MemberAccount& account, const Decimal& amount) {
+  ACCESS_CBTES.Clear();
+  CBT.Id_Trans = TRANS.Id_Trans;
+  CBT.Id_Tipo_Cbte = voucherType_.Id_Tipo_Cbte;
+  CBT.Comprobante_Nro = nextNumber_++;
+  CBT.Lote = batch_.Lote;
+  CBT.Id_Estado_Cbte = voucherType_.Id_Estado_Inicial != 0 ? voucherType_.Id_Estado_Inicial : int16_t{2};
+  CBT.Id_Sucursal = 1;
+  CBT.Fecha = request_.to;
+  CBT.Hora = 1;
+  CBT.Fecha_Venc = request_.to;
+  CBT.Periodo_Iva = request_.to;
+  CBT.Fecha_Imputacion = request_.to;
+  CBT.Fecha_Creacion = today();
+  CBT.Destinatario = std::string(terms_.recipient);
+  CBT.Imp_Total = amount;
+  CBT.Imp_Total2 = amount;
+  CBT.Imp_Neto = amount;
+  CBT.Cantidad_Total = 1;
+  CBT.Cotizacion = 1;
+  CBT.Id_Moneda = terms_.accountCurrency ? sub(account.currency, 1, 3) : std::string(kPesos);
+  if (quietly(ACCESS_CBTES, &FileManager::Insert) != 0) return fail("ERROR AL AGREGAR CBTE");
+  voucher_ = CBT;
+  ++vouchers_;
+  batch_.Importe += amount;
+  return true;
+}
+
+// Step 4: the voucher's one line, which carries the member and the account.
+bool MemberBatch::stepLine(const MemberAccount& account, const Decimal& signedAmount) {
+  ACCESS_CBTES_ITEMS.Clear();
+  CBTI.Id_Trans = voucher_.Id_Trans;
+  CBTI.Nro_Linea = toShort(++lineCounter_);
+  CBTI.Id_Producto = product_.Id_Producto;
+  CBTI.Descripcion_Producto = sub(clip(product_.Descripcion_Detallada) + " CTA:" + std::to_string(account.id) +
+                                      "  " + clip(account.description),
+                                  1, 100);
+  CBTI.Tipo_Linea = 2;
+  CBTI.Cantidad = 1;
+  CBTI.Cantidad2 = 1;
+  CBTI.Precio_Unitario = signedAmount;
+  CBTI.Precio_Unitario2 = signedAmount;
+  CBTI.Importe = signedAmount;
+  CBTI.Importe2 = signedAmount;
+  CBTI.Id_Cliente = account.member;
+  CBTI.Id_Cta_Banco = account.id;
+  CBTI.Estado = "A";
+  CBTI.Fecha = voucher_.Fecha;
+  CBTI.Hora = voucher_.Hora;
+  if (quietly(ACCESS_CBTES_ITEMS, &FileManager::Insert) != 0)
+    return fail("No se pudo agregar la línea del comprobante " + std::to_string(voucher_.Comprobante_Nro) + ".");
+  return true;
+}
+
+// Step 5: the movement of the account's bank account, its value and the
+// value's movement.
+bool MemberBatch::stepMovementAndValue(const MemberAccount& account, const Decimal& signedAmount) {
+  const TimeNumber now = clockTime();
+  const std::string text(terms_.movementText);
+
+  ACCESS_BANCOS_CTAS_MOV.Clear();
+  BCTAM.Id_Mov_Cta_Banco = nextId("Bancos_Ctas_Mov", "Id_Mov_Cta_Banco", lastMovement_);
+  BCTAM.Id_Trans = voucher_.Id_Trans;
+  BCTAM.Id_Cta_Banco = account.bankAccount;
+  BCTAM.Id_Tipo_Mov = 8;
+  BCTAM.Importe = signedAmount;
+  BCTAM.Id_Estado = 1;
+  BCTAM.Referencia = std::to_string(voucher_.Comprobante_Nro);
+  BCTAM.Fecha = request_.to;
+  BCTAM.Hora = now;
+  BCTAM.Fecha_Valor = request_.to;
+  BCTAM.Hora_Valor = now;
+  BCTAM.Descripcion = text;
+  if (BCTAM.Id_Mov_Cta_Banco == 0 || quietly(ACCESS_BANCOS_CTAS_MOV, &FileManager::Insert) != 0)
+    return fail("No se pudo agregar el movimiento de la cuenta " + std::to_string(account.id) + ".");
+
+  ACCESS_VALORES.Clear();
+  VAL.Id_Valor = nextId("Valores", "Id_Valor", lastValue_);
+  VAL.Id_Trans = voucher_.Id_Trans;
+  VAL.Id_Tipo_Val = 2;
+  VAL.Id_Clase = "DB";
+  VAL.Descripcion = sub(text, 1, 50);
+  VAL.Fecha = request_.to;
+  VAL.Fecha_Emision = request_.to;
+  VAL.Fecha_Acreditacion = request_.to;
+  VAL.Fecha_Vto = request_.to;
+  VAL.Id_Cta_Banco = account.bankAccount;
+  VAL.Id_Moneda = sub(account.currency, 1, 3);
+  VAL.Id_Periodo_Caja = 0;
+  VAL.Cotizacion = 1;
+  VAL.Importe = voucher_.Imp_Total;
+  if (VAL.Id_Valor == 0 || quietly(ACCESS_VALORES, &FileManager::Insert) != 0)
+    return fail("No se pudo agregar el valor de la cuenta " + std::to_string(account.id) + ".");
+
+  ACCESS_VALORES_MOV.Clear();
+  VALM.Id_Valor = VAL.Id_Valor;
+  VALM.Nro_Linea = 1;
+  VALM.Id_Trans = voucher_.Id_Trans;
+  VALM.Id_Caja = 0;
+  VALM.Tipo_Mov = 2;
+  VALM.Descripcion = sub(text, 1, 50);
+  VALM.Fecha = request_.from;
+  VALM.Fecha_Acreditacion = request_.to;
+  VALM.Id_Periodo_Caja = 0;
+  ACCESS_VALORES_MOV.SetNull("Id_Ref");
+  if (quietly(ACCESS_VALORES_MOV, &FileManager::Insert) != 0)
+    return fail("No se pudo agregar el movimiento del valor de la cuenta " + std::to_string(account.id) + ".");
+  return true;
+}
+
+// Step 6: the product's account in the debit column, the member account's
+// in the credit column, both for the voucher's total in pesos.
+bool MemberBatch::stepAccountingLines(const MemberAccount& account) {
+  const Decimal inPesos =
+      clip(account.currency) == kPesos ? voucher_.Imp_Total : voucher_.Imp_Total * voucher_.Cotizacion;
+  const std::optional<Ledger> credit = ledger(account.ledgerCode);  // known: refusal() checked it
+
+  DebugTrace(0, "Al debe: " + std::to_string(productLedger_.id));
+  ACCESS_CBTES_CTAS_CONTABLES.Clear();
+  CBTCC.Id_Trans = voucher_.Id_Trans;
+  CBTCC.Nro_Linea = 1;
+  CBTCC.Id_Cuenta = productLedger_.id;
+  CBTCC.Fecha = voucher_.Fecha;
+  CBTCC.Debe = inPesos;
+  CBTCC.Cod_Cuenta = productLedger_.code;
+  CBTCC.Cod_Contable = product_.Cod_Contable;
+  if (quietly(ACCESS_CBTES_CTAS_CONTABLES, &FileManager::Insert) != 0) return fail("Error al agregar en el debe.");
+
+  DebugTrace(0, "Al haber: " + std::to_string(credit->id));
+  ACCESS_CBTES_CTAS_CONTABLES.Clear();
+  CBTCC.Id_Trans = voucher_.Id_Trans;
+  CBTCC.Nro_Linea = 2;
+  CBTCC.Id_Cuenta = credit->id;
+  CBTCC.Fecha = voucher_.Fecha;
+  CBTCC.Haber = inPesos;
+  CBTCC.Cod_Cuenta = credit->code;
+  if (quietly(ACCESS_CBTES_CTAS_CONTABLES, &FileManager::Insert) != 0) return fail("Error al agregar en el haber.");
+  return true;
+}
+
+bool MemberBatch::commit() {
+  if (!active()) {
+    if (failure_.empty()) failure_ = "El lote no está abierto.";
+    return false;
+  }
+  if (batchDone_) {
+    // The count and total of the batch, and the voucher type's counter,
+    // are written once, with the batch.
+    ACCESS_CBTES_LOTES.Clear();
+    CBTL.Lote = batch_.Lote;
+    if (ACCESS_CBTES_LOTES.Fetch(CBTES_LOTES_Record::PORLOTE) != 0)
+      return fail("No se pudo completar el lote " + batch_.Lote + ".");
+    CBTL.Cantidad = vouchers_;
+    CBTL.Importe = batch_.Importe;
+    if (quietly(ACCESS_CBTES_LOTES, &FileManager::Update) != 0)
+      return fail("No se pudo completar el lote " + batch_.Lote + ".");
+    batch_ = CBTL;
+    ACCESS_CBTES_TIPOS.Clear();
+    CBTT.Id_Tipo_Cbte = voucherType_.Id_Tipo_Cbte;
+    if (ACCESS_CBTES_TIPOS.Fetch(CBTES_TIPOS_Record::PORID) != 0) return fail("Error al actualizar Cbtes_Tipos");
+    CBTT.Proximo_Nro = nextNumber_;
+    if (quietly(ACCESS_CBTES_TIPOS, &FileManager::Update) != 0) return fail("Error al actualizar Cbtes_Tipos");
+  }
+  if (transaction_->commit() != 0) return fail("No se pudo registrar el lote.");
+  transaction_.reset();
+  return true;
+}
+
+}  // namespace member
+}  // namespace tolv

@@ -1,0 +1,147 @@
+// The posting of member-account vouchers: one batch per run, and for each
+// amount posted to a member account a transaction, a voucher header, one
+// voucher line, an account movement with its payment value and value
+// movement, and the two accounting lines, in that order. The interest runs
+// post through it, and so do the later member-account runs and loads, each
+// with its own terms (texts, parameters, sign).
+//
+// A run's batch is one write transaction: it begins when the run starts
+// (so a check the run makes before posting, such as the period guard, sees
+// what it will post against, and no second run can post in between), takes
+// every new id and voucher number inside it, and commits when the run ends.
+// Any failure rolls the whole batch back; nothing of it stays. An account
+// that could not be posted with both accounting lines is refused before
+// anything of it is written, never posted unbalanced.
+//
+// One MemberBatch per run, on the run's thread; it uses that thread's record
+// buffers and table managers, and leaves CBTL holding the batch.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/datalib.h"
+#include "platform/runtime.h"
+
+namespace tolv {
+namespace member {
+
+// What one kind of posting writes besides the amount.
+struct PostingTerms {
+  std::string_view batchTypeParam;  // the parameter of the batch's type
+  std::string_view productParam;    // the parameter of the line's product code
+  std::string_view batchText;       // the batch's description, before its number
+  std::string_view recipient;       // the voucher's Destinatario
+  std::string_view movementText;    // the movement's, value's and value movement's text
+  bool debit = false;               // the line and the movement take the amount negated
+  bool accountCurrency = false;     // the voucher's currency is the account's (else "PES")
+};
+
+// Overdraft interest charged to a member, and savings interest paid.
+extern const PostingTerms kOverdraftInterest;
+extern const PostingTerms kSavingsInterest;
+
+// The member account an amount is posted to, as the run read it.
+struct MemberAccount {
+  int32_t id = 0;              // BCTA:Id_Cta_Banco
+  std::string description;     // BCTA:Descripcion
+  std::string currency;        // BCTA:Id_Moneda
+  int32_t ledgerCode = 0;      // BCTA:Id_Cta_Contable
+  int32_t bankAccount = 0;     // BCTA:Id_Cta_Banco_Ref, where the movement and value go
+  int32_t member = 0;          // CLI:Id_Cliente of the member found (0: none)
+};
+
+// What the run gives the batch when it starts.
+struct BatchRequest {
+  std::string voucherType;  // the voucher type code (at most 4 characters are the key)
+  std::string number;       // the batch number the user typed
+  DayNumber from = 0;       // the period
+  DayNumber to = 0;
+};
+
+// The batch number to use for `typed` (cut to the column's 20 characters):
+// the typed number when no batch has it, otherwise the number followed by
+// "-" and the time as hh:mm:ss, then by "-2", "-3", ... while that too is
+// taken, the typed part shortened so that the whole always fits. `taken`
+// says whether a batch has a number.
+std::string freeBatchNumber(std::string_view typed, TimeNumber now,
+                            const std::function<bool(const std::string&)>& taken);
+
+class MemberBatch {
+ public:
+  explicit MemberBatch(const PostingTerms& terms);
+  ~MemberBatch();  // rolls back what was not committed
+  MemberBatch(const MemberBatch&) = delete;
+  MemberBatch& operator=(const MemberBatch&) = delete;
+
+  // Begins the batch's transaction and checks what every voucher needs: the
+  // voucher type, the line's product and the product's ledger account on
+  // the period's end. false (with failure() saying why) when the run cannot
+  // post; nothing is written then.
+  bool begin(const BatchRequest& request);
+  bool active() const { return transaction_ && transaction_->active(); }
+
+  // Why this account cannot be posted (no member, or its ledger account is
+  // not in the chart on the period's end); nullopt when it can.
+  std::optional<std::string> refusal(const MemberAccount& account);
+  // Posts one positive amount to the account: the batch at the first
+  // posting, then the voucher with its line, movement, value and accounting
+  // lines. false when a row was refused: the whole batch is rolled back and
+  // failure() says what failed and why.
+  bool post(const MemberAccount& account, const Decimal& amount);
+  // Writes the batch's count and total and commits; false (rolled back,
+  // failure() set) when that fails. A run that posted nothing commits no batch.
+  bool commit();
+  void rollback();
+
+  const std::string& failure() const { return failure_; }
+  // The batch as posted so far (its number, count and total); empty before
+  // the first posting.
+  const CBTES_LOTES_Record& batch() const { return batch_; }
+  int32_t vouchersPosted() const { return vouchers_; }
+
+ private:
+  // Every step in the order the posting takes them.
+  bool stepBatch();
+  bool stepTransaction();
+  bool stepVoucher(const MemberAccount& account, const Decimal& amount);
+  bool stepLine(const MemberAccount& account, const Decimal& signedAmount);
+  bool stepMovementAndValue(const MemberAccount& account, const Decimal& signedAmount);
+  bool stepAccountingLines(const MemberAccount& account);
+  // The id next to the last one of the table's id column, counted from the
+  // table's maximum once per batch (the batch's transaction holds the
+  // database's write lock, so no one else takes ids meanwhile).
+  int32_t nextId(std::string_view table, std::string_view column, std::optional<int32_t>& last);
+  bool fail(std::string_view what);
+
+  struct Ledger {
+    int32_t id = 0;
+    std::string code;  // the chart account's code as text
+  };
+  // The chart account carrying the ledger code on the period's end.
+  std::optional<Ledger> ledger(int32_t code);
+
+  const PostingTerms& terms_;
+  BatchRequest request_;
+  std::optional<Transaction> transaction_;
+  std::string failure_;
+  int16_t batchType_ = 0;
+  CBTES_TIPOS_Record voucherType_;
+  int32_t nextNumber_ = 0;
+  PRODUCTOS_Record product_;
+  Ledger productLedger_;
+  std::map<int32_t, std::optional<Ledger>> ledgers_;
+  CBTES_LOTES_Record batch_;
+  bool batchDone_ = false;
+  int32_t lineCounter_ = 0;
+  int32_t vouchers_ = 0;
+  std::optional<int32_t> lastTrans_, lastMovement_, lastValue_;
+  CBTES_Record voucher_;
+};
+
+}  // namespace member
+}  // namespace tolv

@@ -73,11 +73,18 @@ void CBTES_LOTES_ELEGIR();
 
 // Single-choice pickers (WASMEN; VALORES_MONEDAS:ELEGIR is FENDAL's): the
 // user chooses one row of the table. A chosen row is read into the table's
-// record buffer (CBTLT, CBTRETT, CBTEST, CBTCP, IVA, VMON) and GLOBALRESPONSE
-// becomes 1 (completed); when the user cancels, the buffer is left as it was
-// and GLOBALRESPONSE becomes 2 (cancelled).
+// record buffer (CBTLT, CBTRETT, CBTEST, CBTCP, IVA, VMON, CLI, PRO, CBTT)
+// and GLOBALRESPONSE becomes 1 (completed); when the user cancels, the buffer
+// is left as it was and GLOBALRESPONSE becomes 2 (cancelled).
 void CBTES_LOTES_TIPOS_ELEGIR();
 void RETENCIONES_TIPOS_ELEGIR();
+// The member accounts' pickers: a member (CLI), a product (PRO).
+void CLIENTES_ELEGIR();
+void PRODUCTOS_ELEGIR();
+// A voucher type (CBTT) among those that meet `condition`, an SQL condition
+// on the alias "A" of Cbtes_Tipos, refused as the tagging picker refuses
+// one; `number` is 0 for every caller.
+void CBTES_TIPOS_ELEGIRCONFILTRO(int32_t number, std::string_view condition);
 void CBTES_ESTADOS_ELEGIR();
 void CBTES_COND_PAGO_ELEGIR();
 void IVAS_ELEGIR();

@@ -25,6 +25,30 @@ void chooseOne(const char* picker, const char* window, const char* statement, Fi
 
 }  // namespace
 
+void CLIENTES_ELEGIR() {
+  chooseOne("CLIENTES:ELEGIR", "CLIENTES$ELEGIR", "SELECT Id_Cliente, Razon_Social FROM Clientes ORDER BY Razon_Social",
+            ACCESS_CLIENTES, "Id_Cliente");
+}
+
+void PRODUCTOS_ELEGIR() {
+  chooseOne("PRODUCTOS:ELEGIR", "PRODUCTOS$ELEGIR",
+            "SELECT Id_Producto, Descripcion_Detallada FROM Productos ORDER BY Id_Producto", ACCESS_PRODUCTOS,
+            "Id_Producto");
+}
+
+void CBTES_TIPOS_ELEGIRCONFILTRO(int32_t number, std::string_view condition) {
+  (void)number;  // every caller passes 0
+  // As the tagging picker: the caller's condition on alias A only narrows the list.
+  if (!siblings_detail::isPlainCondition(condition)) {
+    stop("Condición no válida para elegir tipos de comprobante: " + std::string(condition));
+  }
+  std::string statement = "SELECT A.Id_Tipo_Cbte, A.Descripcion FROM Cbtes_Tipos A";
+  if (!trim(condition).empty()) statement += " WHERE (" + std::string(condition) + ")";
+  statement += " ORDER BY A.Id_Tipo_Cbte";
+  chooseOne("CBTES_TIPOS:ELEGIRCONFILTRO", "CBTES_TIPOS$ELEGIRCONFILTRO", statement.c_str(), ACCESS_CBTES_TIPOS,
+            "Id_Tipo_Cbte");
+}
+
 void CBTES_LOTES_TIPOS_ELEGIR() {
   chooseOne("CBTES_LOTES_TIPOS:ELEGIR", "CBTES_LOTES_TIPOS$ELEGIR",
             "SELECT Id_Lote_Tipo, Descripcion FROM Cbtes_Lotes_Tipos ORDER BY Id_Lote_Tipo",

@@ -37,7 +37,11 @@ class SinglePickers : public ::testing::Test {
           "INSERT INTO Cbtes_Estados (Id_Estado_Cbte, Descripcion) VALUES (5, 'Pendiente')",
           "INSERT INTO Cbtes_Cond_Pago (Id_Cond_Pago, Descripcion, Dias) VALUES (3, '30 días', 30)",
           "INSERT INTO Iva (Id_Iva, Id_Tributario) VALUES ('RI', '01'), ('MON', '06')",
-          "INSERT INTO Valores_Monedas (Id_Moneda, Descripcion) VALUES ('DOL', 'Dólares')"}) {
+          "INSERT INTO Valores_Monedas (Id_Moneda, Descripcion) VALUES ('DOL', 'Dólares')",
+          "INSERT INTO Clientes (Id_Cliente, Razon_Social) VALUES (7, 'PEREZ JUAN'), (8, 'GOMEZ ANA')",
+          "INSERT INTO Productos (Id_Producto, Descripcion_Detallada) VALUES ('CARGOS', 'CARGOS VARIOS')",
+          "INSERT INTO Cbtes_Tipos (Id_Tipo_Cbte, Descripcion, Compromete_Promos) VALUES "
+          "('CAR', 'Cargos', 1), ('FA', 'Factura A', 0)"}) {
       SQLODBCCLASS sql;
       ASSERT_EQ(sql.EXEC(statement), 0) << statement;
     }
@@ -77,8 +81,17 @@ TEST_F(SinglePickers, EachLeavesTheChosenRowInItsTablesBuffer) {
        [] { return IVA.Id_Iva + " " + IVA.Id_Tributario; }},
       {VALORES_MONEDAS_ELEGIR, "DOL", "window: Monedas\npick: VALORES_MONEDAS:ELEGIR -> DOL\n",
        [] { return VMON.Id_Moneda + " " + VMON.Descripcion; }},
+      {CLIENTES_ELEGIR, "8", "window: Clientes\npick: CLIENTES:ELEGIR -> 8\n",
+       [] { return std::to_string(CLI.Id_Cliente) + " " + CLI.Razon_Social; }},
+      {PRODUCTOS_ELEGIR, "CARGOS", "window: Productos\npick: PRODUCTOS:ELEGIR -> CARGOS\n",
+       [] { return PRO.Id_Producto + " " + PRO.Descripcion_Detallada; }},
+      // Only the types that meet the condition are offered: FA is not.
+      {[] { CBTES_TIPOS_ELEGIRCONFILTRO(0, "(A.Compromete_Promos IN(1,-1))"); }, "CAR",
+       "window: Tipos de Comprobantes\npick: CBTES_TIPOS:ELEGIRCONFILTRO -> CAR\n",
+       [] { return CBTT.Id_Tipo_Cbte + " " + CBTT.Descripcion; }},
   };
-  const char* expected[] = {"8 Otros", "PIVA Percepción IVA", "5 Pendiente", "3 30 días 30", "MON 06", "DOL Dólares"};
+  const char* expected[] = {"8 Otros",     "PIVA Percepción IVA", "5 Pendiente", "3 30 días 30", "MON 06",
+                            "DOL Dólares", "8 GOMEZ ANA",         "CARGOS CARGOS VARIOS", "CAR Cargos"};
   for (size_t i = 0; i < std::size(cases); ++i) {
     const Case& c = cases[i];
     ScriptedUser user;
@@ -90,7 +103,7 @@ TEST_F(SinglePickers, EachLeavesTheChosenRowInItsTablesBuffer) {
     EXPECT_EQ(c.chosen(), expected[i]);
 
     // Cancelled, or a row not offered: the buffer keeps the last choice.
-    for (const char* other : {"", "99' OR 1=1"}) {
+    for (const char* other : {"", "99' OR 1=1", "FA"}) {
       ScriptedUser cancels;
       if (*other != '\0') cancels.pickRow(other);
       ASSERT_TRUE(run(cancels, c.picker));

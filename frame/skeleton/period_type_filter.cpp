@@ -48,9 +48,16 @@ void PeriodTypeFilterExport::failWith(const std::string& text) {
 uint8_t PeriodTypeFilterExport::forEachRow(const std::function<void()>& eachRow,
                                            const std::function<std::string()>& describeRow,
                                            std::string_view outcome) {
+  return forEachRow({}, eachRow, describeRow, outcome);
+}
+
+uint8_t PeriodTypeFilterExport::forEachRow(const std::vector<db::Value>& parameters,
+                                           const std::function<void()>& eachRow,
+                                           const std::function<std::string()>& describeRow,
+                                           std::string_view outcome) {
   // A period without lines gives an empty file; a statement that could not
   // be read must not look like one.
-  if (SQL.EXEC(GLO_QUERY) != 0) {
+  if (SQL.EXEC(GLO_QUERY, parameters) != 0) {
     failWith(unreadText_ + dataFailureText());
     return kLevelNotify;
   }

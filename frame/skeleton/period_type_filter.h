@@ -19,6 +19,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "frame/writer/export_forms.h"
 #include "frame/skeleton/procedure_skeleton.h"
@@ -65,6 +66,10 @@ class PeriodTypeFilterExport : public ProgressProcedure {
   // was handled, kLevelNotify otherwise (return it from TakeRecord).
   uint8_t forEachRow(const std::function<void()>& eachRow, const std::function<std::string()>& describeRow,
                      std::string_view outcome = {});
+  // The same for a statement whose `?` marks take `parameters` (a value
+  // the user typed), bound and never pasted into its text.
+  uint8_t forEachRow(const std::vector<db::Value>& parameters, const std::function<void()>& eachRow,
+                     const std::function<std::string()>& describeRow, std::string_view outcome = {});
   // Shows the "Error" box with the text and fails the run: the window
   // closes without offering the file.
   void failWith(const std::string& text);

@@ -81,6 +81,12 @@ consteval RecordField fixedText(std::string_view text) {
 // A field of `width` blanks.
 consteval RecordField blanks(uint16_t width) { return {width, Align::Left, nullptr, {}, {}, true}; }
 
+// One field of a variant: the position (0-based) of the field it replaces.
+struct FieldReplacement {
+  size_t position;
+  RecordField field;
+};
+
 // How a delimited record is written (the export-file writer's separator and
 // text qualifier); `padded` pads each value to its field's width.
 struct Delimiting {
@@ -154,6 +160,18 @@ class RecordLayout {
     if (position >= N) detail::layoutPositionOutOfRange();
     std::array<RecordField, N> fields = fields_;
     fields[position] = field;
+    return RecordLayout(FromArray{}, length, fields);
+  }
+  // The variant whose fields at the given positions (0-based) are replaced,
+  // for a record of `length`: a layout that differs from this one in
+  // several widths or fixed texts, written as the list of its differences.
+  template <size_t M>
+  consteval RecordLayout replaced(size_t length, const FieldReplacement (&changes)[M]) const {
+    std::array<RecordField, N> fields = fields_;
+    for (const FieldReplacement& change : changes) {
+      if (change.position >= N) detail::layoutPositionOutOfRange();
+      fields[change.position] = change.field;
+    }
     return RecordLayout(FromArray{}, length, fields);
   }
   // The variant made of this layout's first M fields, for a record of `length`.

@@ -57,10 +57,32 @@ inline constexpr RecordLayout<10> kFortnightly{RecordLayout<10>::FromArray{}, 71
 
 enum class Variant { WithoutOperation, WithOperation, Fortnightly };
 
-// The voucher kind of a voucher type's AFIP code: F invoices, D debit
-// notes, C credit notes, E, I and H their electronic-credit counterparts;
-// blank for a code not among them.
-std::string voucherKind(std::string_view afipCode);
+// Which voucher kinds an export knows by the voucher type's AFIP code.
+enum class Kinds {
+  // F invoices (01, 06, 51), D debit notes (02, 07, 52), C credit notes
+  // (03, 08, 53); E, I and H their electronic-credit counterparts (201 to
+  // 208).
+  WithElectronicCredit,
+  // The same, the electronic-credit codes taken as F, D and C.
+  ElectronicCreditAsPaper,
+  // Only 01 and 06 (F), 02 and 07 (D), 03 and 08 (C): the earlier layout.
+  PaperOnly,
+};
+
+// The voucher kind of a voucher type's AFIP code; blank for a code not
+// among the kinds.
+std::string voucherKind(std::string_view afipCode, Kinds kinds = Kinds::WithElectronicCredit);
+
+// How an export fills the record where exports differ.
+struct Fill {
+  Kinds kinds = Kinds::WithElectronicCredit;
+  // The letter M is written as a blank (the earlier layout keeps it).
+  bool letterMAsBlank = true;
+  // The date column of the perception date (positions 14 to 23); blank:
+  // the voucher's date. The fortnightly record's voucher date is always
+  // the voucher's.
+  std::string_view perceptionDate{};
+};
 
 // The point of sale a row is written with: the voucher type's, or the
 // voucher's own when the type has none.
@@ -69,6 +91,6 @@ std::string pointOfSale(const PerceptionRow& row);
 // The record of a row in its variant, with the operation type ('A', 'B',
 // 'M' or 'N') where the variant writes one. Credit notes (kinds C and H)
 // carry their amounts negative. ValueRefused when a value does not fit.
-std::string line(const PerceptionRow& row, Variant variant, std::string_view operation);
+std::string line(const PerceptionRow& row, Variant variant, std::string_view operation, const Fill& fill = {});
 
 }  // namespace tolv::ib::arba

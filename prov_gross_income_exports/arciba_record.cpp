@@ -19,12 +19,39 @@ std::string fieldOf(std::string_view line, FieldPlace place) {
   return sub(line, static_cast<long>(place.start), static_cast<long>(place.width));
 }
 
-std::string line(const Record& r) {
-  return kLayout.line({r.TIPOOPERACION, r.CODIGONORMA, r.FECHARETE, r.CBTETIPO, r.LETRACBTE, r.PUNTOVENTA,
+namespace {
+
+template <class Layout>
+std::string lineOf(const Layout& layout, const Record& r) {
+  return layout.line({r.TIPOOPERACION, r.CODIGONORMA, r.FECHARETE, r.CBTETIPO, r.LETRACBTE, r.PUNTOVENTA,
                        r.NUMEROCBTE, r.FECHA, r.MONTO, r.NROCONST, r.TIPODOCUM, r.NROCUIT, r.SITUAIBTOS,
                        r.NROINSCIBTOS, r.SITUACIONIVA, r.RAZONSOCIAL, r.OTROSCPTOS, r.IVA, r.MONTOSUJETOARETEN,
                        r.ALICUOTA, r.RET_PER_PRACTICADA, r.IMPTOTAL});
 }
+
+// The certificate of a withholding: the point of sale, the voucher's year
+// and the withholding's own number in `numberDigits`.
+std::string certificate(const WithholdingRow& row, int numberDigits) {
+  const std::string year = sub(dateText(row.fecha, "D12"), 1, 4);
+  return zeroFilled(wholeNumber(row.tipoSucursal, "El punto de venta"), 4, "El punto de venta") +
+         (trim(year).empty() ? std::string(4, '0') : year) +
+         zeroFilled(wholeNumber(row.nro, "El número de retención"), numberDigits, "El número de retención");
+}
+
+// The VAT situation of the earlier layout, which knows only three categories.
+std::string earlierVatSituation(std::string_view idIva, std::string_view otherwise) {
+  const std::string code = upper(trim(idIva));
+  if (code == "RI") return "1";
+  if (code == "MO") return "4";
+  if (code == "EX") return "3";
+  return std::string(otherwise);
+}
+
+}  // namespace
+
+std::string line(const Record& r) { return lineOf(kLayout, r); }
+
+std::string earlierLine(const Record& r) { return lineOf(kEarlierLayout, r); }
 
 std::string documentType(std::string_view cuit) {
   const std::string digits = cuitDigits(cuit);
@@ -99,12 +126,7 @@ Record withholding(const WithholdingRow& row, std::string_view codigoNorma, std:
   r.NUMEROCBTE = certificateAsVoucher ? row.nro : row.comprobanteNro;
   r.FECHA = fechaTipo == "C" ? row.fecha : row.fechaReten;
   r.MONTO = row.baseImponible;
-  // The certificate: the point of sale, the voucher's year and the
-  // withholding's own number.
-  const std::string year = sub(dateText(row.fecha, "D12"), 1, 4);
-  r.NROCONST = zeroFilled(wholeNumber(row.tipoSucursal, "El punto de venta"), 4, "El punto de venta") +
-               (trim(year).empty() ? std::string(4, '0') : year) +
-               zeroFilled(wholeNumber(row.nro, "El número de retención"), 8, "El número de retención");
+  r.NROCONST = certificate(row, 8);
   r.TIPODOCUM = "3";
   r.NROCUIT = row.cuit;
   r.SITUAIBTOS = "4";
@@ -117,6 +139,33 @@ Record withholding(const WithholdingRow& row, std::string_view codigoNorma, std:
   r.ALICUOTA = row.porc;
   r.RET_PER_PRACTICADA = row.importe;
   r.IMPTOTAL = row.importe;
+  return r;
+}
+
+Record earlierPerception(const PerceptionRow& row, std::string_view fechaTipo) {
+  Record r = perception(row, "", fechaTipo);
+  // The rates compare as numbers: 4.5 is above 3, whatever their decimals.
+  const bool aboveTypeRate = columnAmount(row.porcTipo, "La alícuota del tipo") < columnAmount(row.porc, "La alícuota");
+  r.CODIGONORMA = aboveTypeRate ? "016" : sub(clip(row.jurisdiccion), 1, 3);
+  if (r.LETRACBTE == "E") r.LETRACBTE = "B";
+  r.MONTO = sum({&row.gravado[0], &row.gravado[1], &row.gravado[2], &row.exento}, "El importe del comprobante");
+  r.MONTOSUJETOARETEN = r.MONTO;
+  r.IVA = sum({&row.iva[0], &row.iva[1], &row.iva[2]}, "El importe de IVA");
+  r.TIPODOCUM = "2";
+  r.NROINSCIBTOS = "0000000000";
+  r.SITUACIONIVA = earlierVatSituation(row.idIva, "4");
+  r.RAZONSOCIAL = clip(row.destinatario);
+  return r;
+}
+
+Record earlierWithholding(const WithholdingRow& row, std::string_view codigoNorma, std::string_view fechaTipo) {
+  Record r = withholding(row, codigoNorma, fechaTipo, /*onPayments=*/true, /*certificateAsVoucher=*/false);
+  r.LETRACBTE = clip(row.letra);
+  r.NROCONST = certificate(row, 6);
+  r.TIPODOCUM = "2";
+  r.NROINSCIBTOS = "0000000000";
+  r.SITUACIONIVA = earlierVatSituation(row.idIva, "5");
+  r.RAZONSOCIAL = clip(row.destinatario);
   return r;
 }
 

@@ -25,6 +25,7 @@
 #include "frame/writer/record_layout.h"
 #include "prov_gross_income_exports/gross_income_rows.h"
 #include "platform/dictionary/iva.h"
+#include "prov_gross_income_exports/perception_forms.h"
 
 namespace tolv::ib::arciba {
 
@@ -85,6 +86,22 @@ inline constexpr RecordLayout kLayout{kLength, {
     {16, Align::Left, field::commaAmount, "El importe total retenido o percibido"},
 }};
 
+// The earlier layout, 185 characters: the same fields, the voucher number
+// with 8 digits and three blanks, the registration number with 10 digits
+// and every amount narrower (9 integer digits, 7 in the other concepts and
+// the VAT).
+inline constexpr size_t kEarlierLength = 185;
+inline constexpr auto kEarlierLayout = kLayout.replaced(kEarlierLength, {
+    {6, {11, Align::Left, form::eightDigits, "El número de comprobante"}},
+    {8, {12, Align::Left, field::commaAmount, "El monto del comprobante"}},
+    {13, {10, Align::Left, field::asIs, "El número de inscripción de ingresos brutos"}},
+    {16, {10, Align::Left, field::commaAmount, "El importe de otros conceptos"}},
+    {17, {10, Align::Left, field::commaAmount, "El importe de IVA"}},
+    {18, {12, Align::Left, field::commaAmount, "El monto sujeto a retención o percepción"}},
+    {20, {12, Align::Left, field::commaAmount, "El importe retenido o percibido"}},
+    {21, {12, Align::Left, field::commaAmount, "El importe total retenido o percibido"}},
+});
+
 // Where a field's text stands in a written line, for reading one back or
 // sorting written records by a field (1-based start and width).
 struct FieldPlace {
@@ -100,6 +117,9 @@ std::string fieldOf(std::string_view line, FieldPlace place);
 // The 215-character line of the record. ValueRefused when a value does not
 // fit its field.
 std::string line(const Record& record);
+
+// The 185-character line of the record in the earlier layout.
+std::string earlierLine(const Record& record);
 
 // ---- the party's fields
 
@@ -128,5 +148,21 @@ Record perception(const PerceptionRow& row, std::string_view codigoNorma, std::s
 // cannot be formed.
 Record withholding(const WithholdingRow& row, std::string_view codigoNorma, std::string_view fechaTipo,
                    bool onPayments, bool certificateAsVoucher);
+
+// ---- the fill of the earlier layout
+
+// A perception record of a row of the earlier perceptions statement: the
+// norm code "016" when the rate applied is above the type's rate,
+// otherwise the type's tax code; E written as B; the taxable and exempt
+// amounts as the voucher's amount and the amount subject to it, the VAT
+// whatever the letter; the document type 2, the VAT situation 4 when
+// unknown and the name as stored.
+Record earlierPerception(const PerceptionRow& row, std::string_view fechaTipo);
+
+// A withholding record of a row of the withholdings statement in the
+// earlier layout, with the norm code given: voucher type "03", the voucher
+// type's letter, the certificate with a 6-digit number and two blanks, the
+// document type 2, the VAT situation 5 when unknown and the name as stored.
+Record earlierWithholding(const WithholdingRow& row, std::string_view codigoNorma, std::string_view fechaTipo);
 
 }  // namespace tolv::ib::arciba

@@ -54,4 +54,8 @@ std::string cuitN011(std::string_view value, const RecordField& field) {
   return std::string(11 - digits.size(), '0') + digits;
 }
 
+std::string eightDigits(std::string_view value, const RecordField& field) {
+  return tolv::zeroFilled(value, 8, field.what);
+}
+
 }  // namespace tolv::ib::form

@@ -32,6 +32,11 @@ std::string signedPointAmount(std::string_view value, const RecordField& field);
 std::string pictureN015_2(std::string_view value, const RecordField& field);
 std::string pictureN06_3(std::string_view value, const RecordField& field);
 
+// The voucher number of the earlier layouts: its whole number zero-filled
+// to 8 digits, left in a wider field whose remaining characters are blanks
+// (123 in 11 is "00000123   "). A number of more than 8 digits is refused.
+std::string eightDigits(std::string_view value, const RecordField& field);
+
 // A CUIT's eleven digits as the picture "N011" writes the number: hyphens
 // dropped, zero-filled on the left (2012345678 is "02012345678"). A CUIT
 // that is no number, or has more than eleven digits, is refused.

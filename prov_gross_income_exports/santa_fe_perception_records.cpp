@@ -19,15 +19,29 @@ Decimal subjectAmount(const PerceptionRow& row) {
          columnAmount(row.gravado[2], what) + columnAmount(row.exento, what);
 }
 
-}  // namespace
-
-std::string siprib::line(const PerceptionRow& row, std::string_view fechaTipo) {
+// The values of both SiPRIB lines.
+template <class Layout>
+std::string siPribLine(const Layout& layout, const PerceptionRow& row, std::string_view fechaTipo) {
   const std::string_view vat = "El importe de IVA";
   const Decimal iva = columnAmount(row.iva[0], vat) + columnAmount(row.iva[1], vat) + columnAmount(row.iva[2], vat);
   const std::string subject = subjectAmount(row).toString();
-  return kLayout.line({fechaTipo == "R" ? row.fechaPercep : row.fecha, santaFeLetter(row.letra), row.tipoSucursal,
+  return layout.line({fechaTipo == "R" ? row.fechaPercep : row.fecha, santaFeLetter(row.letra), row.tipoSucursal,
                        row.comprobanteNro, row.fecha, subject, row.cuit, iva.toString(), subject, row.porc, row.importe,
                        row.importe});
+}
+
+}  // namespace
+
+std::string siprib::line(const PerceptionRow& row, std::string_view fechaTipo) {
+  return siPribLine(kLayout, row, fechaTipo);
+}
+
+std::string siprib::collectedLine(const PerceptionRow& row) { return siPribLine(kCollectedLayout, row, ""); }
+
+std::string santa_fe_earlier::line(const arciba::Record& r) {
+  return kLayout.line({r.FECHARETE, r.LETRACBTE, r.PUNTOVENTA, r.NUMEROCBTE, r.FECHA, r.MONTO, r.NROCUIT,
+                       r.SITUACIONIVA, r.IVA, r.MONTOSUJETOARETEN, r.ALICUOTA, r.RET_PER_PRACTICADA,
+                       r.RET_PER_PRACTICADA});
 }
 
 std::string sircar::voucherType(std::string_view afipCode) {

@@ -25,18 +25,7 @@ namespace percep_realizadas {
 namespace {
 
 constexpr std::string_view kEmbed = "TakeRecord";
-
-// The designs (Loc:Formato).
-enum Design : int16_t {
-  kArciba = 1,
-  kArba = 2,
-  kSiprib = 3,
-  kArbaFortnightly = 4,
-  kSircar = 5,
-  kSalta = 6,
-  kTucuman = 7,
-  kEntreRios = 8,
-};
+using namespace ib;
 
 }  // namespace
 
@@ -59,6 +48,10 @@ std::string designStatement(int16_t formato, bool lettersBAllowed) {
 }
 
 std::string arcibaLine(const ib::PerceptionRow& row, std::string_view fechaTipo) {
+  return ib::arciba::line(arcibaRecord(row, fechaTipo));
+}
+
+ib::arciba::Record arcibaRecord(const ib::PerceptionRow& row, std::string_view fechaTipo) {
   using ib::columnAmount;
   ib::arciba::Record r = ib::arciba::perception(row, "029", fechaTipo);
   std::string letter = clip(row.letra);
@@ -79,15 +72,15 @@ std::string arcibaLine(const ib::PerceptionRow& row, std::string_view fechaTipo)
   const std::string category = upper(trim(row.idIva));
   r.SITUACIONIVA = category == "RI" ? "1" : category == "EX" ? "3" : "4";
   r.RAZONSOCIAL = clip(row.destinatario);
-  return ib::arciba::line(r);
+  return r;
 }
 
 }  // namespace percep_realizadas
 
 using namespace percep_realizadas;
 
-ExportPercepIBRealizadas::ExportPercepIBRealizadas()
-    : ib::GrossIncomeExport(kProcedureName, kWindowDefinition, kOutputName) {
+ib::PerceptionsMadeExport::PerceptionsMadeExport(std::string_view procedureName, std::string_view windowDefinition)
+    : GrossIncomeExport(procedureName, windowDefinition, kOutputName) {
   KeepTitle = true;
   FillPresets = true;
   bind("Loc:Formato", VarRef::shortInt(Loc_Formato));
@@ -98,14 +91,28 @@ ExportPercepIBRealizadas::ExportPercepIBRealizadas()
   remember("Loc:FechaHasta", VarRef::date(Loc_FechaHasta));
   remember("Loc:FechaTipo", VarRef::text(Loc_FechaTipo, 1));
   remember("Loc:Tipo_Operacion", VarRef::text(Loc_Tipo_Operacion, 1));
-  // The Tucumán file of customers reads the client records and their provinces.
-  openMoreTables({&RELATE_CLIENTES}, {&ACCESS_TAB_PROVINCIAS});
 }
 
-void ExportPercepIBRealizadas::InitProcedureControls() {
+void ib::PerceptionsMadeExport::InitProcedureControls() {
   // "Alta" at every opening, whatever was saved.
   Loc_Tipo_Operacion = "A";
   Reset(true);
+}
+
+void ib::PerceptionsMadeExport::finishRow(const std::string& line, RuntimeTextFile* ownFile,
+                                          const std::string& designTrace) {
+  Reset();
+  DebugTrace(0, designTrace);
+  if (line.empty()) return;
+  if (ownFile)
+    ownFile->add(line);
+  else
+    writeRecord(line);
+}
+
+ExportPercepIBRealizadas::ExportPercepIBRealizadas() : PerceptionsMadeExport(kProcedureName, kWindowDefinition) {
+  // The Tucumán file of customers reads the client records and their provinces.
+  openMoreTables({&RELATE_CLIENTES}, {&ACCESS_TAB_PROVINCIAS});
 }
 
 std::string ExportPercepIBRealizadas::describe(const ib::PerceptionRow& row) const {
@@ -193,13 +200,7 @@ uint8_t ExportPercepIBRealizadas::writeRows(int16_t formato) {
           default:
             break;
         }
-        Reset();
-        DebugTrace(0, designTrace);
-        if (line.empty()) return;
-        if (ownFile)
-          ownFile->add(line);
-        else
-          writeRecord(line);
+        finishRow(line, ownFile ? &*ownFile : nullptr, designTrace);
       },
       [&] { return describe(row); }, outcome);
 

@@ -31,13 +31,54 @@
 #include <string>
 #include <string_view>
 
+#include "prov_gross_income_exports/arciba_record.h"
 #include "prov_gross_income_exports/gross_income_export_frame.h"
 #include "prov_gross_income_exports/gross_income_rows.h"
 
 namespace tolv {
 
+class RuntimeTextFile;
+
 // The exported procedure: builds the window, runs it and returns when it closes.
 void Export_Percep_IB_Realizadas();
+
+namespace ib {
+
+// The designs (Loc:Formato) of the perceptions made; the export by
+// collection offers the first six.
+enum PerceptionDesign : int16_t {
+  kArciba = 1,
+  kArba = 2,
+  kSiprib = 3,
+  kArbaFortnightly = 4,
+  kSircar = 5,
+  kSalta = 6,
+  kTucuman = 7,
+  kEntreRios = 8,
+};
+
+// The window of the exports of the perceptions made on sales (by the
+// vouchers' period and by their collection): the design, the operation
+// type, which opens as "Alta" whatever was saved, and the display of the
+// row's date; the design, the period, the date kind and the operation type
+// are remembered in that order.
+class PerceptionsMadeExport : public GrossIncomeExport {
+ public:
+  PerceptionsMadeExport(std::string_view procedureName, std::string_view windowDefinition);
+  void InitProcedureControls() override;
+
+  int16_t Loc_Formato = 0;
+  std::string Loc_Tipo_Operacion;  // STRING(1): 'A', 'B', 'M' or 'N'
+  std::string DisplayDate;         // the date of the row being written
+
+ protected:
+  // The end of a row: the window refreshed, the design traced, and the
+  // row's line, when the design has one, added to the design's own file
+  // (when it writes one) or written by the writer.
+  void finishRow(const std::string& line, RuntimeTextFile* ownFile, const std::string& designTrace);
+};
+
+}  // namespace ib
 
 namespace percep_realizadas {
 
@@ -60,19 +101,17 @@ std::string designStatement(int16_t formato, bool lettersBAllowed);
 // amount in the amounts, the VAT situation by the client's category (4
 // when unknown) and the name as stored.
 std::string arcibaLine(const ib::PerceptionRow& row, std::string_view fechaTipo);
+// The record of that line, for an export that changes a field of it.
+ib::arciba::Record arcibaRecord(const ib::PerceptionRow& row, std::string_view fechaTipo);
 
 }  // namespace percep_realizadas
 
+
 // The procedure's window object (PERCEP_IB_REALIZADAS$P1$PROGRESSWINDOW).
-class ExportPercepIBRealizadas : public ib::GrossIncomeExport {
+class ExportPercepIBRealizadas : public ib::PerceptionsMadeExport {
  public:
   ExportPercepIBRealizadas();
-  void InitProcedureControls() override;
   uint8_t TakeRecord() override;
-
-  int16_t Loc_Formato = 0;
-  std::string Loc_Tipo_Operacion;  // STRING(1): 'A', 'B', 'M' or 'N'
-  std::string DisplayDate;         // the voucher date of the row being written
 
   // The Salta and Entre Ríos files (designs 6 and 8); 0.
   uint8_t Generar_Perc_IIBB_Salta();

@@ -13,9 +13,10 @@ namespace tolv::ib {
 
 namespace {
 
+constexpr std::string_view kLineColumns = " SELECT CB.Id_Trans,  LTRIM(RTRIM(CRT.Id_Tipo_Reten))";
+constexpr std::string_view kVoucherColumn = " SELECT CB.Id_Trans";
 constexpr std::string_view kBase =
-    " SELECT CB.Id_Trans,  LTRIM(RTRIM(CRT.Id_Tipo_Reten)) FROM Cbtes CB, Cbtes_Reten CR, Cbtes_Reten_Tipos CRT, "
-    "Cbtes_Tipos CT WHERE CB.Id_Trans = CR.Id_Trans AND CRT.Id_Tipo_Reten = CR.Id_Tipo_Reten AND CB.Id_Tipo_Cbte =  "
+    " FROM Cbtes CB, Cbtes_Reten CR, Cbtes_Reten_Tipos CRT, Cbtes_Tipos CT WHERE CB.Id_Trans = CR.Id_Trans AND CRT.Id_Tipo_Reten = CR.Id_Tipo_Reten AND CB.Id_Tipo_Cbte =  "
     "CT.Id_Tipo_Cbte AND CRT.Tipo = 'P' AND CRT.Tipo_Imp = 'B' AND CR.Importe <> 0  AND CT.Compromete_Factura IN "
     "(1,-1)  AND CB.Id_Estado_Cbte <> 3 ";
 
@@ -26,6 +27,15 @@ ProvinceFile saltaFile() {
           [](int64_t id, std::string_view type, int64_t) {
             return "SELECT dbo.XF_Percep_IIBB_Salta_TX(" + std::to_string(id) + "," + sqlText(type) + ")";
           }};
+}
+
+ProvinceFile saltaVoucherFile() {
+  ProvinceFile file = saltaFile();
+  file.call = [](int64_t id, std::string_view, int64_t) {
+    return "SELECT dbo.XF_Percep_IIBB_Salta_TX(" + std::to_string(id) + ")";
+  };
+  file.voucherOnly = true;
+  return file;
 }
 
 ProvinceFile entreRiosFile() {
@@ -41,9 +51,9 @@ std::string dayStamp(DayNumber day) {
   return sub(digits, 7, 2) + sub(digits, 5, 2) + sub(digits, 3, 2);
 }
 
-std::string provinceStatement(const GrossIncomeExport& export_) {
+std::string provinceStatement(const GrossIncomeExport& export_, bool voucherOnly) {
   const Filters f = export_.filters();
-  std::string text(kBase);
+  std::string text = std::string(voucherOnly ? kVoucherColumn : kLineColumns) + std::string(kBase);
   if (!clip(f.typeList).empty()) text = appendClipped(text, " AND CRT.Id_Tipo_Reten " + clip(f.typeList));
   if (!clip(f.unit).empty()) text = appendClipped(text, " AND CT.Id_Unid_Negocio = " + sqlText(clip(f.unit)));
   text = appendClipped(text, " AND CB.Periodo_Iva >= " + dayLiteral(f.from));
@@ -61,7 +71,7 @@ bool writeProvinceFile(GrossIncomeExport& export_, const ProvinceFile& province)
 
   std::optional<RuntimeTextFile> file(std::in_place, dated, kProvinceLineWidth);
   trace("Loc:FiltroCbte: " + clip(export_.Loc_FiltroCbte));
-  GLO_QUERY = provinceStatement(export_);
+  GLO_QUERY = provinceStatement(export_, province.voucherOnly);
   trace("GLO:Query: " + clip(GLO_QUERY));
 
   int64_t lineNumber = 1;
@@ -69,7 +79,7 @@ bool writeProvinceFile(GrossIncomeExport& export_, const ProvinceFile& province)
   const uint8_t level = export_.forEachRow(
       [&] {
         idTrans = clip(SQL.COL(1));
-        type = trim(SQL.COL(2));
+        type = province.voucherOnly ? std::string() : trim(SQL.COL(2));
         trace("Id_Trans: " + idTrans);
         const std::string call = province.call(wholeNumber(idTrans, "La transacción"), type, lineNumber);
         if (XRESP(call) != 0) throw ValueRefused("la base no pudo armar su línea (" + dataFailureText() + ")");

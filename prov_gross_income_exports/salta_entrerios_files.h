@@ -35,15 +35,22 @@ struct ProvinceFile {
   // perception type (without surrounding blanks) and the number of the
   // line being written, from 1.
   std::function<std::string(int64_t idTrans, std::string_view type, int64_t lineNumber)> call;
+  // The statement gives the voucher alone, once per perception line, and
+  // the call passes only the voucher (the perceptions on collected
+  // invoices); the type is then blank.
+  bool voucherOnly = false;
 };
 
 // The Salta and the Entre Ríos files of the perceptions-made export.
 ProvinceFile saltaFile();
 ProvinceFile entreRiosFile();
+// The Salta file of the perceptions on collected invoices, whose function
+// takes the voucher alone.
+ProvinceFile saltaVoucherFile();
 
 // The statement of the perception lines of the export's period (always by
 // VAT period), with its type filter and business unit.
-std::string provinceStatement(const GrossIncomeExport& export_);
+std::string provinceStatement(const GrossIncomeExport& export_, bool voucherOnly = false);
 
 // Writes the province's file for the export's filters; true when both
 // files are written and the user was told. The export's output name is

@@ -1,7 +1,8 @@
 // XF_Percep_IIBB_Salta_TX and XF_Percep_IIBB_Entrerios_TX: one finished line
 // of the province's gross-income perception file for a perception line of a
 // sales voucher, given the voucher's transaction and the perception type
-// (and, for Entre Ríos, the number of the line in the file).
+// (and, for Entre Ríos, the number of the line in the file); Salta's also
+// given the voucher alone, for its first perception line of Salta.
 //
 // The line is 140 characters, laid out by the province's table below; the
 // values come from the voucher (Cbtes), its type (Cbtes_Tipos) and the
@@ -197,10 +198,32 @@ ScalarFunction provinceLine(std::string_view jurisdiction, const LineField (&fie
   };
 }
 
+// The line of a voucher given alone: its first perception line of the
+// province's jurisdiction, or '' when it has none.
+template <size_t N>
+ScalarFunction voucherLine(std::string_view jurisdiction, const LineField (&fields)[N]) {
+  const ScalarFunction byLine = provinceLine(jurisdiction, fields);
+  return [jurisdiction, byLine](Connection& connection, const std::vector<Value>& arguments) {
+    if (arguments[0].isNull()) return Value(std::string());
+    std::unique_ptr<Statement> query = connection.prepare(
+        "SELECT R.Id_Tipo_Reten FROM Cbtes_Reten R JOIN Cbtes_Reten_Tipos T ON T.Id_Tipo_Reten = R.Id_Tipo_Reten "
+        "WHERE R.Id_Trans = ? AND T.Tipo = 'P' AND LTRIM(RTRIM(T.Id_Tributario)) = ? ORDER BY R.rowid LIMIT 1");
+    if (!query) throw std::runtime_error(connection.lastError().message);
+    query->bind(1, Value(arguments[0].asInteger()));
+    query->bind(2, Value(std::string(jurisdiction)));
+    if (!query->step()) {
+      if (query->failed()) throw std::runtime_error(query->error().message);
+      return Value(std::string());
+    }
+    return byLine(connection, {arguments[0], query->value(0)});
+  };
+}
+
 }  // namespace
 
 void registerPercepIibbFunctions() {
   registerScalarFunction("XF_Percep_IIBB_Salta_TX", 2, provinceLine("917", kSalta));
+  registerScalarFunction("XF_Percep_IIBB_Salta_TX", 1, voucherLine("917", kSalta));
   registerScalarFunction("XF_Percep_IIBB_Entrerios_TX", 3, provinceLine("908", kEntreRios));
 }
 

@@ -254,6 +254,58 @@ TEST_F(HostCommand, TheWithholdingsMadeAndAgipExportsRunEveryDesignFromTheComman
   }
 }
 
+// The gross-income exports' designs run from the command line over one
+// sale with its perception, collected by a receipt, and one purchase with
+// a perception suffered; each writes its file and the end box offers it.
+TEST_F(HostCommand, TheOtherGrossIncomeExportsRunEveryDesignFromTheCommandLine) {
+  makeDatabase({
+      "INSERT INTO Empresas (Id_Empresa) VALUES (1)",
+      "INSERT INTO xParametros (Id_Parametro, Tipo_Dato, Valor_Integer) VALUES ('IDIOMA', 'INTEGER', 0), "
+      "('LOCKTIMEOUT', 'INTEGER', 0)",
+      "INSERT INTO Cbtes_Tipos (Id_Tipo_Cbte, Id_Tributario, Letra, Id_Sucursal, Compromete_Factura, "
+      "Compromete_Impuestos, Compromete_Compras, Compromete_Pagos) VALUES ('FA', '01', 'A', 3, 1, 1, 0, 0), "
+      "('RC', '', 'X', 1, 0, 0, 0, 0), ('FC', '01', 'A', 4, 0, 1, 1, 0), ('OP', '', 'X', 2, 0, 0, 0, 1)",
+      "INSERT INTO Cbtes_Reten_Tipos (Id_Tipo_Reten, Tipo, Tipo_Imp, Id_Tributario, Porc) VALUES "
+      "('PIBBA', 'P', 'B', '902', 3.5), ('RIBBA', 'R', 'B', '902', 3.5)",
+      "INSERT INTO Cbtes (Id_Trans, Id_Tipo_Cbte, Comprobante_Nro, Fecha, Periodo_Iva, Id_Estado_Cbte, Cuit, "
+      "Imp_Gravado, Cotizacion) VALUES (1, 'FA', 12345, '2024-03-05', '2024-03-05', 2, '30712345678', 1000, 1), "
+      "(2, 'RC', 1, '2024-03-09', '2024-03-09', 2, '30712345678', 0, 1), "
+      "(3, 'FC', 77, '2024-03-06', '2024-03-06', 2, '30500000007', 500, 1), "
+      "(4, 'OP', 12, '2024-03-07', '2024-03-07', 2, '20123456786', 0, 1)",
+      "INSERT INTO Cbtes_Reten (Id_Trans, Id_Tipo_Reten, Fecha, Importe, Porc, Nro, Imp_Base_Imponible) VALUES "
+      "(1, 'PIBBA', '2024-03-05', 35, 3.5, 0, 1000), (3, 'PIBBA', '2024-03-06', 17.5, 3.5, 0, 500), "
+      "(4, 'RIBBA', '2024-03-07', 12.5, 2.5, 31, 500)",
+      "INSERT INTO Cbtes_Aplica (Id_Trans, Id_Trans_D) VALUES (1, 2)",
+  });
+  TempHere temp(folder_);
+  struct Design {
+    const char* procedure;
+    std::vector<std::string> settings;
+    const char* file;
+    const char* firstLine;
+  } designs[] = {
+      {"Export:Percep_IB_Cobradas", {"Loc:Formato=1"}, "Percep_IB.txt", "2029"},
+      {"Export:Percep_IB_Cobradas", {"Loc:Formato=2"}, "Percep_IB.txt",
+       "30-71234567-805/03/2024FA000300012345000001000,0000000035,00A"},
+      {"Export:Percep_IB_Cobradas", {"Loc:Formato=3"}, "Percep_IB_StaFe.txt", "205/03/202403001A000300012345   "},
+      {"Export:Percep_IB_Cobradas", {"Loc:Formato=4"}, "Percep_IB.txt",
+       "30-71234567-809/03/2024FA000300012345000001000,0000000035,0005/03/2024A"},
+      {"Export:Percep_IB_Cobradas", {"Loc:Formato=5"}, "Percep_IB.txt", "00001,001,A,000300012345,"},
+      {"Export:Percep_IB_Cobradas", {"Loc:Formato=6"}, "Percep_IB_Salta.txt", ""},
+  };
+  for (const Design& d : designs) {
+    SCOPED_TRACE(std::string(d.procedure) + " " + d.settings.front());
+    std::vector<std::string> args = {"run", d.procedure, "--db", "t.db", "--global", "GLO:ID_EMPRESA=1",
+                                     "--set", "Loc:FechaDesde=2024-03-01", "--set", "Loc:FechaHasta=2024-03-31"};
+    for (const std::string& setting : d.settings) args.insert(args.end(), {"--set", setting});
+    Outcome run = tolv(args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find(std::string("Archivo Generado: ") + d.file), std::string::npos) << run.out;
+    const std::string written = slurp(folder_ / "Norvalis" / d.file);
+    EXPECT_EQ(written.substr(0, std::string(d.firstLine).size()), d.firstLine);
+  }
+}
+
 TEST_F(HostCommand, AnEntryWithArgumentsCannotBeRun) {
   Outcome run = tolv({"run", "TOLV:INIT"});
   EXPECT_EQ(run.status, 2);

@@ -95,11 +95,6 @@ class ExportPercepRealizadasTest : public GrossIncomeTest {
     testing::cacheParam("Idioma", 0);
     testing::cacheParam("FacturasB_ARBA", value);
   }
-  static void addSalesType(const std::string& id, const std::string& afip, int16_t branch, const std::string& letter,
-                           int16_t sales) {
-    addVoucherType({.id = id, .description = "Tipo " + id, .afip = afip, .branch = branch, .letter = letter,
-                    .unit = "CENTRAL", .sales = sales, .taxes = sales});
-  }
   static void addCustomer(int32_t id, const std::string& name, const std::string& street, int32_t door,
                           const std::string& town, const std::string& province, const std::string& postcode) {
     ACCESS_CLIENTES.Clear();
@@ -112,33 +107,6 @@ class ExportPercepRealizadasTest : public GrossIncomeTest {
     CLI.Cp = postcode;
     ASSERT_EQ(ACCESS_CLIENTES.Insert(), 0);
   }
-  // A sales voucher of the month: its VAT period is its date, its state 2,
-  // its point of sale 3 and its exchange rate 1 unless the row says otherwise.
-  static void sale(VoucherRow v) {
-    v.periodoIva = v.date;
-    if (v.state == 0) v.state = 2;
-    if (v.branch == 0) v.branch = 3;
-    if (v.rate == "0") v.rate = "1";
-    addVoucher(v);
-  }
-  static void perception(int32_t idTrans, const std::string& type, const std::string& importe,
-                         const std::string& porc, const std::string& base, DayNumber date) {
-    ACCESS_CBTES_RETEN.Clear();
-    CBTRET.Id_Trans = idTrans;
-    CBTRET.Id_Tipo_Reten = type;
-    CBTRET.Fecha = date;
-    CBTRET.Importe = Decimal::parse(importe);
-    CBTRET.Porc = Decimal::parse(porc);
-    CBTRET.Imp_Base_Imponible = Decimal::parse(base);
-    ASSERT_EQ(ACCESS_CBTES_RETEN.Insert(), 0);
-  }
-  static void applyTo(int32_t idTrans, int32_t receipt) {
-    ACCESS_CBTES_APLICA.Clear();
-    CBTAP.Id_Trans = idTrans;
-    CBTAP.Id_Trans_D = receipt;
-    ASSERT_EQ(ACCESS_CBTES_APLICA.Insert(), 0);
-  }
-
   // One run of the design over March, with more of the user's actions.
   bool runDesign(int design, const std::function<void(ScriptedUser&)>& more = {}) {
     ExportPercepIBRealizadas procedure;
@@ -149,14 +117,6 @@ class ExportPercepRealizadasTest : public GrossIncomeTest {
   }
   static std::function<void(ScriptedUser&)> operation(const char* op) {
     return [op](ScriptedUser& u) { u.set("Loc:Tipo_Operacion", op); };
-  }
-  // The file the end box offered ("" when it offered none).
-  std::string offeredFile() const {
-    const std::vector<TranscriptEntry> offered = boxEntries(user_, "Apertura de Archivo");
-    if (offered.empty()) return "";
-    const std::string& text = offered.back().text;
-    const size_t start = text.find("Archivo Generado: ") + 18;
-    return text.substr(start, text.find('|', start) - start);
   }
   std::vector<std::string> tucumanLines(const std::string& name) const { return fileLines("Tucuman/" + name); }
 };

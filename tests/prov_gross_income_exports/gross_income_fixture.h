@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/datalib.h"
+#include "platform/dictionary/cbtes_aplica.h"
 #include "platform/dictionary/cbtes_reten.h"
 #include "platform/dictionary/cbtes_tipos.h"
 #include "platform/runtime.h"
@@ -112,6 +113,40 @@ class GrossIncomeTest : public ProcedureTest {
     ASSERT_EQ(ACCESS_CBTES_RETEN.Insert(), 0);
   }
 
+  // ---- sales with perceptions
+
+  static void addSalesType(const std::string& id, const std::string& afip, int16_t branch, const std::string& letter,
+                           int16_t sales) {
+    addVoucherType({.id = id, .description = "Tipo " + id, .afip = afip, .branch = branch, .letter = letter,
+                    .unit = "CENTRAL", .sales = sales, .taxes = sales});
+  }
+  // A sales voucher: its VAT period is its date, its state 2, its point of
+  // sale 3 and its exchange rate 1 unless the row says otherwise.
+  static void sale(testing::VoucherRow v) {
+    v.periodoIva = v.date;
+    if (v.state == 0) v.state = 2;
+    if (v.branch == 0) v.branch = 3;
+    if (v.rate == "0") v.rate = "1";
+    addVoucher(v);
+  }
+  static void perception(int32_t idTrans, const std::string& type, const std::string& importe,
+                         const std::string& porc, const std::string& base, DayNumber date) {
+    ACCESS_CBTES_RETEN.Clear();
+    CBTRET.Id_Trans = idTrans;
+    CBTRET.Id_Tipo_Reten = type;
+    CBTRET.Fecha = date;
+    CBTRET.Importe = Decimal::parse(importe);
+    CBTRET.Porc = Decimal::parse(porc);
+    CBTRET.Imp_Base_Imponible = Decimal::parse(base);
+    ASSERT_EQ(ACCESS_CBTES_RETEN.Insert(), 0);
+  }
+  static void applyTo(int32_t idTrans, int32_t receipt) {
+    ACCESS_CBTES_APLICA.Clear();
+    CBTAP.Id_Trans = idTrans;
+    CBTAP.Id_Trans_D = receipt;
+    ASSERT_EQ(ACCESS_CBTES_APLICA.Insert(), 0);
+  }
+
   // The period typed into the window, then more of the user's actions.
   static std::function<void(ScriptedUser&)> period(DayNumber from = kMarch1, DayNumber to = kMarch31,
                                                    const std::function<void(ScriptedUser&)>& more = {}) {
@@ -121,6 +156,14 @@ class GrossIncomeTest : public ProcedureTest {
     };
   }
 
+  // The file the end box offered ("" when it offered none).
+  std::string offeredFile() const {
+    const std::vector<TranscriptEntry> offered = boxEntries(user_, "Apertura de Archivo");
+    if (offered.empty()) return "";
+    const std::string& text = offered.back().text;
+    const size_t start = text.find("Archivo Generado: ") + 18;
+    return text.substr(start, text.find('|', start) - start);
+  }
   // The lines of a file in TEMP\Norvalis; "(no file)" when there is none.
   std::vector<std::string> fileLines(const std::string& name) const {
     return readLines(outputFile(name)).value_or(std::vector<std::string>{"(no file)"});

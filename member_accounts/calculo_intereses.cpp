@@ -7,6 +7,17 @@
 #include "frame/lifetime/params.h"
 #include "frame/lifetime/user_vars.h"
 #include "frame/writer/export_forms.h"
+#include "platform/dictionary/bancos_ctas.h"
+#include "platform/dictionary/clientes.h"
+#include "platform/dictionary/empresas.h"
+#include "platform/dictionary/xrespuesta.h"
+#include "platform/dictionary/bancos_ctas_mov.h"
+#include "platform/dictionary/cbtes_ctas_contables.h"
+#include "platform/dictionary/cbtes_items.h"
+#include "platform/dictionary/plan_ctas_cuentas_contables.h"
+#include "platform/dictionary/transacciones.h"
+#include "platform/dictionary/valores.h"
+#include "platform/dictionary/valores_mov.h"
 
 namespace tolv {
 namespace member {

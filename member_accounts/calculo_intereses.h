@@ -25,6 +25,7 @@
 #include "member_accounts/member_posting.h"
 #include "platform/datalib.h"
 #include "platform/runtime.h"
+#include "platform/dictionary/bancos_ctas.h"
 
 namespace tolv {
 

@@ -7,6 +7,17 @@
 #include "frame/lifetime/params.h"
 #include "frame/writer/export_forms.h"
 #include "platform/siblings.h"
+#include "platform/dictionary/bancos_ctas_mov.h"
+#include "platform/dictionary/cbtes.h"
+#include "platform/dictionary/cbtes_ctas_contables.h"
+#include "platform/dictionary/cbtes_items.h"
+#include "platform/dictionary/cbtes_lotes.h"
+#include "platform/dictionary/cbtes_tipos.h"
+#include "platform/dictionary/plan_ctas_cuentas_contables.h"
+#include "platform/dictionary/productos.h"
+#include "platform/dictionary/transacciones.h"
+#include "platform/dictionary/valores.h"
+#include "platform/dictionary/valores_mov.h"
 
 namespace tolv {
 namespace member {

@@ -25,6 +25,11 @@
 #include <string_view>
 
 #include "platform/datalib.h"
+#include "platform/dictionary/bancos_ctas.h"
+#include "platform/dictionary/cbtes.h"
+#include "platform/dictionary/cbtes_lotes.h"
+#include "platform/dictionary/cbtes_tipos.h"
+#include "platform/dictionary/productos.h"
 #include "platform/runtime.h"
 
 namespace tolv {

@@ -9,6 +9,9 @@
 #include "platform/runtime.h"
 #include "platform/siblings.h"
 #include "stand_in/siblings/table_picker.h"
+#include "platform/dictionary/cbtes_tipos.h"
+#include "platform/dictionary/clientes.h"
+#include "platform/dictionary/productos.h"
 
 namespace tolv {
 

@@ -124,6 +124,21 @@ TEST_F(DemoCommand, TolvRunOnTheDemoDatabaseGivesTheSameFile) {
   EXPECT_EQ(batches.out.size(), 9u + 18u) << batches.out;
 }
 
+TEST_F(DemoCommand, TheOverdraftInterestRunPostsTheDemoMembersAndPrintsItsReportAsPdf) {
+  Finished demo = tolv({"demo", "--db", "demo.db"});
+  ASSERT_EQ(demo.status, 0) << demo.err;
+  Finished run = tolv({"run", "Calculo:Intereses:Descubierto", "--db", "demo.db", "--global", "GLO:ID_EMPRESA=1",
+                       "--set", "Loc:FechaDesde=2024-03-01", "--set", "Loc:FechaHasta=2024-03-31", "--set",
+                       "Loc:Pedido=0324", "--print", "intereses.pdf"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("report: P184$REPORT: 3 lines -> printer"), std::string::npos) << run.out;
+  EXPECT_EQ(contents(folder_ / "intereses.pdf").substr(0, 5), "%PDF-");
+  // Two members were overdrawn in March: 30 days of 15000.00 and 16 of 12000.00 at 0.1% a day.
+  Finished batch = tolv({"sql", "--db", "demo.db", "SELECT Lote, Cantidad, Importe FROM Cbtes_Lotes WHERE Id_Lote_Tipo = 21"});
+  ASSERT_EQ(batch.status, 0) << batch.err;
+  EXPECT_EQ(batch.out, "0324\t2.00\t642.00\n");
+}
+
 TEST_F(DemoCommand, RefusesWhatItShouldNotTouch) {
   std::ofstream(folder_ / "mine.db") << "not the demo's";
   Finished existing = tolv({"demo", "--db", "mine.db"});

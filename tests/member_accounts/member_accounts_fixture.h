@@ -12,6 +12,11 @@
 #include "platform/datalib.h"
 #include "tests/frame/cached_param.h"
 #include "tests/frame/procedure_test_fixture.h"
+#include "platform/dictionary/bancos_ctas.h"
+#include "platform/dictionary/cbtes.h"
+#include "platform/dictionary/cbtes_items.h"
+#include "platform/dictionary/clientes.h"
+#include "platform/dictionary/transacciones.h"
 
 namespace tolv {
 

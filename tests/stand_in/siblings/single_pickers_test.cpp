@@ -18,6 +18,9 @@
 #include "platform/dictionary/valores_monedas.h"
 #include "platform/runtime.h"
 #include "platform/siblings.h"
+#include "platform/dictionary/cbtes_tipos.h"
+#include "platform/dictionary/clientes.h"
+#include "platform/dictionary/productos.h"
 
 namespace tolv {
 namespace {

@@ -292,6 +292,9 @@ TEST_F(HostCommand, TheOtherGrossIncomeExportsRunEveryDesignFromTheCommandLine) 
        "30-71234567-809/03/2024FA000300012345000001000,0000000035,0005/03/2024A"},
       {"Export:Percep_IB_Cobradas", {"Loc:Formato=5"}, "Percep_IB.txt", "00001,001,A,000300012345,"},
       {"Export:Percep_IB_Cobradas", {"Loc:Formato=6"}, "Percep_IB_Salta.txt", ""},
+      {"Export:Percep_IB", {"Loc:Juridiccion=1"}, "Percep_IB.txt", "90230-50000000-706/03/2024000400000077FA00000017,50"},
+      {"Export:Percep_IB", {"Loc:Juridiccion=2", "LOC:FILTRAR_ADUANA=2", "Loc:CUIT_ADUANA=30712345678"},
+       "Percep_IB.txt", "30-50000000-706/03/2024FA00040000007700000017,50"},
   };
   for (const Design& d : designs) {
     SCOPED_TRACE(std::string(d.procedure) + " " + d.settings.front());

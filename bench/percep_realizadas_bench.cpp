@@ -5,12 +5,11 @@
 // lines per second and the process's peak memory (resident set) before and
 // after the run. Build with -DTOLV_BENCHMARKS=ON.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <filesystem>
 #include <string>
 
-#include "frame/lifetime/params.h"
+#include "bench/bench_support.h"
 #include "platform/datalib.h"
 #include "platform/dictionary/cbtes.h"
 #include "platform/dictionary/cbtes_reten.h"
@@ -27,38 +26,11 @@ using namespace tolv;
 const std::filesystem::path kFolder = std::filesystem::temp_directory_path() / "tolv-percep-bench";
 constexpr int kPerceptions = 100000;
 
-double peakMegabytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
-
-void addParam(const char* name, int32_t value) {
-  ParamEntry entry;
-  entry.id = ParametersClass::idOf(name);
-  entry.type = "INTEGER";
-  entry.integerValue = value;
-  XPARAM.Add(entry);
-}
-
 void benchDatabase() {
   static const bool ready = [] {
-    std::filesystem::remove_all(kFolder);
-    std::filesystem::create_directories(kFolder);
-    std::filesystem::current_path(kFolder);
-    setEnvVar("TEMP", kFolder.string());
-    setDatabasePath((kFolder / "bench.db").string());
-    ensureDictionarySchema();
-    Security.SetUserNumber(1);
-    LoadParams();
-    addParam("LockTimeOut", 0);
-    addParam("Idioma", 0);
-    addParam("FacturasB_ARBA", 1);
+    bench::freshWindowDatabase(kFolder);
+    bench::cacheParam("FacturasB_ARBA", 1);
     Transaction setup;
-    ACCESS_EMPRESAS.Clear();
-    EPRE.Id_Empresa = 1;
-    ACCESS_EMPRESAS.Insert();
-    GLO_ID_EMPRESA = 1;
     struct Type {
       const char* id;
       const char* afip;
@@ -110,7 +82,7 @@ void benchDatabase() {
 
 void BM_PerceptionsArba(benchmark::State& state) {
   benchDatabase();
-  const double before = peakMegabytes();
+  const double before = bench::peakMegabytes();
   for (auto _ : state) {
     ScriptedUser user;
     user.set("Loc:Formato", "2").set("Loc:FechaDesde", std::to_string(makeDate(3, 1, 2024)));
@@ -126,7 +98,7 @@ void BM_PerceptionsArba(benchmark::State& state) {
   state.counters["lines_per_s"] =
       benchmark::Counter(static_cast<double>(state.iterations() * kPerceptions), benchmark::Counter::kIsRate);
   state.counters["peak_MB_before"] = before;
-  state.counters["peak_MB_after"] = peakMegabytes();
+  state.counters["peak_MB_after"] = bench::peakMegabytes();
 }
 BENCHMARK(BM_PerceptionsArba)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -4,8 +4,9 @@
 #include <algorithm>
 
 #include "frame/lifetime/debug_trace.h"
-#include "prov_gross_income_exports/gross_income_forms.h"
 #include "platform/dictionary/xrespuesta.h"
+#include "prov_gross_income_exports/gross_income_forms.h"
+#include "prov_gross_income_exports/gross_income_rows.h"
 
 namespace tolv::ib::agip {
 
@@ -30,7 +31,9 @@ CreditNote creditNoteOf(const SQLODBCCLASS& sql) {
                            "El número de la nota de crédito");
   f[kNcFechaNc] = dateText(sql.COL(1), "D06");
   Decimal sum;
-  for (int column = 14; column <= 17; ++column) sum = sum + amountOf(sql.COL(column), "El importe de la nota de crédito");
+  // Read as the perceptions' amounts are, so that the two compare.
+  for (int column = 14; column <= 17; ++column)
+    sum = sum + columnAmount(sql.COL(column), "El importe de la nota de crédito");
   note.amount = sum;
   f[kNcMontoNc] = amountText(sum, "El monto de la nota de crédito");
   f[kNcNroCertificado] = "00000000" + zeroFilled(wholeNumber(sql.COL(24), "El número de la percepción"), 8,

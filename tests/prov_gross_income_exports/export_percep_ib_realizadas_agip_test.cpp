@@ -196,6 +196,20 @@ TEST_F(ExportAgipTest, TheMonthsRecordsInTheOrderOfTheirDates) {
   EXPECT_TRUE(boxes().empty());
 }
 
+TEST_F(ExportAgipTest, ACreditNoteInAForeignCurrencyFindsItsPerception) {
+  // Both amounts at the exchange rate: 100 at 1.15 is 115 on either side.
+  addSale({.idTrans = 1, .number = 100, .gravado = "100", .rate = "1.15"});
+  addLine({.idTrans = 1, .type = "PIBCF", .importe = "3.45", .porc = "3"});
+  addSale({.idTrans = 2, .type = "NCA", .number = 300, .date = kMarch20, .periodoIva = kMarch20, .gravado = "100",
+           .rate = "1.15"});
+  addLine({.idTrans = 2, .type = "PIBCF", .nro = "1", .date = kMarch20, .importe = "3.45", .porc = "3"});
+  ASSERT_TRUE(runAgip());
+  EXPECT_EQ(sub(fileLines("IB_AGIP.txt").at(0), 163, 16), "0000000000115,00");
+  EXPECT_EQ(fileLines("IB_NCredito_AGIP.txt"),
+            std::vector<std::string>{"2" "000000000300" "20/03/2024" "0000000000115,00" "0000000000000001" "01" "A"
+                                     "0000000000000000" "30711111112" "029" "05/03/2024" "0000000000003,45" "03,00"});
+}
+
 TEST_F(ExportAgipTest, WithholdingsSufferedUnlessMadeIsChosen) {
   addMonth();
   for (const char* criterio : {"", "2"}) {
@@ -233,7 +247,7 @@ TEST_F(ExportAgipTest, ARunThatCannotFinishLeavesNoneOfItsFiles) {
        "Percepción del comprobante 102 del 20/03/2024 (CUIT 30711111112): "},
       {"a credit note whose amount no field can hold",
        "UPDATE Cbtes_Reten SET Importe = 30 WHERE Id_Trans = 3; UPDATE Cbtes SET Imp_Gravado = -1000 WHERE Id_Trans = 10",
-       "Nota de crédito 300 del 25/03/2024: El monto de la nota de crédito -1000 es negativo."},
+       "Nota de crédito 300 del 25/03/2024: El monto de la nota de crédito -1000.00 es negativo."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

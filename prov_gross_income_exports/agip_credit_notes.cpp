@@ -75,6 +75,20 @@ OriginInvoice lookUpOrigin(const CreditNote& note) {
   return origin;
 }
 
+ArcibaFields::ArcibaFields(std::string line) : line_(std::move(line)) {
+  // The fields count characters; a letter of the name may take more than
+  // one byte of the text.
+  size_t at = 0;
+  for (size_t i = 0; i < kCount; ++i) {
+    offsets_[i] = static_cast<uint16_t>(at);
+    for (uint16_t c = 0; c < kWidths[i] && at < line_.size(); ++c) {
+      ++at;
+      while (at < line_.size() && (static_cast<unsigned char>(line_[at]) & 0xC0) == 0x80) ++at;
+    }
+  }
+  offsets_[kCount] = static_cast<uint16_t>(at);
+}
+
 namespace {
 std::string perceptionKey(std::string_view cuit, std::string_view amount) {
   return clip(cuit) + '\n' + clip(amount);
@@ -98,11 +112,11 @@ bool tie(CreditNote& note, const OriginInvoice& origin, PerceptionIndex& percept
   auto& f = note.fields;
   if (const ArcibaFields* record = perceptions.take(f[kNcNroDocumento], f[kNcMontoNc])) {
     f[kNcNroCbte] = origin.voucherNumber;
-    DebugTrace(0, "NroCbte " + (*record)[kArcibaNroCbte]);
+    DebugTrace(0, "NroCbte " + std::string((*record)[kArcibaNroCbte]));
     // The same whole amount: the perception's own cents are deducted.
     if (sub(f[kNcImpADeducir], 1, 13) == sub((*record)[kArcibaRetPerPracticada], 1, 13))
-      f[kNcImpADeducir] = (*record)[kArcibaRetPerPracticada];
-    f[kNcFechaRetencion] = (*record)[kArcibaFechaRete];
+      f[kNcImpADeducir] = std::string((*record)[kArcibaRetPerPracticada]);
+    f[kNcFechaRetencion] = std::string((*record)[kArcibaFechaRete]);
     return true;
   }
   if (!origin.found) return false;

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -101,9 +102,28 @@ std::string originInvoiceStatement(const CreditNote& note);
 // invoice not found, with the answer cleared.
 OriginInvoice lookUpOrigin(const CreditNote& note);
 
-// The 21 written fields of an exported ARCIBA record, as texts in their
-// forms, and the ones a credit note is matched against and takes from.
-using ArcibaFields = std::array<std::string, 21>;
+// An exported ARCIBA record as written: its 215-character line, whose 21
+// written fields are read in place (a list of a month's records keeps one
+// text a record, not 21). The voucher number is one field of 16: its point
+// of sale and number.
+class ArcibaFields {
+ public:
+  static constexpr size_t kCount = 21;
+  static constexpr std::array<uint16_t, kCount> kWidths = {1, 3, 10, 2, 1, 16, 10, 16, 16, 1, 11,
+                                                           1, 11, 1, 30, 16, 16, 16, 5, 16, 16};
+  ArcibaFields() = default;
+  explicit ArcibaFields(std::string line);
+  // Field i (0-based) as written, blanks included.
+  std::string_view operator[](size_t i) const {
+    return std::string_view(line_).substr(offsets_[i], offsets_[i + 1] - offsets_[i]);
+  }
+  static constexpr size_t size() { return kCount; }
+  const std::string& line() const { return line_; }
+
+ private:
+  std::string line_;
+  std::array<uint16_t, kCount + 1> offsets_{};  // where each field begins in the text, and its end
+};
 inline constexpr size_t kArcibaFechaRete = 2;           // FECHARETE
 inline constexpr size_t kArcibaNroCbte = 5;             // NROCBTE
 inline constexpr size_t kArcibaNroCuit = 10;            // NROCUIT

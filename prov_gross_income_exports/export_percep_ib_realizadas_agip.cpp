@@ -22,17 +22,9 @@ using ib::agip::ArcibaFields;
 
 namespace {
 
-// The widths of the written fields of the ARCIBA line, in order (the
-// voucher number is one field of 16: point of sale and number).
-constexpr std::array<uint16_t, 21> kArcibaWidths = {1, 3, 10, 2, 1, 16, 10, 16, 16, 1, 11,
-                                                    1, 11, 1, 30, 16, 16, 16, 5, 16, 16};
 constexpr size_t kTipoOperacion = 0;
 constexpr size_t kFecha = 6;
 
-template <size_t N>
-std::vector<std::string> texts(const std::array<std::string_view, N>& titles) {
-  return std::vector<std::string>(titles.begin(), titles.end());
-}
 
 }  // namespace
 
@@ -98,23 +90,7 @@ const std::array<std::string_view, 21> kArcibaTitles = {
     "Retención/Percepción Practicada",
     "Monto Total Retenido/Percibido"};
 
-ArcibaFields fieldsOf(std::string_view line) {
-  ArcibaFields fields;
-  long start = 1;
-  for (size_t i = 0; i < fields.size(); ++i) {
-    fields[i] = sub(line, start, kArcibaWidths[i]);
-    start += kArcibaWidths[i];
-  }
-  return fields;
-}
-
-std::string lineOf(const ArcibaFields& fields) {
-  std::string line;
-  for (const std::string& f : fields) line += f;
-  return line;
-}
-
-std::string delimited(std::span<const std::string> fields) {
+std::string delimited(std::span<const std::string_view> fields) {
   std::string line;
   for (size_t i = 0; i < fields.size(); ++i) {
     std::string value = clip(fields[i]);
@@ -125,10 +101,21 @@ std::string delimited(std::span<const std::string> fields) {
   return line;
 }
 
+std::string delimited(const ArcibaFields& record) {
+  std::array<std::string_view, ArcibaFields::kCount> fields;
+  for (size_t i = 0; i < fields.size(); ++i) fields[i] = record[i];
+  return delimited(std::span<const std::string_view>(fields));
+}
+
+std::string delimited(std::span<const std::string> fields) {
+  const std::vector<std::string_view> views(fields.begin(), fields.end());
+  return delimited(std::span<const std::string_view>(views));
+}
+
 void sortForFile(std::vector<ArcibaFields>& records) {
   std::stable_sort(records.begin(), records.end(), [](const ArcibaFields& a, const ArcibaFields& b) {
-    const std::string& da = a[ib::agip::kArcibaFechaRete];
-    const std::string& db = b[ib::agip::kArcibaFechaRete];
+    const std::string_view da = a[ib::agip::kArcibaFechaRete];
+    const std::string_view db = b[ib::agip::kArcibaFechaRete];
     if (da != db) return da < db;
     return a[kTipoOperacion] > b[kTipoOperacion];
   });
@@ -224,8 +211,8 @@ uint8_t ExportPercepIBRealizadasAGIP::TakeRecord() {
             perception = ib::perceptionRow(SQL);
             const std::string line =
                 ib::arciba::line(ib::arciba::perception(perception, Loc_RegimenPercepciones, fechaTipo));
-            Records.push_back(fieldsOf(line));
-            Arciba_Fecha = Records.back()[kFecha];
+            Records.emplace_back(line);
+            Arciba_Fecha = std::string(Records.back()[kFecha]);
             Reset();
           },
           [&] {
@@ -247,8 +234,8 @@ uint8_t ExportPercepIBRealizadasAGIP::TakeRecord() {
             if (!certificateAsVoucher) certificateAsVoucher = GetParam("IB_Reemp_Nro_Rec").asLong() != 0;
             const std::string line = ib::arciba::line(ib::arciba::withholding(
                 withholding, Loc_RegimenRetenciones, fechaTipo, Loc_Criterio == 1, *certificateAsVoucher));
-            Records.push_back(fieldsOf(line));
-            Arciba_Fecha = Records.back()[kFecha];
+            Records.emplace_back(line);
+            Arciba_Fecha = std::string(Records.back()[kFecha]);
             Reset();
           },
           [&] {
@@ -260,11 +247,11 @@ uint8_t ExportPercepIBRealizadasAGIP::TakeRecord() {
     return kLevelNotify;
 
   sortForFile(Records);
-  for (const ArcibaFields& record : Records) writeRecord(lineOf(record));
+  for (const ArcibaFields& record : Records) writeRecord(record.line());
 
   // The copy for people, its title line with the first record.
   if (!nextFile(kCsvFile)) return kLevelNotify;
-  if (!Records.empty()) writeRecord(delimited(texts(kArcibaTitles)));
+  if (!Records.empty()) writeRecord(delimited(std::span<const std::string_view>(kArcibaTitles)));
   for (const ArcibaFields& record : Records) writeRecord(delimited(record));
 
   // The credit notes, each tied to the perception it reverses.
@@ -291,8 +278,8 @@ uint8_t ExportPercepIBRealizadasAGIP::TakeRecord() {
   if (!nextFile(nc::kCreditNoteFile)) return kLevelNotify;
   for (const nc::CreditNote& n : CreditNotes) writeRecord(nc::kCreditNote.line(n.fields));
   if (!nextFile(nc::kCreditNoteCsvFile)) return kLevelNotify;
-  if (!CreditNotes.empty()) writeRecord(delimited(texts(nc::kCreditNoteTitles)));
-  for (const nc::CreditNote& n : CreditNotes) writeRecord(delimited(n.fields));
+  if (!CreditNotes.empty()) writeRecord(delimited(std::span<const std::string_view>(nc::kCreditNoteTitles)));
+  for (const nc::CreditNote& n : CreditNotes) writeRecord(delimited(std::span<const std::string>(n.fields)));
   return kLevelBenign;
 }
 

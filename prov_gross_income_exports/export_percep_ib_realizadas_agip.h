@@ -56,12 +56,10 @@ std::string withFilters(std::string_view base, const ib::Filters& filters);
 // The titles of "IB_AGIP.CSV", one a field of the record.
 extern const std::array<std::string_view, 21> kArcibaTitles;
 
-// The written fields of a 215-character ARCIBA line.
-ib::agip::ArcibaFields fieldsOf(std::string_view line);
-// The line again.
-std::string lineOf(const ib::agip::ArcibaFields& fields);
 // The ";"-separated text of the fields: each without its trailing blanks,
 // a ";" inside one written as "|".
+std::string delimited(std::span<const std::string_view> fields);
+std::string delimited(const ib::agip::ArcibaFields& record);
 std::string delimited(std::span<const std::string> fields);
 
 // The order of "IB_AGIP.txt": by the text of the date written (dd/mm/yyyy),

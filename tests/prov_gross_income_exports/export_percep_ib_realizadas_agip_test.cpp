@@ -301,18 +301,16 @@ TEST_F(ExportAgipTest, AnOriginLookUpThatFailsReadsAsNoInvoice) {
 }
 
 TEST(AgipOrder, ByTheDateTextThenPerceptionsFirst) {
+  // A written line with its type, date (positions 5-14) and CUIT (77-87).
   const auto record = [](const char* type, const char* date, const char* cuit) {
-    ib::agip::ArcibaFields f;
-    f[0] = type;
-    f[ib::agip::kArcibaFechaRete] = date;
-    f[ib::agip::kArcibaNroCuit] = cuit;
-    return f;
+    std::string line = type + std::string(3, ' ') + date + std::string(62, ' ') + padded(cuit, 11);
+    return ib::agip::ArcibaFields(line + std::string(215 - line.size(), ' '));
   };
   std::vector<ib::agip::ArcibaFields> records = {record("1", "15/01/2024", "a"), record("1", "01/02/2024", "b"),
                                                  record("2", "15/01/2024", "c"), record("1", "15/01/2024", "d")};
   agip::sortForFile(records);
   std::string order;
-  for (const auto& r : records) order += r[ib::agip::kArcibaNroCuit];
+  for (const auto& r : records) order += clip(r[ib::agip::kArcibaNroCuit]);
   // The text of 01/02/2024 comes before 15/01/2024.
   EXPECT_EQ(order, "bcad");
 }

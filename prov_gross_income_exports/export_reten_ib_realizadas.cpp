@@ -44,9 +44,12 @@ std::string arcibaLine(const ib::WithholdingRow& row, std::string_view fechaTipo
 
 using namespace reten_ib_realizadas;
 
-ExportRetenIBRealizadas::ExportRetenIBRealizadas()
-    : ib::GrossIncomeExport(kProcedureName, kWindowDefinition, kOutputName) {
+ExportRetenIBRealizadas::ExportRetenIBRealizadas() : ExportRetenIBRealizadas(kProcedureName, kWindowDefinition) {
   KeepTitle = true;
+}
+
+ExportRetenIBRealizadas::ExportRetenIBRealizadas(std::string_view procedureName, std::string_view windowDefinition)
+    : ib::GrossIncomeExport(procedureName, windowDefinition, kOutputName) {
   FillPresets = true;
   bind("Loc:Formato", VarRef::byte(Loc_Formato));
   bind("Loc:Tipo_Operacion", VarRef::text(Loc_Tipo_Operacion, 1));
@@ -96,16 +99,21 @@ uint8_t ExportRetenIBRealizadas::TakeRecord() {
 
   const std::string fechaTipo = Loc_FechaTipo;
   const uint8_t design = Loc_Formato;
+  return writeLines([&](const ib::WithholdingRow& row) {
+    return design == kArciba ? arcibaLine(row, fechaTipo, Loc_TasaGeneral, Loc_CodigoNorma, Loc_CodigoAltoRiesgo)
+                             : arbaLine(row, fechaTipo, Loc_Tipo_Operacion);
+  });
+}
+
+uint8_t ExportRetenIBRealizadas::writeLines(const std::function<std::string(const ib::WithholdingRow&)>& lineOf) {
+  const std::string fechaTipo = Loc_FechaTipo;
   ib::WithholdingRow row;
   return forEachRow(
       [&] {
         row = ib::withholdingRow(SQL);
         // The display shows the date the ARCIBA record calls the voucher's.
         Lin_Fecha = dateText(fechaTipo == "C" ? row.fecha : row.fechaReten, "D06");
-        const std::string line =
-            design == kArciba
-                ? arcibaLine(row, fechaTipo, Loc_TasaGeneral, Loc_CodigoNorma, Loc_CodigoAltoRiesgo)
-                : arbaLine(row, fechaTipo, Loc_Tipo_Operacion);
+        const std::string line = lineOf(row);
         Reset();
         writeRecord(line);
       },

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -76,6 +77,14 @@ class ExportRetenIBRealizadas : public ib::GrossIncomeExport {
   std::string Loc_CodigoAltoRiesgo;  // STRING(3): ARCIBA norm code above it
   Decimal Loc_TasaGeneral{10, 2};    // the general ARCIBA rate, a percentage
   std::string Lin_Fecha;             // the window's display: the date of the row being written
+
+ protected:
+  // The window of another export with the same options (the earlier
+  // layouts' export), under its own name and definition.
+  ExportRetenIBRealizadas(std::string_view procedureName, std::string_view windowDefinition);
+  // Runs GLO_QUERY and writes the line of each of its rows into the
+  // writer's file (forEachRow), the display showing the row's date.
+  uint8_t writeLines(const std::function<std::string(const ib::WithholdingRow&)>& lineOf);
 
  private:
   void enableArcibaEntries();

@@ -7,6 +7,7 @@
 #include "prov_gross_income_exports/export_percep_realizadas.h"
 #include "prov_gross_income_exports/export_percep_realizadas_old.h"
 #include "prov_gross_income_exports/export_reten_ib_realizadas.h"
+#include "prov_gross_income_exports/export_reten_realizadas_old.h"
 #include "prov_gross_income_exports/export_reten_sufridas.h"
 
 namespace tolv {
@@ -19,6 +20,7 @@ void registerProvGrossIncomeExportsProcedures(ProcedureRegistry& registry) {
   registry.add("Export:Percep_IB_Realizadas_AGIP", Export_Percep_IB_Realizadas_AGIP);
   registry.add("Export:Reten_IB", Export_Reten_IB);
   registry.add("Export:Reten_IB_Realizadas", Export_Reten_IB_Realizadas);
+  registry.add("Export:Reten_IB_Realizadas_OLD", Export_Reten_IB_Realizadas_OLD);
 }
 
 }  // namespace tolv

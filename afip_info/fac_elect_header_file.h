@@ -35,20 +35,20 @@ inline constexpr size_t kLineLength = 290;
 // (rg1361::kVoucherLine) without its last field: the buyer's identification
 // in place of the CUIT, the amounts in cents with their sign, and the fields
 // this file does not fill fixed.
-inline constexpr auto kLine =
-    rg1361::kVoucherLine.first<30>(kLineLength)
-        .replaced(kLineLength, 3, blanks(1))
-        .replaced(kLineLength, 7, fixedText("000"))
-        .replaced(kLineLength, 8, {2, Align::Left, nullptr, "El código de la categoría de IVA"})
-        .replaced(kLineLength, 9, {11, Align::Left, nullptr, "La identificación del comprador"})
-        .replaced(kLineLength, 17, rg1361::kZeroAmount)
-        .replaced(kLineLength, 19, rg1361::kZeroAmount)
-        .replaced(kLineLength, 20, rg1361::kZeroAmount)
-        .replaced(kLineLength, 22, {2, Align::Left, nullptr, "El código de documento"})
-        .replaced(kLineLength, 23, fixedText("PES"))
-        .replaced(kLineLength, 24, fixedText("0000000000"))
-        .replaced(kLineLength, 25, fixedText("0"))
-        .replaced(kLineLength, 29, fixedText("00000000"));
+inline constexpr auto kLine = rg1361::kVoucherLine.first<30>(kLineLength).replaced(kLineLength, {
+    {3, blanks(1)},
+    {7, fixedText("000")},
+    {8, {2, Align::Left, nullptr, "El código de la categoría de IVA"}},
+    {9, {11, Align::Left, nullptr, "La identificación del comprador"}},
+    {17, rg1361::kZeroAmount},
+    {19, rg1361::kZeroAmount},
+    {20, rg1361::kZeroAmount},
+    {22, {2, Align::Left, nullptr, "El código de documento"}},
+    {23, fixedText("PES")},
+    {24, fixedText("0000000000")},
+    {25, fixedText("0")},
+    {29, fixedText("00000000")},
+});
 
 // The voucher as the statement gives it: the columns the R.E.C.E. line reads
 // and the three that only this line has.

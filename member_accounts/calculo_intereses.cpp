@@ -212,7 +212,12 @@ uint8_t CalculoIntereses::TakeRecord() {
       batch_.rollback();
       skipAll_ = true;
       told_ = true;
+      return kLevelBenign;
     }
+    // Every account's lines of the period in one read, inside the batch's
+    // transaction; each account's days are then summed in memory.
+    if (!balances_.read(Loc_Id_Bco_Cta_Tipo, Loc_FechaDesde, lastDay()))
+      return failed("No se pudieron leer los saldos de las cuentas.|" + dataFailureText());
   }
   if (skipAll_) return kLevelBenign;
 
@@ -221,13 +226,8 @@ uint8_t CalculoIntereses::TakeRecord() {
   CLI.Id_Cliente = BCTA.Id_Cliente;
   if (ACCESS_CLIENTES.Fetch(CLIENTES_Record::PORID) != 0) ACCESS_CLIENTES.Clear();
 
-  const DayNumber lastDay = kind_.overdraft ? Loc_FechaHasta - 1 : Loc_FechaHasta;
-  std::vector<Decimal> balances =
-      BANCO_CTA_CLIENTE_SALDOS_DIARIOS(BCTA.Id_Cliente, BCTA.Id_Cta_Banco, Loc_FechaDesde, lastDay);
-  if (lastDataError().code != 0)
-    return failed("No se pudo leer el saldo de la cuenta " + std::to_string(BCTA.Id_Cta_Banco) + ".|" +
-                  dataFailureText());
-  const member::AccountInterest computed = member::accountInterest(kind_.overdraft, balances, Loc_Tasa_Diaria);
+  const member::AccountInterest computed =
+      member::accountInterest(kind_.overdraft, balances_.daily(BCTA.Id_Cliente, BCTA.Id_Cta_Banco), Loc_Tasa_Diaria);
   Loc_MontoDescubierto = computed.dayInterest;
   Loc_Cantidad_Dias = computed.days;
   Loc_Importe_Interes = computed.interest;

@@ -10,8 +10,8 @@
 // account together with the guard that refuses a period a batch of the same
 // type already covers: two runs started together never both post, and a
 // run that fails or is cancelled posts nothing and says so. Balances are
-// exact decimals: each account's daily balances come from one read (the
-// balance before the period and the period's lines), summed in memory.
+// exact decimals: the daily balances of all the run's accounts come from one
+// read of their lines up to the period's end, summed in memory.
 //
 // One procedure object per call, on the calling thread.
 #pragma once
@@ -126,9 +126,12 @@ class CalculoIntereses : public ProgressProcedure {
   // Ends the run after a failure: the batch rolled back, the user told.
   uint8_t failed(const std::string& why);
   void setLogo();
+  // The last day whose balance earns interest.
+  DayNumber lastDay() const { return kind_.overdraft ? Loc_FechaHasta - 1 : Loc_FechaHasta; }
 
   const member::InterestRunKind& kind_;
   member::MemberBatch batch_;
+  MemberAccountBalances balances_;
   std::optional<TableView> view_;
   std::vector<std::string> refused_;
   std::string savedPrinter_;

@@ -430,6 +430,26 @@ Decimal BANCO_CTA_CLIENTE_FECHA_SALDO(int32_t member, int32_t account, DayNumber
 // day by day, to BANCO_CTA_CLIENTE_FECHA_SALDO. On failure an empty list,
 // with the reason in lastDataError().
 std::vector<Decimal> BANCO_CTA_CLIENTE_SALDOS_DIARIOS(int32_t member, int32_t account, DayNumber from, DayNumber to);
+// The same daily balances for every account of one type at once, read with
+// one statement for the whole run: the lines of those accounts up to the
+// period's end, kept in memory as whole cents per account and day.
+class MemberAccountBalances {
+ public:
+  // true when read; false with the reason in lastDataError().
+  bool read(int16_t accountType, DayNumber from, DayNumber to);
+  // The balance at the end of every day of the period of the member's
+  // account (all 0 for an account without lines); equal, day by day, to
+  // BANCO_CTA_CLIENTE_FECHA_SALDO.
+  std::vector<Decimal> daily(int32_t member, int32_t account) const;
+
+ private:
+  struct Lines {
+    int64_t opening = 0;                                  // cents before the period
+    std::vector<std::pair<DayNumber, int64_t>> days;      // cents of each day of the period with lines
+  };
+  DayNumber from_ = 0, to_ = 0;
+  std::map<std::pair<int32_t, int32_t>, Lines> accounts_;  // by (account, member)
+};
 
 // ---------------------------------------------------------------- quoting
 

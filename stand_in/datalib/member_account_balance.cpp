@@ -1,6 +1,7 @@
 // BANCO_CTA_CLIENTE_FECHA:SALDO and its daily form: a member account's
 // balance as the sum of the voucher lines posted to it. Amounts are summed
 // as whole cents, so the balance is exact whatever the number of lines.
+#include <algorithm>
 #include <cmath>
 
 #include "platform/datalib.h"
@@ -76,6 +77,61 @@ std::vector<Decimal> BANCO_CTA_CLIENTE_SALDOS_DIARIOS(int32_t member, int32_t ac
     return {};
   }
   for (; day <= to; ++day) balances[static_cast<size_t>(day - from)] = running;
+  return balances;
+}
+
+bool MemberAccountBalances::read(int16_t accountType, DayNumber from, DayNumber to) {
+  accounts_.clear();
+  from_ = from;
+  to_ = to;
+  clearDataError();
+  if (to < from) return true;
+  std::shared_ptr<db::Connection> connection = threadConnection();
+  if (!connection) return false;
+  std::unique_ptr<db::Statement> query = connection->prepare(
+      "SELECT I.Id_Cta_Banco, I.Id_Cliente, I.Fecha, SUM(ROUND(I.Importe * 100))"
+      " FROM Cbtes_Items I JOIN Cbtes C ON C.Id_Trans = I.Id_Trans"
+      " JOIN Bancos_Ctas B ON B.Id_Cta_Banco = I.Id_Cta_Banco"
+      " WHERE B.Id_Bco_Cta_Tipo = ? AND I.Fecha <= ? AND C.Id_Estado_Cbte <> 3"
+      " GROUP BY I.Id_Cta_Banco, I.Id_Cliente, I.Fecha");
+  if (!query) {
+    datalib::keepError(datalib::engineFailure(DataOperation::Read, "CBTES_ITEMS", connection->lastError()));
+    return false;
+  }
+  query->bind(1, db::Value(accountType));
+  query->bind(2, db::Value::date(to));
+  while (query->step()) {
+    Lines& lines = accounts_[{static_cast<int32_t>(query->value(0).asInteger()),
+                              static_cast<int32_t>(query->value(1).asInteger())}];
+    const DayNumber date = query->value(2).asDate();
+    const int64_t cents = std::llround(query->value(3).asReal());
+    if (date < from)
+      lines.opening += cents;
+    else
+      lines.days.emplace_back(date, cents);
+  }
+  if (query->failed()) {
+    datalib::keepError(datalib::engineFailure(DataOperation::Read, "CBTES_ITEMS", query->error()));
+    accounts_.clear();
+    return false;
+  }
+  for (auto& [key, lines] : accounts_) std::sort(lines.days.begin(), lines.days.end());
+  return true;
+}
+
+std::vector<Decimal> MemberAccountBalances::daily(int32_t member, int32_t account) const {
+  std::vector<Decimal> balances;
+  if (to_ < from_) return balances;
+  balances.reserve(static_cast<size_t>(to_ - from_ + 1));
+  auto found = accounts_.find({account, member});
+  int64_t running = found == accounts_.end() ? 0 : found->second.opening;
+  size_t next = 0;
+  for (DayNumber day = from_; day <= to_; ++day) {
+    if (found != accounts_.end())
+      for (; next < found->second.days.size() && found->second.days[next].first == day; ++next)
+        running += found->second.days[next].second;
+    balances.push_back(Decimal::fromUnits(running, 2));
+  }
   return balances;
 }
 

@@ -60,6 +60,24 @@ TEST_F(MemberBalanceTest, TheDailyBalancesAreTheBalanceAtEachDayOfThePeriod) {
   EXPECT_TRUE(BANCO_CTA_CLIENTE_SALDOS_DIARIOS(7, 40, makeDate(3, 2, 2024), makeDate(3, 1, 2024)).empty());
 }
 
+TEST_F(MemberBalanceTest, TheBalancesOfAllTheAccountsOfATypeReadOnceAreEachAccountsOwn) {
+  // Account 40 and 41 are of type 3, account 42 (member 8's lines on 40 are not its own) of type 5.
+  run("INSERT INTO Bancos_Ctas (Id_Cta_Banco, Id_Cliente, Id_Bco_Cta_Tipo) VALUES (40, 7, 3), (41, 7, 3), (42, 8, 5)");
+  const DayNumber from = makeDate(2, 27, 2024), to = makeDate(3, 6, 2024);
+  MemberAccountBalances all;
+  ASSERT_TRUE(all.read(3, from, to));
+  for (auto [member, account] : {std::pair{7, 40}, std::pair{7, 41}, std::pair{8, 40}, std::pair{9, 99}}) {
+    std::vector<Decimal> daily = all.daily(member, account);
+    ASSERT_EQ(daily.size(), static_cast<size_t>(to - from + 1));
+    for (DayNumber d = from; d <= to; ++d)
+      EXPECT_EQ(text(daily[d - from]), text(BANCO_CTA_CLIENTE_FECHA_SALDO(member, account, d)))
+          << member << "/" << account << " " << format(int64_t{d}, "d10-");
+  }
+  run("DROP TABLE Cbtes_Items");
+  EXPECT_FALSE(all.read(3, from, to));
+  EXPECT_NE(lastDataError().code, 0);
+}
+
 TEST_F(MemberBalanceTest, AReadThatFailsIsReportedNotTakenForAZeroBalance) {
   run("DROP TABLE Cbtes_Items");
   EXPECT_EQ(text(BANCO_CTA_CLIENTE_FECHA_SALDO(7, 40, makeDate(3, 1, 2024))), "0.00");

@@ -281,10 +281,15 @@ uint8_t CalculoIntereses::Kill() {
     // Cancelled (or closed) before the end: the batch is not kept.
     batch_.rollback();
     if (!told_) message("Proceso cancelado.|" + std::string(kNothingPosted), "Atención", MessageIcon::Exclamation);
+    failRun();
   }
   SaveUserVar(procedureName(), "UsarSiempreMismaImpresora", std::to_string(Loc_UsarSiempreMismaImpresora));
   if (Loc_UsarSiempreMismaImpresora) SaveUserVar(procedureName(), "Impresora", clip(Loc_Impresora));
-  return ProgressProcedure::Kill();
+  const uint8_t result = ProgressProcedure::Kill();
+  // A file listing accounts whose interest was not posted would pass for the
+  // run's: it goes with the batch.
+  if (Loc_Exportar && runFailed() && !committed_ && !OutputName.empty()) removeFile(OutputName);
+  return result;
 }
 
 void Calculo_Intereses_Descubierto() { runProcedureWindow<CalculoIntereses>(member::kOverdraftRun); }

@@ -230,8 +230,11 @@ TEST_F(InterestRunTest, AFailureAtTheSecondAccountsValueLeavesNothingOfTheBatch)
   EXPECT_EQ(count("Cbtes"), std::to_string(seedTrans_));
   EXPECT_EQ(count("Cbtes_Items"), std::to_string(seedTrans_));
   EXPECT_EQ(rows("SELECT Proximo_Nro FROM Cbtes_Tipos WHERE Id_Tipo_Cbte = 'NDI'"), std::vector<std::string>{"101"});
-  // No report is shown for a run that posted nothing, and no file offered.
+  // No report is shown for a run that posted nothing, no file offered, and
+  // the file that listed the first account is gone with the batch.
   for (const TranscriptEntry& e : user_.transcript()) EXPECT_NE(e.kind, TranscriptEntry::Kind::Report);
+  EXPECT_EQ(boxes("Apertura de Archivo"), std::vector<std::string>{});
+  EXPECT_FALSE(fileExists(outputFile("Descubierto.csv")));
 }
 
 TEST_F(InterestRunTest, ARunCancelledAfterItsFirstAccountsPostsNothingAndSaysSo) {
@@ -252,6 +255,7 @@ TEST_F(InterestRunTest, ARunCancelledAfterItsFirstAccountsPostsNothingAndSaysSo)
   EXPECT_EQ(count("Cbtes_Lotes"), "0");
   EXPECT_EQ(count("Transacciones"), std::to_string(seedTrans_));
   EXPECT_EQ(count("Valores"), "0");
+  EXPECT_EQ(boxes("Apertura de Archivo"), std::vector<std::string>{});
 }
 
 TEST_F(InterestRunTest, AnAccountWhoseLedgerIsNotInTheChartIsListedAndNotPostedUnbalanced) {

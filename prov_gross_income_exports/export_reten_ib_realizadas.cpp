@@ -93,9 +93,9 @@ uint8_t ExportRetenIBRealizadas::TakeRecord() {
   if (Loc_Formato == kTucuman) return writeTucumanFiles() ? kLevelBenign : kLevelNotify;
   if (Loc_Formato != kArciba && Loc_Formato != kArba) return kLevelBenign;
 
-  GLO_QUERY = statementOf(baseStatement());
-  traceStep("TakeRecord", "GLO:Query: " + GLO_QUERY);
-  setClipboard(GLO_QUERY);
+  const std::string statement = statementOf(baseStatement());
+  traceStep("TakeRecord", "GLO:Query: " + statement);
+  setClipboard(statement);
 
   const std::string fechaTipo = Loc_FechaTipo;
   const uint8_t design = Loc_Formato;
@@ -109,6 +109,7 @@ uint8_t ExportRetenIBRealizadas::writeLines(const std::function<std::string(cons
   const std::string fechaTipo = Loc_FechaTipo;
   ib::WithholdingRow row;
   return forEachRow(
+      statement,
       [&] {
         row = ib::withholdingRow(SQL);
         // The display shows the date the ARCIBA record calls the voucher's.
@@ -159,9 +160,10 @@ bool ExportRetenIBRealizadas::writeTucumanFile(std::string_view embed, std::stri
   CREATEDIRECTORY(folder);
   RuntimeTextFile file(folder + "\\" + std::string(fileName), width);
 
-  GLO_QUERY = parties ? tucuman::withholdingPartiesStatement(filters()) : tucuman::withholdingLinesStatement(filters());
-  traceStep(embed, "GLO:Query: " + GLO_QUERY);
-  setClipboard(clip(GLO_QUERY));
+  const std::string statement =
+      parties ? tucuman::withholdingPartiesStatement(filters()) : tucuman::withholdingLinesStatement(filters());
+  traceStep(embed, "GLO:Query: " + statement);
+  setClipboard(clip(statement));
 
   // Each field traced under its name, then the line.
   const auto trace = [&](const auto& layout, const auto& names, const std::string& line) {
@@ -171,6 +173,7 @@ bool ExportRetenIBRealizadas::writeTucumanFile(std::string_view embed, std::stri
     traceStep(embed, "Linea: " + line);
   };
   const uint8_t level = forEachRow(
+      statement,
       [&] {
         std::string line;
         if (parties) {

@@ -89,16 +89,6 @@ inline constexpr size_t kIdentityValues = kIdentityLine.valueCount();
 // document type's code, in the order of kIdentity's fields that take one.
 std::array<std::string, kIdentityValues> identityValues(const CLIENTES_Record& client, std::string_view docTypeCode);
 
-// The values of several parts one after the other, for a line whose table
-// joins several blocks.
-template <size_t... Ns>
-std::vector<std::string> joinValues(const std::array<std::string, Ns>&... parts) {
-  std::vector<std::string> all;
-  all.reserve((Ns + ...));
-  (all.insert(all.end(), parts.begin(), parts.end()), ...);
-  return all;
-}
-
 // ---------------------------------------------------------------- reads by key
 
 // Each read clears the record buffer and sets the key first, so that a row

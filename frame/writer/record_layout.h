@@ -41,6 +41,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tolv {
 
@@ -211,6 +212,16 @@ consteval std::array<RecordField, (Ns + ...)> joinFields(const std::array<Record
     for (const RecordField& f : part) all[next++] = f;
   };
   (append(parts), ...);
+  return all;
+}
+
+// The values of several parts one after the other, for a record whose
+// table joins several blocks (joinFields).
+template <size_t... Ns>
+std::vector<std::string> joinValues(const std::array<std::string, Ns>&... parts) {
+  std::vector<std::string> all;
+  all.reserve((Ns + ...));
+  (all.insert(all.end(), parts.begin(), parts.end()), ...);
   return all;
 }
 

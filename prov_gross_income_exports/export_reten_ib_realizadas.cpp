@@ -99,13 +99,14 @@ uint8_t ExportRetenIBRealizadas::TakeRecord() {
 
   const std::string fechaTipo = Loc_FechaTipo;
   const uint8_t design = Loc_Formato;
-  return writeLines([&](const ib::WithholdingRow& row) {
+  return writeLines(statement, [&](const ib::WithholdingRow& row) {
     return design == kArciba ? arcibaLine(row, fechaTipo, Loc_TasaGeneral, Loc_CodigoNorma, Loc_CodigoAltoRiesgo)
                              : arbaLine(row, fechaTipo, Loc_Tipo_Operacion);
   });
 }
 
-uint8_t ExportRetenIBRealizadas::writeLines(const std::function<std::string(const ib::WithholdingRow&)>& lineOf) {
+uint8_t ExportRetenIBRealizadas::writeLines(std::string_view statement,
+                                            const std::function<std::string(const ib::WithholdingRow&)>& lineOf) {
   const std::string fechaTipo = Loc_FechaTipo;
   ib::WithholdingRow row;
   return forEachRow(

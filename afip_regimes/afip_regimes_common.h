@@ -49,11 +49,6 @@ class WithholdingExport : public PeriodTypeFilterExport {
   // Blank, or the IN list of the chosen withholding-type ids.
   std::string& TypeCondition = ChosenTypes;
 
- protected:
-  // Runs GLO_QUERY and calls `writeRow` for each of its rows: forEachRow.
-  uint8_t writeEachRow(const std::function<void()>& writeRow, const std::function<std::string()>& describeRow) {
-    return forEachRow(writeRow, describeRow);
-  }
 };
 
 }  // namespace tolv::regimes

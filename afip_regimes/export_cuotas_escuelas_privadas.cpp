@@ -22,28 +22,23 @@
 namespace tolv {
 namespace escuelas {
 
-std::array<std::string, kHolderFields> holderFields(const CLIENTES_Record& holder, std::string_view docTypeCode,
-                                                    std::string_view provinceCode, const Parent& mother,
-                                                    const Parent& father, const Decimal& amountOwed) {
-  using namespace regimes;
-  const auto identity = identityFields(holder, docTypeCode);
-  const auto& w = kHolderWidths;
-  const AmountParts owed = amountParts(amountOwed.isNegative() ? Decimal(0) : amountOwed, w[18], "El importe adeudado");
-  return {
-      "4",
-      identity[0], identity[1], identity[2], identity[3], identity[4], identity[5], identity[6], identity[7],
-      identity[8],
-      textForm(holder.Direccion_Compl, w[10]),
-      codeForm(provinceCode, "El código de la provincia"),
-      textForm(mother.client->Razon_Social, w[12]),
-      codeForm(mother.docTypeCode, "El código del tipo de documento de la madre"),
-      textForm(plainDigits(mother.client->Doc_Nro), w[14]),
-      textForm(father.client->Razon_Social, w[15]),
-      codeForm(father.docTypeCode, "El código del tipo de documento del padre"),
-      textForm(plainDigits(father.client->Doc_Nro), w[17]),
-      owed.whole,
-      owed.cents,
-  };
+std::string holderLine(const CLIENTES_Record& holder, std::string_view docTypeCode, std::string_view provinceCode,
+                       const Parent& mother, const Parent& father, const Decimal& amountOwed) {
+  // A balance in the client's favour owes nothing.
+  const Decimal owed = amountOwed.isNegative() ? Decimal(0) : amountOwed;
+  return kHolderLine.line(joinValues(regimes::identityValues(holder, docTypeCode),
+                                     std::array<std::string, 10>{
+                                         holder.Direccion_Compl,
+                                         std::string(provinceCode),
+                                         mother.client->Razon_Social,
+                                         mother.docTypeCode,
+                                         regimes::unsignedDigits(mother.client->Doc_Nro),
+                                         father.client->Razon_Social,
+                                         father.docTypeCode,
+                                         regimes::unsignedDigits(father.client->Doc_Nro),
+                                         owed.toString(),
+                                         owed.toString(),
+                                     }));
 }
 
 DetailRow currentDetailRow(const SQLODBCCLASS& sql) {
@@ -56,22 +51,10 @@ DetailRow currentDetailRow(const SQLODBCCLASS& sql) {
   return row;
 }
 
-std::array<std::string, kDetailFields> detailFields(const CLIENTES_Record& holder, std::string_view docTypeCode,
-                                                    const DetailRow& row) {
-  using namespace regimes;
-  const auto& w = kDetailWidths;
-  const AmountParts total = amountParts(row.total, w[7], "El importe del comprobante");
-  return {
-      codeForm(docTypeCode, "El código del tipo de documento"),
-      textForm(plainDigits(holder.Doc_Nro), w[1]),
-      std::string(w[2], ' '),
-      dateDigits(row.fecha),
-      codeForm(row.typeCode, "El código del tipo de comprobante"),
-      zeroForm(row.sucursalNro, w[5], "El número de sucursal"),
-      zeroForm(row.comprobanteNro, w[6], "El número de comprobante"),
-      total.whole,
-      total.cents,
-  };
+std::string detailLine(const CLIENTES_Record& holder, std::string_view docTypeCode, const DetailRow& row) {
+  return kDetailLine.line({std::string(docTypeCode), regimes::unsignedDigits(holder.Doc_Nro), dateDigits(row.fecha),
+                           row.typeCode, std::to_string(row.sucursalNro), std::to_string(row.comprobanteNro),
+                           row.total.toString(), row.total.toString()});
 }
 
 std::string holdersStatement(std::string_view batchLiteral, std::string_view minimumLiteral) {
@@ -211,7 +194,7 @@ bool ExportCuotasEscuelasPrivadas::writeHolders() {
     readDocumentType(CLI2.Id_Doc_Tipo);
     const CLIENTES_Record motherRecord = CLI2;
     const Parent motherPart{&motherRecord, DOCTIP.Id_Tributario};
-    DebugTrace(0, "DOCU MADRE: " + plainDigits(motherRecord.Doc_Nro));
+    DebugTrace(0, "DOCU MADRE: " + regimes::unsignedDigits(motherRecord.Doc_Nro));
 
     readClient2(father);
     readDocumentType(CLI2.Id_Doc_Tipo);
@@ -227,7 +210,7 @@ bool ExportCuotasEscuelasPrivadas::writeHolders() {
         DebugTrace(0, "Importe total adeudado " + owed.toString());
       }
       DebugTrace(0, "pasa");
-      line = joinFields(holderFields(CLI, holderDocType, PROV.Id_Tributario, motherPart, fatherPart, owed));
+      line = holderLine(CLI, holderDocType, PROV.Id_Tributario, motherPart, fatherPart, owed);
     } catch (const ValueRefused& e) {
       return fail(std::string("La línea ") + which + " no cabe en el archivo Titulares.txt: " + e.what() + ".");
     } catch (const DecimalOverflow& e) {
@@ -259,7 +242,7 @@ bool ExportCuotasEscuelasPrivadas::writeDetail() {
     const DetailRow row = currentDetailRow(SQL);
     std::string line;
     try {
-      line = joinFields(detailFields(CLI, DOCTIP.Id_Tributario, row));
+      line = detailLine(CLI, DOCTIP.Id_Tributario, row);
     } catch (const ValueRefused& e) {
       return fail("La línea del comprobante " + std::to_string(row.comprobanteNro) + " del titular " +
                   std::to_string(holder) + " no cabe en el archivo Detalle.txt: " + e.what() + ".");

@@ -35,11 +35,42 @@ inline constexpr std::string_view kDetailFile = ".\\Detalle.txt";
 
 inline constexpr size_t kHolderFields = 20;
 inline constexpr size_t kHolderLength = 319;
-inline constexpr std::array<uint16_t, kHolderFields> kHolderWidths = {1,  2,  20, 30, 30, 6, 5,  20, 8, 30,
-                                                                      50, 2,  30, 2,  20, 30, 2, 20, 9, 2};
 inline constexpr size_t kDetailFields = 9;
 inline constexpr size_t kDetailLength = 85;
-inline constexpr std::array<uint16_t, kDetailFields> kDetailWidths = {2, 20, 30, 8, 2, 4, 8, 9, 2};
+
+// The holder line: "4", the holder's identity block, the address
+// complement, the province's code, the mother's and the father's name,
+// document type code and number, and the amount owed.
+inline constexpr RecordLayout<kHolderFields> kHolderLine =
+    layoutOf(kHolderLength, joinFields(std::array{fixedText("4")}, regimes::kIdentity,
+                                       std::array<RecordField, 10>{{
+                                           {50, Align::Left, field::cut, "El complemento de la dirección"},
+                                           {2, Align::Left, regimes::codeField, "El código de la provincia"},
+                                           {30, Align::Left, field::cut, "El nombre de la madre"},
+                                           {2, Align::Left, regimes::codeField,
+                                            "El código del tipo de documento de la madre"},
+                                           {20, Align::Left, field::cut, "El documento de la madre"},
+                                           {30, Align::Left, field::cut, "El nombre del padre"},
+                                           {2, Align::Left, regimes::codeField,
+                                            "El código del tipo de documento del padre"},
+                                           {20, Align::Left, field::cut, "El documento del padre"},
+                                           {9, Align::Left, regimes::wholePartField, "El importe adeudado"},
+                                           {2, Align::Left, regimes::centsPartField, "El importe adeudado"},
+                                       }}));
+// The detail line of a voucher: the holder's document type code and
+// number, blanks, the date, the type's code, the branch, the number and the
+// total.
+inline constexpr RecordLayout<kDetailFields> kDetailLine{kDetailLength, {
+    {2, Align::Left, regimes::codeField, "El código del tipo de documento"},
+    {20, Align::Left, field::cut, "El número de documento"},
+    blanks(30),
+    {8, Align::Left, field::asIs, "La fecha del comprobante"},
+    {2, Align::Left, regimes::codeField, "El código del tipo de comprobante"},
+    {4, Align::Left, field::zeroFilled, "El número de sucursal"},
+    {8, Align::Left, field::zeroFilled, "El número de comprobante"},
+    {9, Align::Left, regimes::wholePartField, "El importe del comprobante"},
+    {2, Align::Left, regimes::centsPartField, "El importe del comprobante"},
+}};
 
 // A parent as the holder line shows it: the CLIENTES record (cleared when the
 // parent was not found) and its document type's code.
@@ -51,9 +82,8 @@ struct Parent {
 // The holder line: the holder with its document type's and province's codes,
 // the mother, the father, and the amount owed (0 when not asked for; a
 // balance in the client's favour owes nothing and is written as 0).
-std::array<std::string, kHolderFields> holderFields(const CLIENTES_Record& holder, std::string_view docTypeCode,
-                                                    std::string_view provinceCode, const Parent& mother,
-                                                    const Parent& father, const Decimal& amountOwed);
+std::string holderLine(const CLIENTES_Record& holder, std::string_view docTypeCode, std::string_view provinceCode,
+                       const Parent& mother, const Parent& father, const Decimal& amountOwed);
 
 // One row of the detail statement, as the line uses it.
 struct DetailRow {
@@ -66,8 +96,7 @@ struct DetailRow {
 // The statement's current row in the SQL object (columns 3 to 7).
 DetailRow currentDetailRow(const SQLODBCCLASS& sql);
 
-std::array<std::string, kDetailFields> detailFields(const CLIENTES_Record& holder, std::string_view docTypeCode,
-                                                    const DetailRow& row);
+std::string detailLine(const CLIENTES_Record& holder, std::string_view docTypeCode, const DetailRow& row);
 
 // The statements, as the system runs them.
 std::string holdersStatement(std::string_view batchLiteral, std::string_view minimumLiteral);

@@ -19,12 +19,6 @@
 namespace tolv {
 namespace prepagas {
 
-namespace {
-
-std::string firstCharacter(const std::string& flag) { return regimes::textForm(sub(flag, 1, 1), 1); }
-
-}  // namespace
-
 PlanFlags settledFlags(PlanFlags answered) {
   PlanFlags f = std::move(answered);
   if (clip(f.directo) == "S") {
@@ -35,41 +29,24 @@ PlanFlags settledFlags(PlanFlags answered) {
   return f;
 }
 
-std::array<std::string, kHolderFields> holderFields(const CLIENTES_Record& holder, const HolderLineValues& values) {
-  using namespace regimes;
-  const auto identity = identityFields(holder, values.docTypeCode);
-  const auto& w = kHolderWidths;
-  return {
-      "A",
-      identity[0], identity[1], identity[2], identity[3], identity[4], identity[5], identity[6], identity[7],
-      identity[8],
-      textForm(holder.Localidad_Descrip, w[10]),
-      codeForm(values.provinceCode, "El código de la provincia"),
-      firstCharacter(values.flags.directo),
-      firstCharacter(values.flags.aportOS),
-      firstCharacter(values.flags.aCargoEmp),
-      textForm(values.promoter, w[15]),
-      centsForm(values.total, w[16], "El importe"),
-      zeroForm(values.familyCount, w[17], "La cantidad del grupo familiar"),
-  };
+std::string holderLine(const CLIENTES_Record& holder, const HolderLineValues& values) {
+  // Each flag is its first character.
+  return kHolderLine.line(joinValues(regimes::identityValues(holder, values.docTypeCode),
+                                     std::array<std::string, 8>{
+                                         holder.Localidad_Descrip,
+                                         values.provinceCode,
+                                         sub(values.flags.directo, 1, 1),
+                                         sub(values.flags.aportOS, 1, 1),
+                                         sub(values.flags.aCargoEmp, 1, 1),
+                                         values.promoter,
+                                         values.total.toString(),
+                                         std::to_string(values.familyCount),
+                                     }));
 }
 
-std::array<std::string, kMemberFields> memberFields(const CLIENTES_Record& dependant, std::string_view docTypeCode,
-                                                    std::string_view relationCode) {
-  using namespace regimes;
-  const auto& w = kMemberWidths;
-  return {
-      "I",
-      codeForm(docTypeCode, "El código del tipo de documento"),
-      textForm(plainDigits(dependant.Doc_Nro), w[2]),
-      textForm(dependant.Razon_Social, w[3]),
-      codeForm(relationCode, "El código de la relación"),
-  };
-}
-
-std::string batchDateLiteral(DayNumber date) {
-  if (date <= 0 || yearOf(date) < 1801 || yearOf(date) > 9999) return "NULL";
-  return sqlDate(date);
+std::string memberLine(const CLIENTES_Record& dependant, std::string_view docTypeCode, std::string_view relationCode) {
+  return kMemberLine.line({std::string(docTypeCode), regimes::unsignedDigits(dependant.Doc_Nro), dependant.Razon_Social,
+                           std::string(relationCode)});
 }
 
 std::string voucherCondition(std::string_view batchLiteral, std::string_view minimumLiteral) {
@@ -158,7 +135,8 @@ uint8_t ExportCuotasPrepagas::TakeRecord() {
   }
   Loc_Cantidad = 0;
   Reset(true);
-  const std::string dateLiteral = batchDateLiteral(CBTL.Fecha);
+  // No batch read has no date, against which no dependant is active.
+  const std::string dateLiteral = dayLiteral(CBTL.Fecha);
   for (;;) {
     const uint8_t rc = Vouchers.Next();
     if (rc == kErrRecordNotAvailable) break;
@@ -212,7 +190,7 @@ bool ExportCuotasPrepagas::writeVoucher(regimes::FeeFile& file, const std::strin
 
   std::string line;
   try {
-    line = joinFields(holderFields(CLI, values));
+    line = holderLine(CLI, values);
   } catch (const ValueRefused& e) {
     return fail(file, std::string("La línea ") + which + " no cabe en el archivo: " + e.what() + ".");
   }
@@ -234,7 +212,7 @@ bool ExportCuotasPrepagas::writeVoucher(regimes::FeeFile& file, const std::strin
     readDocumentType(CLI2.Id_Doc_Tipo);
     readRelation(CLI2.Id_Cli_Relac);
     try {
-      line = joinFields(memberFields(CLI2, DOCTIP.Id_Tributario, CREL.Id_Tributario));
+      line = memberLine(CLI2, DOCTIP.Id_Tributario, CREL.Id_Tributario);
     } catch (const ValueRefused& e) {
       return fail(file, "La línea del integrante " + std::to_string(CLI2.Id_Cliente) + " " + which +
                             " no cabe en el archivo: " + e.what() + ".");

@@ -35,11 +35,33 @@ inline constexpr std::string_view kFileName = ".\\Prepagas.txt";
 
 inline constexpr size_t kHolderFields = 18;
 inline constexpr size_t kHolderLength = 214;
-inline constexpr std::array<uint16_t, kHolderFields> kHolderWidths = {1, 2, 20, 30, 30, 6, 5, 20, 8, 30,
-                                                                      30, 2, 1, 1, 1, 15, 10, 2};
 inline constexpr size_t kMemberFields = 5;
 inline constexpr size_t kMemberLength = 55;
-inline constexpr std::array<uint16_t, kMemberFields> kMemberWidths = {1, 2, 20, 30, 2};
+
+// The holder line: "A", the holder's identity block, the locality again,
+// the province's code, the three plan flags, the promoter, the voucher's
+// total in cents and the size of the family group.
+inline constexpr RecordLayout<kHolderFields> kHolderLine =
+    layoutOf(kHolderLength, joinFields(std::array{fixedText("A")}, regimes::kIdentity,
+                                       std::array<RecordField, 8>{{
+                                           {30, Align::Left, field::cut, "La localidad"},
+                                           {2, Align::Left, regimes::codeField, "El código de la provincia"},
+                                           {1, Align::Left, field::cut, "Afiliado directo"},
+                                           {1, Align::Left, field::cut, "Aporta por obra social"},
+                                           {1, Align::Left, field::cut, "A cargo del empleador"},
+                                           {15, Align::Left, field::cut, "El promotor"},
+                                           {10, Align::Left, regimes::centsField, "El importe"},
+                                           {2, Align::Left, field::zeroFilled, "La cantidad del grupo familiar"},
+                                       }}));
+// The member line of a dependant: "I", the document type's code and
+// number, the name and the relation's code.
+inline constexpr RecordLayout<kMemberFields> kMemberLine{kMemberLength, {
+    fixedText("I"),
+    {2, Align::Left, regimes::codeField, "El código del tipo de documento"},
+    {20, Align::Left, field::cut, "El número de documento"},
+    {30, Align::Left, field::cut, "La razón social"},
+    {2, Align::Left, regimes::codeField, "El código de la relación"},
+}};
 
 // The three plan flags of a holder: direct affiliate, contributes through
 // social security, paid by the employer.
@@ -63,15 +85,10 @@ struct HolderLineValues {
   Decimal total{21, 2};      // the voucher's total
   int64_t familyCount = 1;   // active dependants plus 1
 };
-std::array<std::string, kHolderFields> holderFields(const CLIENTES_Record& holder, const HolderLineValues& values);
+std::string holderLine(const CLIENTES_Record& holder, const HolderLineValues& values);
 
 // The member line of a dependant with its document type's and relation's codes.
-std::array<std::string, kMemberFields> memberFields(const CLIENTES_Record& dependant, std::string_view docTypeCode,
-                                                    std::string_view relationCode);
-
-// The batch's date as the statements compare it: 'yyyymmdd', or NULL for no
-// date (no batch read), against which no dependant is active.
-std::string batchDateLiteral(DayNumber date);
+std::string memberLine(const CLIENTES_Record& dependant, std::string_view docTypeCode, std::string_view relationCode);
 
 // The statements and query-file conditions, as the system runs them.
 std::string voucherCondition(std::string_view batchLiteral, std::string_view minimumLiteral);

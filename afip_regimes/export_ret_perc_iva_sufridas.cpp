@@ -14,8 +14,6 @@
 namespace tolv {
 namespace vatsuffered {
 
-const std::array<uint16_t, 6> kWidths = {3, 13, 10, 8, 8, 16};
-
 std::string statement(std::string_view typeList, std::string_view unit, std::string_view fechaTipo, DayNumber from,
                       DayNumber to) {
   return std::string(" SELECT C.Fecha,C.Id_Sucursal,R.Nro,K.Compromete_compras,K.Letra,C.Comprobante_Nro,R.Importe,"
@@ -44,54 +42,44 @@ Row currentRow(const SQLODBCCLASS& sql) {
   return row;
 }
 
-Fields lineFields(const Row& row, bool byWithholdingDate, bool ownNumber) {
-  Fields f;
-  f.code = clip(row.juridicc);
-  if (charLength(f.code) > kWidths[0])
-    throw ValueRefused("El código tributario \"" + trim(f.code) + "\" no cabe en 3 caracteres");
-  f.cuit = cuitWithDashes(row.cuit);
-  f.date = dateText(byWithholdingDate ? row.fechaReten : row.fecha, "d06");
-  f.branch = zeroFilled(row.sucursal, 8, "La sucursal");
-  f.number = ownNumber ? zeroFilled(row.nro, 8, "El número de retención o percepción")
-                       : zeroFilled(row.comprobanteNro, 8, "El número de comprobante");
-  f.amount = commaAmount(amountOf(row.importe), 13);
-  return f;
+std::string line(const Row& row, bool byWithholdingDate, bool ownNumber) {
+  return kLine.line({
+      row.juridicc,
+      row.cuit,
+      byWithholdingDate ? row.fechaReten : row.fecha,
+      row.sucursal,
+      ownNumber ? zeroFilled(row.nro, 8, "El número de retención o percepción")
+                : zeroFilled(row.comprobanteNro, 8, "El número de comprobante"),
+      row.importe,
+  });
 }
 
 }  // namespace vatsuffered
 
 ExportRetPercIvaSufridas::ExportRetPercIvaSufridas()
     : regimes::WithholdingExport(vatsuffered::kProcedureName, vatsuffered::kWindowDefinition) {
-  bind("Lin:Fecha", VarRef::text(Lin.date, 10));
+  bind("Lin:Fecha", VarRef::text(Lin_Fecha, 10));
   DefaultOutputName = ".\\Ret_Perc_IVA.txt";
   openTables({&RELATE_CBTES}, {&ACCESS_CBTES_RETEN, &ACCESS_CBTES_RETEN_TIPOS, &ACCESS_CBTES_TIPOS});
 }
 
-void ExportRetPercIvaSufridas::AddColumns() {
-  using vatsuffered::kWidths;
-  addColumn(VarRef::text(Lin.code, 20), "", kWidths[0], "T", "R", 0);
-  addColumn(VarRef::text(Lin.cuit, 13), "", kWidths[1], "T", "L", 0);
-  addColumn(VarRef::text(Lin.date, 10), "", kWidths[2], "T", "L", 0);
-  addColumn(VarRef::text(Lin.branch, 8), "", kWidths[3], "T", "R", 0);
-  addColumn(VarRef::text(Lin.number, 20), "", kWidths[4], "T", "R", 0);
-  addColumn(VarRef::text(Lin.amount, 16), "", kWidths[5], "T", "R", 0);
-}
-
 uint8_t ExportRetPercIvaSufridas::TakeRecord() {
   using namespace vatsuffered;
-  GLO_QUERY = statement(TypeCondition, GLO_ID_UNID_NEGOCIO, Loc_FechaTipo, Loc_FechaDesde, Loc_FechaHasta);
-  DebugTrace(0, GLO_QUERY);
+  const std::string text = statement(TypeCondition, GLO_ID_UNID_NEGOCIO, Loc_FechaTipo, Loc_FechaDesde, Loc_FechaHasta);
+  DebugTrace(0, text);
   const bool byWithholdingDate = Loc_FechaTipo == "R";
   // Read once per run: every line of a file takes its number the same way,
   // and a missing parameter is reported once, not once per line.
   const bool ownNumber = GetParam("Ret_Iva_Imp_Nro").asLong() == 1;
   Row row;
-  return writeEachRow(
+  return forEachRow(
+      text,
       [&] {
         row = currentRow(SQL);
-        Lin = lineFields(row, byWithholdingDate, ownNumber);
+        const std::string record = line(row, byWithholdingDate, ownNumber);
+        Lin_Fecha = dateText(byWithholdingDate ? row.fechaReten : row.fecha, "d06");
         Reset();
-        writeLine(0);
+        writeRecord(record);
       },
       [&] {
         return "Comprobante " + clip(row.comprobanteNro) + " del " +

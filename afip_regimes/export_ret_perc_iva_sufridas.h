@@ -19,6 +19,8 @@
 #include <string_view>
 
 #include "afip_regimes/afip_regimes_common.h"
+#include "frame/writer/field_forms.h"
+#include "frame/writer/record_layout.h"
 #include "platform/datalib.h"
 #include "platform/runtime.h"
 
@@ -34,7 +36,16 @@ inline constexpr std::string_view kProcedureName = "Export:Ret_Perc_Iva_Sufridas
 // so the definition carries the procedure's own prefix.
 inline constexpr std::string_view kWindowDefinition = "RET_PERC_IVA$P1$PROGRESSWINDOW";
 inline constexpr size_t kLineLength = 58;
-extern const std::array<uint16_t, 6> kWidths;
+// The line: the type's AFIP code, the CUIT with dashes, the date, the
+// branch, the number (the line's own or the voucher's) and the amount.
+inline constexpr RecordLayout<6> kLine{kLineLength, {
+    {3, Align::Right, field::asIs, "El código tributario"},
+    {13, Align::Left, field::cuitWithDashes, "El CUIT"},
+    {10, Align::Left, field::slashedDate, "La fecha"},
+    {8, Align::Right, field::zeroFilled, "La sucursal"},
+    {8, Align::Right, field::asIs, "El número"},
+    {16, Align::Right, field::commaAmount, "El importe"},
+}};
 
 // The statement of a run: the VAT lines with a positive amount of the range
 // by the date kind, of the chosen types when `typeList` is not blank and of
@@ -55,22 +66,12 @@ struct Row {
 };
 Row currentRow(const SQLODBCCLASS& sql);
 
-// The line's fields.
-struct Fields {
-  std::string code;    // STRING(20)
-  std::string cuit;    // STRING(13): NN-NNNNNNNN-N
-  std::string date;    // STRING(10): dd/mm/yyyy
-  std::string branch;  // STRING(8)
-  std::string number;  // STRING(20)
-  std::string amount;  // STRING(16)
-};
-
-// The fields of a row: `byWithholdingDate` takes the line's own date
+// The line of a row: `byWithholdingDate` takes the line's own date
 // instead of the voucher's, `ownNumber` the line's own number instead of the
 // voucher's. ValueRefused when a value does not fit its field (a code of
 // more than 3 characters, a branch or number of more than 8 digits, an
 // amount of 10^13 or more).
-Fields lineFields(const Row& row, bool byWithholdingDate, bool ownNumber);
+std::string line(const Row& row, bool byWithholdingDate, bool ownNumber);
 
 }  // namespace vatsuffered
 
@@ -80,10 +81,9 @@ Fields lineFields(const Row& row, bool byWithholdingDate, bool ownNumber);
 class ExportRetPercIvaSufridas : public regimes::WithholdingExport {
  public:
   ExportRetPercIvaSufridas();
-  void AddColumns() override;
   uint8_t TakeRecord() override;
 
-  vatsuffered::Fields Lin;
+  std::string Lin_Fecha;  // the current line's date, which the window shows
 };
 
 }  // namespace tolv

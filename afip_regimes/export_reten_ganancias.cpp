@@ -14,11 +14,6 @@
 namespace tolv {
 namespace ganancias {
 
-const std::array<uint16_t, kFields> kWidths = {
-    2, 10, 16, 16, 4, 3, 1, 14, 10, 2,  // voucher type .. "01"
-    1, 14, 6, 10, 2, 20, 14,            // ten-millions digit .. certificate number
-    30, 1, 11, 11};                     // the full layout's four more
-
 std::string fixedStatement() {
   return " SELECT C.Fecha,R.Fecha,K.Id_Tributario,t.Id_Tributario, c.Imp_Total,C.COMPROBANTE_NRO,K.Compromete_Pagos,"
          "K.Letra,R.Importe,R.Porc,  C.Id_Iva,C.Cuit,C.Destinatario,R.Imp_Base_Imponible,K.Id_Sucursal,R.Nro,R.Fecha,"
@@ -52,36 +47,24 @@ Row currentRow(const SQLODBCCLASS& sql) {
   return row;
 }
 
-std::array<std::string, kFields> lineFields(const Row& row, std::string_view fechaTipo, std::string_view companyName) {
-  const Decimal withheld = amountOf(row.importe);
-  const std::string withheldForm = commaAmount(withheld, 11);
-  // The digit of the ten millions; the form above has refused an amount
+std::array<std::string, kValues> lineValues(const Row& row, std::string_view fechaTipo, std::string_view companyName) {
+  // The digit of the ten millions; the amount's field refuses an amount
   // that is negative or too wide.
-  const int64_t tenMillions = (withheld.integral().toInt64() / 10000000) % 10;
-  const std::string_view voucherDate = fechaTipo == "C" ? row.fecha : row.fechaReten;
-  const std::string_view secondDate = fechaTipo == "R" ? row.fechaReten : row.fecha;
+  const Decimal withheld = amountOf(row.importe);
+  const int64_t tenMillions = withheld.isNegative() ? 0 : (withheld.integral().toInt64() / 10000000) % 10;
   return {
       row.tipoCbte,
-      dateText(voucherDate, "d06"),
-      zeroFilled(row.comprobanteNro, 16, "El número de comprobante"),
-      commaAmount(amountOf(row.impTotal), 13),
-      "0217",
-      zeroFilled(row.tipoReten, 3, "El código tributario del tipo de retención"),
-      "1",
-      commaAmount(amountOf(row.baseImponible), 11),
-      dateText(secondDate, "d06"),
-      "01",
+      fechaTipo == "C" ? row.fecha : row.fechaReten,
+      row.comprobanteNro,
+      row.impTotal,
+      row.tipoReten,
+      row.baseImponible,
+      fechaTipo == "R" ? row.fechaReten : row.fecha,
       std::to_string(tenMillions),
-      withheldForm,
-      "000,00",
-      "",  // the zero date: no date, written as blanks
-      "80",
-      zeroFilled(cuitDigits(row.cuit), 20, "El CUIT"),
-      zeroFilled(row.nro, 14, "El número de certificado"),
-      sub(companyName, 1, 30),
-      "0",
-      "00000000000",
-      "00000000000",
+      row.importe,
+      cuitDigits(row.cuit),
+      row.nro,
+      std::string(companyName),
   };
 }
 
@@ -91,7 +74,7 @@ ExportRetenGanancias::ExportRetenGanancias()
     : regimes::WithholdingExport(ganancias::kProcedureName, ganancias::kWindowDefinition) {
   bind("Loc:Formato_Exportadores", VarRef::text(Loc_Formato_Exportadores, 20));
   bind("Loc:Acrecentamiento", VarRef::text(Loc_Acrecentamiento, 1));
-  bind("Lin:Fecha", VarRef::text(Lin[1], 10));
+  bind("Lin:Fecha", VarRef::text(Lin_Fecha, 10));
   remember("Loc:FechaTipo", VarRef::text(Loc_FechaTipo, 1));
   remember("Loc:Acrecentamiento", VarRef::text(Loc_Acrecentamiento, 1));
   FillPresets = true;
@@ -99,16 +82,6 @@ ExportRetenGanancias::ExportRetenGanancias()
   AcrecentamientoGroup = controlNamed("?GAcren");
   DefaultOutputName = ".\\Reten_Ganacias.txt";
   openTables({&RELATE_CBTES}, {&ACCESS_CBTES_RETEN, &ACCESS_CBTES_RETEN_TIPOS, &ACCESS_CBTES_TIPOS});
-}
-
-void ExportRetenGanancias::AddColumns() {
-  using namespace ganancias;
-  for (size_t i = 0; i < kFields; ++i) {
-    // Field 19 is the window's own Acrecentamiento.
-    VarRef field = i == 18 ? VarRef::text(Loc_Acrecentamiento, 1) : VarRef::text(Lin[i]);
-    addColumn(field, "", kWidths[i], "T", "L", kFullLineType);
-  }
-  for (size_t i = 0; i < kExporterFields; ++i) addColumn(VarRef::text(Lin[i]), "", kWidths[i], "T", "L", kExporterLineType);
 }
 
 void ExportRetenGanancias::InitOwnControls() {
@@ -143,26 +116,25 @@ uint8_t ExportRetenGanancias::TakeRecord() {
   const std::string companyName = EPRE.Razon_Social;
 
   // The trace shows the fixed part; the clipboard the whole statement.
-  GLO_QUERY = fixedStatement();
-  DebugTrace(0, GLO_QUERY);
-  GLO_QUERY = statement(TypeCondition, GLO_ID_UNID_NEGOCIO, Loc_FechaTipo, Loc_FechaDesde, Loc_FechaHasta);
-  setClipboard(GLO_QUERY);
+  DebugTrace(0, fixedStatement());
+  const std::string text = statement(TypeCondition, GLO_ID_UNID_NEGOCIO, Loc_FechaTipo, Loc_FechaDesde, Loc_FechaHasta);
+  setClipboard(text);
 
   // The layout as it stands when the run starts.
   const bool exporters = exportersLayout();
   const std::string fechaTipo = Loc_FechaTipo;
   Row row;
-  return writeEachRow(
+  return forEachRow(
+      text,
       [&] {
         row = currentRow(SQL);
-        Lin = lineFields(row, fechaTipo, companyName);
+        const auto values = lineValues(row, fechaTipo, companyName);
+        const std::string line = exporters ? kExporterLine.line(std::span(values).first(kExporterLine.valueCount()))
+                                           : kFullLine.line(values);
+        if (!exporters) Loc_Acrecentamiento = "0";
+        Lin_Fecha = dateText(values[1], "d06");
         Reset();
-        if (!exporters) {
-          Loc_Acrecentamiento = "0";
-          writeLine(kFullLineType);
-        } else {
-          writeLine(kExporterLineType);
-        }
+        writeRecord(line);
       },
       [&] {
         return "Comprobante " + clip(row.comprobanteNro) + " del " + dateText(row.fecha, "d06") + " (CUIT " +

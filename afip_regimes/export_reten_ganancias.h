@@ -17,6 +17,8 @@
 #include <string_view>
 
 #include "afip_regimes/afip_regimes_common.h"
+#include "frame/writer/field_forms.h"
+#include "frame/writer/record_layout.h"
 #include "platform/datalib.h"
 #include "platform/runtime.h"
 
@@ -34,10 +36,37 @@ inline constexpr size_t kFields = 21;
 inline constexpr size_t kExporterFields = 17;
 inline constexpr size_t kFullLength = 198;
 inline constexpr size_t kExporterLength = 145;
-inline constexpr uint8_t kFullLineType = 0;
-inline constexpr uint8_t kExporterLineType = 1;
-// The widths of the 21 fields; the exporters' line has the first 17.
-extern const std::array<uint16_t, kFields> kWidths;
+
+// The full line: the voucher's type, its date (the withholding's with the
+// date kind "R"), number and total, the tax code 0217, the withholding
+// type's code, the base, the second date, the withheld amount and its
+// ten-millions digit, the zero date (blank), the CUIT in 20 digits, the
+// certificate number, the company's name and the closing fields.
+inline constexpr RecordLayout<kFields> kFullLine{kFullLength, {
+    {2, Align::Left, field::cut, "El código del tipo de comprobante"},
+    {10, Align::Left, field::slashedDate, "La fecha del comprobante"},
+    {16, Align::Left, field::zeroFilled, "El número de comprobante"},
+    {16, Align::Left, field::commaAmount, "El importe"},
+    fixedText("0217"),
+    {3, Align::Left, field::zeroFilled, "El código tributario del tipo de retención"},
+    fixedText("1"),
+    {14, Align::Left, field::commaAmount, "El importe"},
+    {10, Align::Left, field::slashedDate, "La fecha de la retención"},
+    fixedText("01"),
+    {1, Align::Left, field::asIs, "El dígito de las decenas de millones"},
+    {14, Align::Left, field::commaAmount, "El importe"},
+    fixedText("000,00"),
+    blanks(10),
+    fixedText("80"),
+    {20, Align::Left, field::zeroFilled, "El CUIT"},
+    {14, Align::Left, field::zeroFilled, "El número de certificado"},
+    {30, Align::Left, field::cut, "La razón social"},
+    fixedText("0"),  // the Acrecentamiento, which the full line always writes as 0
+    fixedText("00000000000"),
+    fixedText("00000000000"),
+}};
+// The exporters' line: the full line's first 17 fields.
+inline constexpr RecordLayout<kExporterFields> kExporterLine = kFullLine.first<kExporterFields>(kExporterLength);
 
 // The statement's fixed part (what the trace shows), and the whole
 // statement of a run: the chosen types when `typeList` is not blank, the
@@ -61,12 +90,14 @@ struct Row {
 };
 Row currentRow(const SQLODBCCLASS& sql);
 
-// Fields 1 to 18 and 20, 21 of a row (field 19 is the window's
-// Acrecentamiento; field 14 is blank, the zero date). ValueRefused when a
-// value does not fit its field: a negative amount, one too wide for its
+// The values of a row's line, in the order of the full line's fields
+// that take one; the exporters' line takes the first 11. ValueRefused when
+// a value does not fit its field: a negative amount, one too wide for its
 // integer digits, a number or code with more digits than its field, or a
 // number or code that is not a whole number.
-std::array<std::string, kFields> lineFields(const Row& row, std::string_view fechaTipo, std::string_view companyName);
+inline constexpr size_t kValues = kFullLine.valueCount();
+static_assert(kExporterLine.valueCount() == 11);
+std::array<std::string, kValues> lineValues(const Row& row, std::string_view fechaTipo, std::string_view companyName);
 
 }  // namespace ganancias
 
@@ -77,14 +108,13 @@ std::array<std::string, kFields> lineFields(const Row& row, std::string_view fec
 class ExportRetenGanancias : public regimes::WithholdingExport {
  public:
   ExportRetenGanancias();
-  void AddColumns() override;
   void InitOwnControls() override;
   void ControlAccepted(int control) override;
   uint8_t TakeRecord() override;
 
   std::string Loc_Formato_Exportadores;  // STRING(20): "1" ticked, "0" or blank clear
   std::string Loc_Acrecentamiento;       // STRING(1)
-  std::array<std::string, ganancias::kFields> Lin;
+  std::string Lin_Fecha;                 // the current line's date, which the window shows
 
   int ExportersCheck = 0;
   int AcrecentamientoGroup = 0;

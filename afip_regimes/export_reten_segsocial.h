@@ -17,6 +17,8 @@
 #include <string_view>
 
 #include "afip_regimes/afip_regimes_common.h"
+#include "frame/writer/field_forms.h"
+#include "frame/writer/record_layout.h"
 #include "platform/datalib.h"
 #include "platform/runtime.h"
 
@@ -31,13 +33,32 @@ inline constexpr std::string_view kProcedureName = "Export:Reten_SegSocial";
 inline constexpr std::string_view kWindowDefinition = "P160$PROGRESSWINDOW";
 inline constexpr uint8_t kGeneral = 1;  // Loc:Formato: any value but 2 is General
 inline constexpr uint8_t kSicoss = 2;
-inline constexpr uint8_t kGeneralLineType = 0;
-inline constexpr uint8_t kSicossLineType = 1;
 inline constexpr size_t kGeneralLength = 60;
 inline constexpr size_t kSicossLength = 46;
-// The widths of the two layouts' columns, in order.
-extern const std::array<uint16_t, 6> kGeneralWidths;
-extern const std::array<uint16_t, 4> kSicossWidths;
+// The amount as the General layout writes it: blank-filled, a period and
+// 2 decimals, in the field's width (the picture "n_8.2"); an amount the
+// picture cannot hold is refused.
+std::string generalAmount(std::string_view value, const RecordField& field);
+
+// The General layout: the type's AFIP code, the CUIT's eleven digits, the
+// earlier withholding, the date dd/mm/yyyy, the amount and the number
+// (its first ten characters).
+inline constexpr RecordLayout<6> kGeneralLine{kGeneralLength, {
+    {3, Align::Right, field::asIs, "El código tributario del tipo de retención"},
+    {11, Align::Left, field::asIs, "El CUIT"},
+    {11, Align::Right, generalAmount, "El importe de la retención anterior"},
+    {10, Align::Left, field::slashedDate, "La fecha"},
+    {11, Align::Right, generalAmount, "El importe"},
+    {14, Align::Left, field::asIs, "El número de retención"},
+}};
+// The SICOSS layout: the CUIT, the date yyyymmdd, the number zero-filled in
+// ten digits and the amount with a decimal comma.
+inline constexpr RecordLayout<4> kSicossLine{kSicossLength, {
+    {11, Align::Left, field::asIs, "El CUIT"},
+    {10, Align::Left, field::yearMonthDay, "La fecha"},
+    {11, Align::Left, field::asIs, "El número de retención"},
+    {14, Align::Left, field::commaAmount, "El importe"},
+}};
 
 // The statement of a run: every withholding line (type 'R') of a voucher
 // not in state 3, of the chosen types when `typeList` is not blank, in the
@@ -56,25 +77,14 @@ struct Row {
 };
 Row currentRow(const SQLODBCCLASS& sql);
 
-// The line fields; both layouts' columns read them. The number and the
-// amount hold the chosen layout's form.
-struct Fields {
-  int16_t typeCode = 0;     // General: the type's AFIP code as a number
-  std::string cuit;         // STRING(13): the CUIT's eleven digits
-  std::string retenAnt;     // STRING(11): General only
-  std::string date;         // STRING(10): dd/mm/yyyy (General) or yyyymmdd (SICOSS)
-  std::string amount;       // STRING(15)
-  std::string number;       // STRING(10)
-};
-
-// The fields of a row in the layout; `byWithholdingDate` takes the
+// The line of a row in the layout; `byWithholdingDate` takes the
 // withholding's date instead of the voucher's. ValueRefused when a value
 // does not fit its field (an amount of 100000.00 or more in General, one of
 // 10^11 or more or negative in SICOSS, a number of more than ten digits in
 // SICOSS, a code of more than three digits, a code or number that is not a
 // whole number).
-Fields generalFields(const Row& row, bool byWithholdingDate);
-Fields sicossFields(const Row& row, bool byWithholdingDate);
+std::string generalLine(const Row& row, bool byWithholdingDate);
+std::string sicossLine(const Row& row, bool byWithholdingDate);
 
 }  // namespace segsocial
 
@@ -84,11 +94,10 @@ Fields sicossFields(const Row& row, bool byWithholdingDate);
 class ExportRetenSegSocial : public regimes::WithholdingExport {
  public:
   ExportRetenSegSocial();
-  void AddColumns() override;
   uint8_t TakeRecord() override;
 
   uint8_t Loc_Formato = 0;
-  segsocial::Fields Lin;
+  std::string Lin_Fecha;  // the current line's date, which the window shows
 };
 
 }  // namespace tolv

@@ -57,40 +57,22 @@ void ExportRg1547::ControlAccepted(int control) {
   }
 }
 
-void ExportRg1547::failWith(const std::string& text) {
-  message(text, "Error", MessageIcon::Exclamation);
-  failRun();
-}
-
 uint8_t ExportRg1547::TakeRecord() {
-  GLO_QUERY = rg1547::statement(Loc_FechaDesde, Loc_FechaHasta, TypeCondition);
-  DebugTrace(0, GLO_QUERY);
-  const std::string unread = "No se pudieron leer los valores de los comprobantes de pagos.|";
-  if (SQL.EXEC(GLO_QUERY) != 0) {
-    failWith(unread + dataFailureText());
-    return kLevelNotify;
-  }
+  const std::string text = rg1547::statement(Loc_FechaDesde, Loc_FechaHasta, TypeCondition);
+  DebugTrace(0, text);
   std::array<std::string, rg1547::kFields> columns;
-  for (int rc = SQL.NEXT(); rc != kErrRecordNotAvailable; rc = SQL.NEXT()) {
-    if (rc != 0) {
-      failWith(unread + dataFailureText() + "|El archivo " + Writer.FILENAME + " quedó incompleto.");
-      return kLevelNotify;
-    }
-    for (size_t i = 0; i < rg1547::kFields; ++i) columns[i] = SQL.COL(static_cast<int>(i) + 1);
-    std::string line;
-    try {
-      line = rg1547::line(columns);
-    } catch (const ValueRefused& e) {
-      failWith("Comprobante " + clip(columns[10]) + " del " + dateText(columns[0], "D06") + ": " +
-               e.what() + ".|El archivo " + Writer.FILENAME + " quedó incompleto y no debe presentarse.");
-      return kLevelNotify;
-    }
-    Loc_Fecha = field::dayMonthYear(columns[0], rg1547::kLine[0]);
-    Loc_ImporteValor = clip(columns[4]);
-    Reset();
-    writeRecord(line);
-  }
-  return kLevelBenign;
+  return forEachRow(
+      text, "No se pudieron leer los valores de los comprobantes de pagos.|",
+      [&] {
+        for (size_t i = 0; i < rg1547::kFields; ++i) columns[i] = SQL.COL(static_cast<int>(i) + 1);
+        const std::string line = rg1547::line(columns);
+        Loc_Fecha = field::dayMonthYear(columns[0], rg1547::kLine[0]);
+        Loc_ImporteValor = clip(columns[4]);
+        Reset();
+        writeRecord(line);
+        return true;
+      },
+      [&] { return "Comprobante " + clip(columns[10]) + " del " + dateText(columns[0], "D06"); });
 }
 
 void Export_RG1547() { runProcedureWindow<ExportRg1547>(); }

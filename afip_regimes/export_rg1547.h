@@ -102,7 +102,6 @@ class ExportRg1547 : public ProgressProcedure {
 
  private:
   void enableTypeButton();
-  void failWith(const std::string& text);
 };
 
 }  // namespace tolv

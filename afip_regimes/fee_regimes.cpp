@@ -29,19 +29,11 @@ std::string codeForm(std::string_view code, std::string_view what) {
   return std::string(2 - digits.size(), '0') + digits;
 }
 
-std::string zeroForm(int64_t number, int width, std::string_view what) {
-  if (number < 0) throw ValueRefused(std::string(what) + " " + std::to_string(number) + " es negativo");
-  const std::string digits = std::to_string(number);
-  if (digits.size() > static_cast<size_t>(width))
-    throw ValueRefused(std::string(what) + " " + digits + " no cabe en " + std::to_string(width) + " dígitos");
-  return std::string(static_cast<size_t>(width) - digits.size(), '0') + digits;
-}
+std::string codeField(std::string_view code, const RecordField& field) { return codeForm(code, field.what); }
 
-std::string textForm(std::string_view text, size_t width) { return fit(clip(text), width); }
+std::string unsignedDigits(const Decimal& number) { return number.integral().abs().toString(); }
 
-std::string plainDigits(const Decimal& number) { return number.integral().abs().toString(); }
-
-std::string plainDigits(int64_t number) { return plainDigits(Decimal(number)); }
+std::string unsignedDigits(int64_t number) { return unsignedDigits(Decimal(number)); }
 
 AmountParts amountParts(const Decimal& amount, int integerDigits, std::string_view what) {
   if (amount.isNegative()) throw ValueRefused(std::string(what) + " " + amount.toString() + " es negativo");
@@ -52,7 +44,15 @@ AmountParts amountParts(const Decimal& amount, int integerDigits, std::string_vi
     throw ValueRefused(std::string(what) + " " + amount.toString() + " no cabe en " + std::to_string(integerDigits) +
                        " dígitos enteros");
   return {std::string(static_cast<size_t>(integerDigits) - wholeDigits.size(), '0') + wholeDigits,
-          zeroForm(cents.toInt64(), 2, what)};
+          zeroFilled(cents.toInt64(), 2, what)};
+}
+
+std::string wholePartField(std::string_view amount, const RecordField& field) {
+  return amountParts(amountOf(amount, field.what), field.width, field.what).whole;
+}
+
+std::string centsPartField(std::string_view amount, const RecordField& field) {
+  return amountParts(amountOf(amount, field.what), 20, field.what).cents;
 }
 
 std::string centsForm(const Decimal& amount, int width, std::string_view what) {
@@ -64,20 +64,17 @@ std::string centsForm(const Decimal& amount, int width, std::string_view what) {
   return std::string(static_cast<size_t>(width) - digits.size(), '0') + digits;
 }
 
+std::string centsField(std::string_view amount, const RecordField& field) {
+  return centsForm(amountOf(amount, field.what), field.width, field.what);
+}
+
 // ---------------------------------------------------------------- the holder's identity
 
-std::array<std::string, kIdentityFields> identityFields(const CLIENTES_Record& client, std::string_view docTypeCode) {
-  const auto& w = kIdentityWidths;
+std::array<std::string, kIdentityValues> identityValues(const CLIENTES_Record& client, std::string_view docTypeCode) {
   return {
-      codeForm(docTypeCode, "El código del tipo de documento"),
-      textForm(plainDigits(client.Doc_Nro), w[1]),
-      textForm(client.Razon_Social, w[2]),
-      textForm(client.Direccion, w[3]),
-      textForm(plainDigits(int64_t{client.Nro_Puerta}), w[4]),
-      textForm(client.Direccion_Compl, w[5]),
-      std::string(w[6], ' '),
-      textForm(client.Cp, w[7]),
-      textForm(client.Localidad_Descrip, w[8]),
+      std::string(docTypeCode),     unsignedDigits(client.Doc_Nro),      client.Razon_Social,
+      client.Direccion,             unsignedDigits(int64_t{client.Nro_Puerta}), client.Direccion_Compl,
+      client.Cp,                    client.Localidad_Descrip,
   };
 }
 

@@ -16,9 +16,12 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "afip_regimes/afip_regimes_common.h"
 #include "frame/skeleton/procedure_skeleton.h"
+#include "frame/writer/field_forms.h"
+#include "frame/writer/record_layout.h"
 #include "platform/datalib.h"
 #include "platform/dictionary/clientes.h"
 #include "platform/runtime.h"
@@ -34,17 +37,13 @@ namespace tolv::regimes {
 // field has two digits and a shorter number would be another code.
 std::string codeForm(std::string_view code, std::string_view what);
 
-// "Zn" of a whole number: `width` digits, zero-filled. A negative number or
-// one with more digits is refused, naming it as `what`.
-std::string zeroForm(int64_t number, int width, std::string_view what);
+// The code form as a record's field form: the field's words name the code.
+std::string codeField(std::string_view code, const RecordField& field);
 
-// "An": the text left-aligned in exactly `width` characters, blank-padded or
-// cut; widths count characters.
-std::string textForm(std::string_view text, size_t width);
-
-// A number as plain digits, without sign or separators ("0" for zero).
-std::string plainDigits(const Decimal& number);
-std::string plainDigits(int64_t number);
+// A number as its digits, without sign or separators ("0" for zero): a
+// document number or a door number as the files show them, never refused.
+std::string unsignedDigits(const Decimal& number);
+std::string unsignedDigits(int64_t number);
 
 // An amount split into its whole part in `integerDigits` digits and its
 // cents in two ("1234.5" in 9 is "000001234" and "50"). The cents are cut,
@@ -54,10 +53,15 @@ struct AmountParts {
   std::string cents;
 };
 AmountParts amountParts(const Decimal& amount, int integerDigits, std::string_view what);
+// The two parts as field forms of the amount's text: the whole part in the
+// field's width and the two cents.
+std::string wholePartField(std::string_view amount, const RecordField& field);
+std::string centsPartField(std::string_view amount, const RecordField& field);
 
 // The amount in cents in `width` digits: the whole part of amount x 100
 // (5.25 in 10 is "0000000525"). A negative amount or one too wide is refused.
 std::string centsForm(const Decimal& amount, int width, std::string_view what);
+std::string centsField(std::string_view amount, const RecordField& field);
 
 // ---------------------------------------------------------------- the holder's identity
 
@@ -66,18 +70,24 @@ std::string centsForm(const Decimal& amount, int width, std::string_view what);
 // door number, address complement, four empty 5-character fields, postal
 // code and locality.
 inline constexpr size_t kIdentityFields = 9;
-inline constexpr std::array<uint16_t, kIdentityFields> kIdentityWidths = {2, 20, 30, 30, 6, 5, 20, 8, 30};
+inline constexpr size_t kIdentityLength = 151;
+inline constexpr std::array<RecordField, kIdentityFields> kIdentity{{
+    {2, Align::Left, codeField, "El código del tipo de documento"},
+    {20, Align::Left, field::cut, "El número de documento"},
+    {30, Align::Left, field::cut, "La razón social"},
+    {30, Align::Left, field::cut, "La dirección"},
+    {6, Align::Left, field::cut, "El número de puerta"},
+    {5, Align::Left, field::cut, "El complemento de la dirección"},
+    blanks(20),
+    {8, Align::Left, field::cut, "El código postal"},
+    {30, Align::Left, field::cut, "La localidad"},
+}};
+inline constexpr RecordLayout<kIdentityFields> kIdentityLine = layoutOf(kIdentityLength, kIdentity);
+inline constexpr size_t kIdentityValues = kIdentityLine.valueCount();
 
-// The block of a client (its CLIENTES record) and its document type's code.
-std::array<std::string, kIdentityFields> identityFields(const CLIENTES_Record& client, std::string_view docTypeCode);
-
-// The fields joined; each is exactly its width already.
-template <size_t N>
-std::string joinFields(const std::array<std::string, N>& fields) {
-  std::string line;
-  for (const std::string& f : fields) line += f;
-  return line;
-}
+// The identity block's values of a client (its CLIENTES record) and its
+// document type's code, in the order of kIdentity's fields that take one.
+std::array<std::string, kIdentityValues> identityValues(const CLIENTES_Record& client, std::string_view docTypeCode);
 
 // ---------------------------------------------------------------- reads by key
 

@@ -356,6 +356,14 @@ extern thread_local RelationManager RELATE_ARCHIVODBG;
 // dates as yyyy-mm-dd, NULL as empty. After NEXT has reported the end, COL
 // still answers with the last row. Values enter through `?` marks bound to
 // `parameters`, never pasted into the text.
+//
+// The rule of the row loop: while a NEXT loop reads the rows of EXEC, every
+// other statement goes through the statement functions (XRESP, XRESP2,
+// XRESP_ROWSET), FETCH, a table manager or a query file, each with its own
+// statement; never through EXEC on the same SQL object, which would drop the
+// rows being read and end the loop early as if they were all read.
+// Procedures read their rows through the frame's row loop
+// (ProcedureWindow::forEachRow), which tells a failed EXEC or NEXT.
 class SQLODBCCLASS {
  public:
   SQLODBCCLASS();

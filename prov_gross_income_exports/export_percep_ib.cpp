@@ -50,15 +50,14 @@ ExportPercepIB::ExportPercepIB() : ib::GrossIncomeExport(kProcedureName, kWindow
 
 uint8_t ExportPercepIB::TakeRecord() {
   const Statement s = statement(filters(), LOC_FILTRAR_ADUANA, Loc_CUIT_ADUANA);
-  GLO_QUERY = s.text;
-  DebugTrace(0, GLO_QUERY);
+  DebugTrace(0, s.text);
 
   const std::string fechaTipo = Loc_FechaTipo;
   const bool agreement = Loc_Juridiccion <= 1;
   const bool customsForm = agreement && LOC_FILTRAR_ADUANA == kCustoms;
   ib::suffered::Row row;
   return forEachRow(
-      s.parameters,
+      s.text, s.parameters,
       [&] {
         row = ib::suffered::row(SQL);
         const ib::suffered::Values v = ib::suffered::values(row, fechaTipo);

@@ -83,9 +83,9 @@ uint8_t ExportPercepIBCobradas::writeRows(int16_t formato) {
   traceStep(kEmbed, "Loc:FiltroCbte: " + clip(f.typeList));
   traceStep(kEmbed, "GLO:Id_Unid_Negocio: " + clip(f.unit));
   traceStep(kEmbed, "Loc:FechaTipo: " + Loc_FechaTipo);
-  GLO_QUERY = statement(formato, f);
-  traceStep(kEmbed, "GLO:Query: " + clip(GLO_QUERY));
-  setClipboard(clip(GLO_QUERY));
+  const std::string text = statement(formato, f);
+  traceStep(kEmbed, "GLO:Query: " + clip(text));
+  setClipboard(clip(text));
 
   const std::string operation = Loc_Tipo_Operacion;
   const std::string designTrace = "Loc:Formato: " + std::to_string(formato);
@@ -93,6 +93,7 @@ uint8_t ExportPercepIBCobradas::writeRows(int16_t formato) {
   ib::PerceptionRow row;
   std::string collected;
   const uint8_t level = forEachRow(
+      text,
       [&] {
         row = ib::perceptionRow(SQL);
         // Columns 24 and 25 are the collection date and the line's identity.

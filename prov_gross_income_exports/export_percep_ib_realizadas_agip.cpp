@@ -203,10 +203,11 @@ uint8_t ExportPercepIBRealizadasAGIP::TakeRecord() {
                               std::string(nc::kCreditNoteCsvFile) + ".";
 
   // Perceptions on the company's sales.
-  GLO_QUERY = withFilters(perceptionsStatement(), f);
-  DebugTrace(0, "GLO:Query " + GLO_QUERY);
+  const std::string perceptionsText = withFilters(perceptionsStatement(), f);
+  DebugTrace(0, "GLO:Query " + perceptionsText);
   ib::PerceptionRow perception;
   if (forEachRow(
+          perceptionsText,
           [&] {
             perception = ib::perceptionRow(SQL);
             const std::string line =
@@ -223,12 +224,13 @@ uint8_t ExportPercepIBRealizadasAGIP::TakeRecord() {
     return kLevelNotify;
 
   // Withholdings made on payments or suffered on receipts.
-  GLO_QUERY = withFilters(withholdingsStatement(Loc_Criterio), f);
-  setClipboard(GLO_QUERY);
+  const std::string withholdingsText = withFilters(withholdingsStatement(Loc_Criterio), f);
+  setClipboard(withholdingsText);
   // Read when the first withholding needs it, once a run.
   std::optional<bool> certificateAsVoucher;
   ib::WithholdingRow withholding;
   if (forEachRow(
+          withholdingsText,
           [&] {
             withholding = ib::withholdingRow(SQL);
             if (!certificateAsVoucher) certificateAsVoucher = GetParam("IB_Reemp_Nro_Rec").asLong() != 0;
@@ -257,10 +259,11 @@ uint8_t ExportPercepIBRealizadasAGIP::TakeRecord() {
   // The credit notes, each tied to the perception it reverses.
   sortForCreditNotes(Records);
   nc::PerceptionIndex perceptions(Records);
-  GLO_QUERY = withFilters(creditNotesStatement(), f);
+  const std::string creditNotesText = withFilters(creditNotesStatement(), f);
   nc::CreditNote note;
   std::string noteNumber, noteDate;
   if (forEachRow(
+          creditNotesText,
           [&] {
             noteNumber = trim(SQL.COL(3));
             noteDate = dateText(SQL.COL(1), "D06");

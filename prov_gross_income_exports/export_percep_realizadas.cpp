@@ -158,9 +158,9 @@ uint8_t ExportPercepIBRealizadas::writeRows(int16_t formato) {
   }
 
   const bool lettersB = GetParam("FacturasB_ARBA").asLong() == 1;
-  GLO_QUERY = statementOf(designStatement(formato, lettersB));
-  traceStep(kEmbed, "GLO:Query: " + clip(GLO_QUERY));
-  setClipboard(clip(GLO_QUERY));
+  const std::string statement = statementOf(designStatement(formato, lettersB));
+  traceStep(kEmbed, "GLO:Query: " + clip(statement));
+  setClipboard(clip(statement));
 
   const std::string fechaTipo = Loc_FechaTipo;
   const std::string operation = Loc_Tipo_Operacion;
@@ -168,6 +168,7 @@ uint8_t ExportPercepIBRealizadas::writeRows(int16_t formato) {
   int64_t lineNumber = 0;
   ib::PerceptionRow row;
   const uint8_t level = forEachRow(
+      statement,
       [&] {
         row = ib::perceptionRow(SQL);
         DisplayDate = dateText(row.fecha, "D06");
@@ -235,9 +236,12 @@ uint8_t ExportPercepIBRealizadas::writeTucumanFiles() {
   // The customers perceived, a line per perception whose client is there.
   {
     RuntimeTextFile retPer(folder + "\\" + std::string(kRetPer), static_cast<uint32_t>(kRetPerLayout.length()));
-    DebugTrace(0, GLO_QUERY);
+    // The design's statement again, as the run before it read it.
+    const std::string statement = GLO_QUERY;
+    DebugTrace(0, statement);
     ib::PerceptionRow row;
     const uint8_t level = forEachRow(
+        statement,
         [&] {
           row = ib::perceptionRow(SQL);
           ACCESS_CLIENTES.Clear();
@@ -272,7 +276,7 @@ uint8_t ExportPercepIBRealizadas::writeTucumanFiles() {
       "C.ID_ESTADO_CBTE in (2,4)";
   notes = ib::appendClipped(notes, withholdingTypeCondition(f.typeList));
   notes = ib::appendClipped(notes, businessUnitCondition(f.unit));
-  GLO_QUERY = ib::appendClipped(notes, ib::periodCondition(f.fechaTipo, f.from, f.to));
+  notes = ib::appendClipped(notes, ib::periodCondition(f.fechaTipo, f.from, f.to));
   struct CreditNote {
     int64_t idTrans;
     std::string pointOfSale;
@@ -285,6 +289,7 @@ uint8_t ExportPercepIBRealizadas::writeTucumanFiles() {
            std::to_string(current.idTrans) + ")";
   };
   uint8_t level = forEachRow(
+      notes,
       [&] {
         current = {wholeNumber(SQL.COL(1), "La transacción"), SQL.COL(2), SQL.COL(3)};
         creditNotes.push_back(current);
@@ -292,7 +297,7 @@ uint8_t ExportPercepIBRealizadas::writeTucumanFiles() {
       describeNote, outcome);
   for (size_t i = 0; level == kLevelBenign && i < creditNotes.size(); ++i) {
     current = creditNotes[i];
-    GLO_QUERY = " SELECT k.Id_Sucursal,C.COMPROBANTE_NRO,k.Id_Tributario   FROM Cbtes R, Cbtes_Tipos Tr, Cbtes_Aplica A "
+    const std::string invoices = " SELECT k.Id_Sucursal,C.COMPROBANTE_NRO,k.Id_Tributario   FROM Cbtes R, Cbtes_Tipos Tr, Cbtes_Aplica A "
                 ",Cbtes_Aplica B, Cbtes C, Cbtes_tipos K  WHERE A.Id_Trans  = " +
                 std::to_string(current.idTrans) +
                 "  AND A.ID_TRANS_D = R.ID_TRANS   AND R.Id_Tipo_Cbte =  TR.Id_Tipo_Cbte  AND TR.COMPROMETE_RECIBOS IN "
@@ -301,6 +306,7 @@ uint8_t ExportPercepIBRealizadas::writeTucumanFiles() {
                 "AND F.ID_TIPO_CBTE = TC.ID_TIPO_CBTE  AND TC.COMPROMETE_FACTURA = 1 AND F.ID_ESTADO_CBTE <> 3 )  AND "
                 "B.ID_TRANS = C.ID_TRANS  AND K.ID_TIPO_CBTE = C.ID_TIPO_CBTE ";
     level = forEachRow(
+        invoices,
         [&] { ncFact.add(ncFactLine(current.pointOfSale, current.number, SQL.COL(1), SQL.COL(2), SQL.COL(3))); },
         describeNote, outcome);
   }

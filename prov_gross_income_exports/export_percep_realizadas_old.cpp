@@ -55,11 +55,12 @@ ExportPercepIBRealizadasOLD::ExportPercepIBRealizadasOLD()
 
 uint8_t ExportPercepIBRealizadasOLD::TakeRecord() {
   const int16_t formato = Loc_Formato;
-  GLO_QUERY = statement(formato, filters());
+  const std::string text = statement(formato, filters());
   const std::string fechaTipo = Loc_FechaTipo;
   const std::string operation = Loc_Tipo_Operacion;
   ib::PerceptionRow row;
   return forEachRow(
+      text,
       [&] {
         row = ib::perceptionRow(SQL);
         DisplayDate = dateText(row.fecha, "D06");

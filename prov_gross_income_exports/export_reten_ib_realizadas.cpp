@@ -93,22 +93,24 @@ uint8_t ExportRetenIBRealizadas::TakeRecord() {
   if (Loc_Formato == kTucuman) return writeTucumanFiles() ? kLevelBenign : kLevelNotify;
   if (Loc_Formato != kArciba && Loc_Formato != kArba) return kLevelBenign;
 
-  GLO_QUERY = statementOf(baseStatement());
-  traceStep("TakeRecord", "GLO:Query: " + GLO_QUERY);
-  setClipboard(GLO_QUERY);
+  const std::string statement = statementOf(baseStatement());
+  traceStep("TakeRecord", "GLO:Query: " + statement);
+  setClipboard(statement);
 
   const std::string fechaTipo = Loc_FechaTipo;
   const uint8_t design = Loc_Formato;
-  return writeLines([&](const ib::WithholdingRow& row) {
+  return writeLines(statement, [&](const ib::WithholdingRow& row) {
     return design == kArciba ? arcibaLine(row, fechaTipo, Loc_TasaGeneral, Loc_CodigoNorma, Loc_CodigoAltoRiesgo)
                              : arbaLine(row, fechaTipo, Loc_Tipo_Operacion);
   });
 }
 
-uint8_t ExportRetenIBRealizadas::writeLines(const std::function<std::string(const ib::WithholdingRow&)>& lineOf) {
+uint8_t ExportRetenIBRealizadas::writeLines(std::string_view statement,
+                                            const std::function<std::string(const ib::WithholdingRow&)>& lineOf) {
   const std::string fechaTipo = Loc_FechaTipo;
   ib::WithholdingRow row;
   return forEachRow(
+      statement,
       [&] {
         row = ib::withholdingRow(SQL);
         // The display shows the date the ARCIBA record calls the voucher's.
@@ -159,9 +161,10 @@ bool ExportRetenIBRealizadas::writeTucumanFile(std::string_view embed, std::stri
   CREATEDIRECTORY(folder);
   RuntimeTextFile file(folder + "\\" + std::string(fileName), width);
 
-  GLO_QUERY = parties ? tucuman::withholdingPartiesStatement(filters()) : tucuman::withholdingLinesStatement(filters());
-  traceStep(embed, "GLO:Query: " + GLO_QUERY);
-  setClipboard(clip(GLO_QUERY));
+  const std::string statement =
+      parties ? tucuman::withholdingPartiesStatement(filters()) : tucuman::withholdingLinesStatement(filters());
+  traceStep(embed, "GLO:Query: " + statement);
+  setClipboard(clip(statement));
 
   // Each field traced under its name, then the line.
   const auto trace = [&](const auto& layout, const auto& names, const std::string& line) {
@@ -171,6 +174,7 @@ bool ExportRetenIBRealizadas::writeTucumanFile(std::string_view embed, std::stri
     traceStep(embed, "Linea: " + line);
   };
   const uint8_t level = forEachRow(
+      statement,
       [&] {
         std::string line;
         if (parties) {

@@ -82,9 +82,9 @@ class ExportRetenIBRealizadas : public ib::GrossIncomeExport {
   // The window of another export with the same options (the earlier
   // layouts' export), under its own name and definition.
   ExportRetenIBRealizadas(std::string_view procedureName, std::string_view windowDefinition);
-  // Runs GLO_QUERY and writes the line of each of its rows into the
+  // Runs the statement and writes the line of each of its rows into the
   // writer's file (forEachRow), the display showing the row's date.
-  uint8_t writeLines(const std::function<std::string(const ib::WithholdingRow&)>& lineOf);
+  uint8_t writeLines(std::string_view statement, const std::function<std::string(const ib::WithholdingRow&)>& lineOf);
 
  private:
   void enableArcibaEntries();

@@ -33,11 +33,11 @@ using namespace reten_realizadas_old;
 ExportRetenIBRealizadasOLD::ExportRetenIBRealizadasOLD() : ExportRetenIBRealizadas(kProcedureName, kWindowDefinition) {}
 
 uint8_t ExportRetenIBRealizadasOLD::TakeRecord() {
-  GLO_QUERY = statement(filters());
-  setClipboard(GLO_QUERY);
+  const std::string text = statement(filters());
+  setClipboard(text);
   const std::string fechaTipo = Loc_FechaTipo;
   const bool arciba = Loc_Formato == reten_ib_realizadas::kArciba;
-  return writeLines([&](const ib::WithholdingRow& row) {
+  return writeLines(text, [&](const ib::WithholdingRow& row) {
     return arciba ? arcibaLine(row, fechaTipo, Loc_TasaGeneral, Loc_CodigoNorma, Loc_CodigoAltoRiesgo)
                   : reten_ib_realizadas::arbaLine(row, fechaTipo, Loc_Tipo_Operacion);
   });

@@ -64,8 +64,8 @@ ExportRetenIB::ExportRetenIB()
 
 uint8_t ExportRetenIB::TakeRecord() {
   using namespace reten_ib;
-  GLO_QUERY = statementOf(baseStatement());
-  DebugTrace(0, GLO_QUERY);
+  const std::string statement = statementOf(baseStatement());
+  DebugTrace(0, statement);
 
   const std::string fechaTipo = Loc_FechaTipo;
   // The parameter is read when the first line is written, once a run, so a
@@ -73,6 +73,7 @@ uint8_t ExportRetenIB::TakeRecord() {
   std::optional<bool> certificateAsVoucher;
   Row row;
   return forEachRow(
+      statement,
       [&] {
         row = currentRow(SQL);
         if (!certificateAsVoucher) certificateAsVoucher = GetParam("IB_Reemp_Nro_Rec").asLong() != 0;

@@ -11,10 +11,9 @@
 //   class ExportRetenIB : public ib::GrossIncomeExport {
 //    public:
 //     ExportRetenIB() : GrossIncomeExport("Export:Reten_IB", "RETEN_IB$PROGRESSWINDOW", ".\\Reten_IB.txt") {}
-//     void AddColumns() override { addColumn(VarRef::text(field_), "", 3, "T", "R", 0); ... }
 //     uint8_t TakeRecord() override {
-//       GLO_QUERY = statementOf(" SELECT ... ");
-//       return forEachRow([&] { ...; Reset(); writeLine(0); }, [&] { return "Comprobante ..."; });
+//       return forEachRow(statementOf(" SELECT ... "), [&] { ...; writeRecord(kLine.line({...})); },
+//                         [&] { return "Comprobante ..."; });
 //     }
 //   };
 //
@@ -102,7 +101,7 @@ class GrossIncomeExport : public PeriodTypeFilterExport {
   // Writes the step trace "APP: TOLV. Proc: <procedure>. Embed: <embed>. <text>".
   void traceStep(std::string_view embed, std::string_view text) const;
 
-  // Runs GLO_QUERY and calls `eachRow` for each of its rows; a failed read
+  // Runs the statement and calls `eachRow` for each of its rows; a failed read
   // or a refused value shows the "Error" box and fails the run
   // (PeriodTypeFilterExport::forEachRow).
   using PeriodTypeFilterExport::forEachRow;

@@ -71,12 +71,13 @@ bool writeProvinceFile(GrossIncomeExport& export_, const ProvinceFile& province)
 
   std::optional<RuntimeTextFile> file(std::in_place, dated, kProvinceLineWidth);
   trace("Loc:FiltroCbte: " + clip(export_.Loc_FiltroCbte));
-  GLO_QUERY = provinceStatement(export_, province.voucherOnly);
-  trace("GLO:Query: " + clip(GLO_QUERY));
+  const std::string statement = provinceStatement(export_, province.voucherOnly);
+  trace("GLO:Query: " + clip(statement));
 
   int64_t lineNumber = 1;
   std::string idTrans, type;
   const uint8_t level = export_.forEachRow(
+      statement,
       [&] {
         idTrans = clip(SQL.COL(1));
         type = province.voucherOnly ? std::string() : trim(SQL.COL(2));

@@ -21,38 +21,6 @@
 namespace tolv {
 namespace rece {
 
-const std::array<uint16_t, kVoucherFields> kVoucherWidths = {
-    1, 8, 2, 1, 4, 8, 8, 3, 2, 11, 30,           // type .. buyer's name
-    15, 15, 15, 15, 15, 15, 15, 15, 15, 15,      // the ten amounts
-    8, 8, 8, 6, 1, 1, 14, 8, 8};                 // service period .. the last zeros
-const std::array<uint16_t, kSummaryFields> kSummaryWidths = {
-    1, 6, 13, 8, 17, 11, 22,                     // type .. blanks before the totals
-    15, 15, 15, 15, 15, 15, 15, 15, 15, 15,      // the ten totals
-    62};
-
-namespace {
-
-const std::string kZeros15 = "000000000000000";
-
-std::string blanks(size_t n) { return std::string(n, ' '); }
-
-// A date of the statement's range as its SQL literal. A day outside the
-// calendar (an empty entry, or the day after it) is the empty literal, which
-// compares below every voucher date, as the blank date the system sends does.
-std::string dateLiteral(DayNumber date) {
-  if (date <= 0 || yearOf(date) < 1801 || yearOf(date) > 9999) return "''";
-  return sqlDate(date);
-}
-
-}  // namespace
-
-std::string amountForm(const Decimal& amount) {
-  // "n016.2" is sign or zeros and 12 more integer digits, the point and the
-  // two decimals: the form keeps the first 13 characters and the decimals.
-  std::string text = format(amount.rounded(2), "n016.2");
-  return text.substr(0, 13) + text.substr(14, 2);
-}
-
 std::string documentCode(std::string_view vatCode) {
   std::string code = clip(vatCode);
   if (code == "80" || code == "96") return code;
@@ -81,41 +49,28 @@ Amounts convertedAmounts(const VoucherRow& row, const Decimal& rate) {
   return a;
 }
 
-std::array<std::string, kVoucherFields> voucherFields(const VoucherRow& row, std::string_view vatCode,
-                                                      const Amounts& amounts, const LineOptions& options) {
-  const std::string docCode = documentCode(vatCode);
-  return {
-      "1",
-      options.informarFecha ? dateDigits(row.fecha) : "00000000",
-      sub(row.tipoAfip, 1, 2),
-      " ",
-      lastDigits(row.sucursalNro, 4),
-      lastDigits(row.comprobanteNro, 8),
-      lastDigits(row.comprobanteNro, 8),
-      blanks(3),
+std::string voucherLine(const VoucherRow& row, std::string_view vatCode, const Amounts& amounts,
+                        const LineOptions& options) {
+  const std::string number = std::to_string(row.comprobanteNro);
+  return kVoucherLine.line({
+      options.informarFecha ? dateDigits(row.fecha) : dateDigits(0),
+      row.tipoAfip,
+      std::to_string(row.sucursalNro),
+      number,
+      number,
       std::string(vatCode),
-      buyerDocument(row.cuit, row.clientCuit, docCode),
-      sub(row.destinatario, 1, 30),
-      amountForm(amounts.total),
-      amountForm(amounts.noGravado),
-      amountForm(amounts.gravado),
-      amountForm(amounts.iva),
-      kZeros15,
-      amountForm(amounts.exento),
-      kZeros15,
-      kZeros15,
-      kZeros15,
-      kZeros15,
+      buyerDocument(row.cuit, row.clientCuit, documentCode(vatCode)),
+      row.destinatario,
+      amounts.total.toString(),
+      amounts.noGravado.toString(),
+      amounts.gravado.toString(),
+      amounts.iva.toString(),
+      amounts.exento.toString(),
       dateDigits(options.periodoDesde),
       dateDigits(options.periodoHasta),
       dateDigits(row.fechaVenc),
-      options.completarCeros ? "000000" : blanks(6),
-      " ",
-      " ",
-      "00000000000000",
-      "00000000",
-      "00000000",
-  };
+      options.completarCeros ? "000000" : "",
+  });
 }
 
 void Totals::add(const Amounts& amounts) {
@@ -126,28 +81,17 @@ void Totals::add(const Amounts& amounts) {
   exento += amounts.exento;
 }
 
-std::array<std::string, kSummaryFields> summaryFields(DayNumber lastDate, const Totals& totals,
-                                                      std::string_view companyCuit) {
-  return {
-      "2",
+std::string summaryLine(DayNumber lastDate, const Totals& totals, std::string_view companyCuit) {
+  return kSummaryLine.line({
       lastDate == 0 ? "000000" : dateDigits(lastDate).substr(0, 6),
-      blanks(13),
-      format(int64_t{totals.count}, "N08"),
-      blanks(17),
-      sub(cuitDigits(companyCuit), 1, 11),
-      blanks(22),
-      amountForm(totals.total),
-      amountForm(totals.noGravado),
-      amountForm(totals.gravado),
-      amountForm(totals.iva),
-      kZeros15,
-      amountForm(totals.exento),
-      kZeros15,
-      kZeros15,
-      kZeros15,
-      kZeros15,
-      std::string(61, '0') + "*",
-  };
+      std::to_string(totals.count),
+      cuitDigits(companyCuit),
+      totals.total.toString(),
+      totals.noGravado.toString(),
+      totals.gravado.toString(),
+      totals.iva.toString(),
+      totals.exento.toString(),
+  });
 }
 
 std::string voucherStatement(DayNumber from, DayNumber to) {
@@ -158,7 +102,7 @@ std::string voucherStatement(DayNumber from, DayNumber to) {
       " Cbtes_Tipos K, Clientes L, Empresas_Suc S  WHERE  C.Id_Tipo_Cbte =  K.Id_Tipo_Cbte  AND K.Id_Sucursal ="
       " S.Id_Sucursal AND C.ID_cliente = L.Id_Cliente  AND C.ID_ESTADO_CBTE = 16  AND k.Compromete_Factura in"
       " (1,-1)  AND C.FECHA >= " +
-      dateLiteral(from) + " AND C.FECHA < " + dateLiteral(to == 0 ? 0 : to + 1);
+      dayLiteral(from) + " AND C.FECHA < " + dayLiteral(to == 0 ? 0 : to + 1);
   return clip(statement) + " ORDER BY K.Id_Tributario,C.COMPROBANTE_NRO";
 }
 
@@ -188,12 +132,7 @@ VoucherRow currentRow(const SQLODBCCLASS& sql) {
 
 }  // namespace rece
 
-namespace {
-
 using namespace rece;
-
-
-}  // namespace
 
 ExportRece::ExportRece() : ProgressProcedure("Export:RECE", "P180$PROGRESSWINDOW") {
   bind("Loc:FechaDesde", VarRef::date(Loc_FechaDesde));
@@ -213,15 +152,6 @@ ExportRece::ExportRece() : ProgressProcedure("Export:RECE", "P180$PROGRESSWINDOW
                                &ACCESS_CBTES2, &ACCESS_CBTES_LOTES, &ACCESS_EMPRESAS_SUC});
 }
 
-void ExportRece::AddColumns() {
-  for (size_t i = 0; i < kVoucherFields; ++i) {
-    // Fields 22 and 23 are the service-period texts that the window remembers.
-    std::string& field = i == 21 ? Loc_Fecha_Desde : i == 22 ? Loc_Fecha_Hasta : voucher_[i];
-    addColumn(VarRef::text(field), "", kVoucherWidths[i], "T", "L", 0);
-  }
-  for (size_t i = 0; i < kSummaryFields; ++i) addColumn(VarRef::text(summary_[i]), "", kSummaryWidths[i], "T", "L", 1);
-}
-
 uint8_t ExportRece::TakeRecord() {
   EPRE.Id_Empresa = GLO_ID_EMPRESA;
   ACCESS_EMPRESAS.Fetch(EMPRESAS_Record::PORID);
@@ -235,43 +165,18 @@ uint8_t ExportRece::TakeRecord() {
     message("No se pudo iniciar la registración del lote.|" + dataFailureText(), "Error", MessageIcon::Exclamation);
     return kLevelNotify;
   }
-  GLO_QUERY = voucherStatement(Loc_FechaDesde, Loc_FechaHasta);
-  SQL.EXEC(GLO_QUERY);
   DayNumber lastDate = 0;
-  const LineOptions options{Loc_Informar_fecha == 1, Loc_Completar_Ceros_Desde != 0, Loc_Periodo_Desde,
-                            Loc_Periodo_Hasta};
-  while (SQL.NEXT() == 0) {
-    if (!batchCreated_ && !createBatch()) return kLevelNotify;
-    VoucherRow row = currentRow(SQL);
-    lastDate = row.fecha;
-    ACCESS_IVA.Clear();
-    IVA.Id_Iva = row.idIva;
-    ACCESS_IVA.Fetch(IVA_Record::PORID);
-    ACCESS_CBTES2.Clear();
-    CBT2.Id_Trans = row.idTrans;
-    ACCESS_CBTES2.Fetch(CBTES_Record::PORCOD);
+  std::string current;  // the voucher number of the row being written
+  const uint8_t read = forEachRow(
+      voucherStatement(Loc_FechaDesde, Loc_FechaHasta), "No se pudieron leer los comprobantes a autorizar.|",
+      [&] {
+        current = clip(SQL.COL(4));
+        return writeVoucher(lastDate);
+      },
+      [&] { return "Comprobante " + current; });
+  if (read != kLevelBenign) return read;
 
-    Amounts amounts;
-    try {
-      amounts = convertedAmounts(row, CBT2.Cotizacion);
-      totals_.add(amounts);
-    } catch (const DecimalOverflow&) {
-      message("El importe del comprobante " + std::to_string(row.comprobanteNro) +
-                  " no cabe en los 15 caracteres del archivo.|No se registró el lote ni se marcó ningún comprobante.",
-              "Error", MessageIcon::Exclamation);
-      failRun();
-      return kLevelNotify;
-    }
-    voucher_ = voucherFields(row, IVA.Id_Tributario, amounts, options);
-    Loc_Fecha_Desde = voucher_[21];
-    Loc_Fecha_Hasta = voucher_[22];
-    writeLine(0);
-    ++totals_.count;
-    exported_.push_back(row.idTrans);
-  }
-
-  summary_ = summaryFields(lastDate, totals_, EPRE.CUIT);
-  writeLine(1);
+  writeRecord(summaryLine(lastDate, totals_, EPRE.CUIT));
   // The lines must be in the file before the vouchers say they were sent.
   if (Writer.Flush() != 0) {
     showWriteError();
@@ -284,6 +189,39 @@ uint8_t ExportRece::TakeRecord() {
     failRun();
   }
   return kLevelBenign;
+}
+
+bool ExportRece::writeVoucher(DayNumber& lastDate) {
+  if (!batchCreated_ && !createBatch()) return false;
+  const VoucherRow row = currentRow(SQL);
+  lastDate = row.fecha;
+  ACCESS_IVA.Clear();
+  IVA.Id_Iva = row.idIva;
+  ACCESS_IVA.Fetch(IVA_Record::PORID);
+  ACCESS_CBTES2.Clear();
+  CBT2.Id_Trans = row.idTrans;
+  ACCESS_CBTES2.Fetch(CBTES_Record::PORCOD);
+
+  Amounts amounts;
+  try {
+    amounts = convertedAmounts(row, CBT2.Cotizacion);
+    totals_.add(amounts);
+  } catch (const DecimalOverflow&) {
+    message("El importe del comprobante " + std::to_string(row.comprobanteNro) +
+                " no cabe en los 15 caracteres del archivo.|No se registró el lote ni se marcó ningún comprobante.",
+            "Error", MessageIcon::Exclamation);
+    return false;
+  }
+  const LineOptions options{Loc_Informar_fecha == 1, Loc_Completar_Ceros_Desde != 0, Loc_Periodo_Desde,
+                            Loc_Periodo_Hasta};
+  const std::string line = voucherLine(row, IVA.Id_Tributario, amounts, options);
+  // The window remembers the service period of the last line.
+  Loc_Fecha_Desde = dateDigits(options.periodoDesde);
+  Loc_Fecha_Hasta = dateDigits(options.periodoHasta);
+  writeRecord(line);
+  ++totals_.count;
+  exported_.push_back(row.idTrans);
+  return true;
 }
 
 bool ExportRece::createBatch() {

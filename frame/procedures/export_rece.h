@@ -22,6 +22,8 @@
 #include <vector>
 
 #include "frame/skeleton/procedure_skeleton.h"
+#include "frame/writer/field_forms.h"
+#include "frame/writer/record_layout.h"
 #include "platform/datalib.h"
 #include "platform/runtime.h"
 
@@ -35,17 +37,71 @@ namespace rece {
 inline constexpr size_t kLineLength = 290;
 inline constexpr size_t kVoucherFields = 30;
 inline constexpr size_t kSummaryFields = 18;
-// The widths of the voucher line's and the summary line's fields, in order.
-extern const std::array<uint16_t, kVoucherFields> kVoucherWidths;
-extern const std::array<uint16_t, kSummaryFields> kSummaryWidths;
+
+// The voucher line: its type "1", the voucher's date (zeros unless the
+// window says to show it), the type's AFIP code, the point of sale and the
+// voucher number (twice, from and to) by their last digits, the VAT code,
+// the buyer's document and name, the ten amounts in cents with their sign
+// (those the request does not use at zero), the service period, the due
+// date, the zeros the window may ask for and the closing zeros.
+inline constexpr RecordLayout<kVoucherFields> kVoucherLine{kLineLength, {
+    fixedText("1"),
+    {8, Align::Left, field::asIs, "La fecha del comprobante"},
+    {2, Align::Left, field::cut, "El código del tipo de comprobante"},
+    blanks(1),
+    {4, Align::Left, field::lastDigits, "El punto de venta"},
+    {8, Align::Left, field::lastDigits, "El número de comprobante"},
+    {8, Align::Left, field::lastDigits, "El número de comprobante"},
+    blanks(3),
+    {2, Align::Left, field::cut, "El código de la categoría de IVA"},
+    {11, Align::Left, field::asIs, "El documento del comprador"},
+    {30, Align::Left, field::cut, "El destinatario"},
+    {15, Align::Left, field::centsWithSign, "El total"},
+    {15, Align::Left, field::centsWithSign, "El importe no gravado"},
+    {15, Align::Left, field::centsWithSign, "El importe gravado"},
+    {15, Align::Left, field::centsWithSign, "El IVA"},
+    fixedText("000000000000000"),
+    {15, Align::Left, field::centsWithSign, "El importe exento"},
+    fixedText("000000000000000"),
+    fixedText("000000000000000"),
+    fixedText("000000000000000"),
+    fixedText("000000000000000"),
+    {8, Align::Left, field::asIs, "El comienzo del período facturado"},
+    {8, Align::Left, field::asIs, "El fin del período facturado"},
+    {8, Align::Left, field::asIs, "El vencimiento"},
+    {6, Align::Left, field::asIs, "Los ceros del período"},
+    blanks(1),
+    blanks(1),
+    fixedText("00000000000000"),
+    fixedText("00000000"),
+    fixedText("00000000"),
+}};
+
+// The summary line: its type "2", the year and month of the last voucher,
+// the count of voucher lines, the company's CUIT and the totals.
+inline constexpr RecordLayout<kSummaryFields> kSummaryLine{kLineLength, {
+    fixedText("2"),
+    {6, Align::Left, field::asIs, "El período"},
+    blanks(13),
+    {8, Align::Left, field::zeroFilled, "La cantidad de comprobantes"},
+    blanks(17),
+    {11, Align::Left, field::cut, "El CUIT de la empresa"},
+    blanks(22),
+    {15, Align::Left, field::centsWithSign, "El total"},
+    {15, Align::Left, field::centsWithSign, "El total no gravado"},
+    {15, Align::Left, field::centsWithSign, "El total gravado"},
+    {15, Align::Left, field::centsWithSign, "El total del IVA"},
+    fixedText("000000000000000"),
+    {15, Align::Left, field::centsWithSign, "El total exento"},
+    fixedText("000000000000000"),
+    fixedText("000000000000000"),
+    fixedText("000000000000000"),
+    fixedText("000000000000000"),
+    fixedText("0000000000000000000000000000000000000000000000000000000000000*"),
+}};
 
 // The batch's description: this text and the batch number.
 inline constexpr std::string_view kBatchDescription = "SOLICITUD AUTORIZACION R.E.C.E.: ";
-
-// The amount in 15 characters: 13 integer positions zero-filled and the 2
-// decimals without a point (1234.56 is "000000000123456"); a negative amount
-// keeps its minus sign in the first position.
-std::string amountForm(const Decimal& amount);
 
 // The document code of the buyer from the VAT category's AFIP code: "80"
 // and "96" stand; "07" gives "96", "09" gives "09", any other code "80".
@@ -95,9 +151,9 @@ struct LineOptions {
   DayNumber periodoHasta = 0;
 };
 
-// The voucher line's fields (each to be written left-aligned in its width).
-std::array<std::string, kVoucherFields> voucherFields(const VoucherRow& row, std::string_view vatCode,
-                                                      const Amounts& amounts, const LineOptions& options);
+// The voucher line (kVoucherLine) of a row.
+std::string voucherLine(const VoucherRow& row, std::string_view vatCode, const Amounts& amounts,
+                        const LineOptions& options);
 
 // The running totals of the voucher lines written.
 struct Totals {
@@ -110,10 +166,10 @@ struct Totals {
   void add(const Amounts& amounts);
 };
 
-// The summary line's fields: the year and month of the last voucher's date
-// ("000000" without vouchers), the count, the company's CUIT and the totals.
-std::array<std::string, kSummaryFields> summaryFields(DayNumber lastDate, const Totals& totals,
-                                                      std::string_view companyCuit);
+// The summary line (kSummaryLine): the year and month of the last
+// voucher's date ("000000" without vouchers), the count, the company's CUIT
+// and the totals.
+std::string summaryLine(DayNumber lastDate, const Totals& totals, std::string_view companyCuit);
 
 // The voucher statement for the range, as the system runs it.
 std::string voucherStatement(DayNumber from, DayNumber to);
@@ -130,7 +186,6 @@ VoucherRow currentRow(const SQLODBCCLASS& sql);
 class ExportRece : public ProgressProcedure {
  public:
   ExportRece();
-  void AddColumns() override;
   uint8_t TakeRecord() override;
 
   DayNumber Loc_FechaDesde = 0;  // the vouchers' dates, first and last
@@ -146,8 +201,8 @@ class ExportRece : public ProgressProcedure {
   bool createBatch();
   bool postBatch(Transaction& posting);
 
-  std::array<std::string, rece::kVoucherFields> voucher_;
-  std::array<std::string, rece::kSummaryFields> summary_;
+  bool writeVoucher(DayNumber& lastDate);
+
   rece::Totals totals_;
   std::vector<int32_t> exported_;  // the vouchers written, in order
   bool batchCreated_ = false;

@@ -45,39 +45,21 @@ void PeriodTypeFilterExport::failWith(const std::string& text) {
   failRun();
 }
 
-uint8_t PeriodTypeFilterExport::forEachRow(const std::function<void()>& eachRow,
-                                           const std::function<std::string()>& describeRow,
-                                           std::string_view outcome) {
-  return forEachRow({}, eachRow, describeRow, outcome);
+uint8_t PeriodTypeFilterExport::forEachRow(std::string_view statement, const std::function<void()>& eachRow,
+                                           const std::function<std::string()>& describeRow, std::string_view outcome) {
+  return forEachRow(statement, {}, eachRow, describeRow, outcome);
 }
 
-uint8_t PeriodTypeFilterExport::forEachRow(const std::vector<db::Value>& parameters,
+uint8_t PeriodTypeFilterExport::forEachRow(std::string_view statement, const std::vector<db::Value>& parameters,
                                            const std::function<void()>& eachRow,
-                                           const std::function<std::string()>& describeRow,
-                                           std::string_view outcome) {
-  // A period without lines gives an empty file; a statement that could not
-  // be read must not look like one.
-  if (SQL.EXEC(GLO_QUERY, parameters) != 0) {
-    failWith(unreadText_ + dataFailureText());
-    return kLevelNotify;
-  }
-  for (;;) {
-    const int rc = SQL.NEXT();
-    if (rc == kErrRecordNotAvailable) break;
-    if (rc != 0) {
-      failWith(unreadText_ + dataFailureText());
-      return kLevelNotify;
-    }
-    try {
-      eachRow();
-    } catch (const ValueRefused& e) {
-      failWith(describeRow() + ": " + e.what() + "." +
-               (outcome.empty() ? "|El archivo " + Writer.FILENAME + " quedó incompleto y no debe presentarse."
-                                : std::string(outcome)));
-      return kLevelNotify;
-    }
-  }
-  return kLevelBenign;
+                                           const std::function<std::string()>& describeRow, std::string_view outcome) {
+  return ProgressProcedure::forEachRow(
+      statement, unreadText_,
+      [&] {
+        eachRow();
+        return true;
+      },
+      describeRow, outcome, parameters);
 }
 
 }  // namespace tolv

@@ -55,20 +55,16 @@ class PeriodTypeFilterExport : public ProgressProcedure {
   void ControlAccepted(int control) override;
 
  protected:
-  // Runs GLO_QUERY and calls `eachRow` for each of its rows, in the
-  // statement's order (the row is current in SQL). A statement the database
-  // refuses, or a read that fails on the way, shows the "Error" box and
-  // fails the run; a row whose value its field cannot take is told naming
-  // the row through `describeRow` and the writer's file as incomplete, and
-  // fails the run too. The box ends by telling that the writer's file is
-  // incomplete, or with `outcome` when given (an export writing a file of
-  // its own: "|No se generó el archivo ..."). kLevelBenign when every row
-  // was handled, kLevelNotify otherwise (return it from TakeRecord).
-  uint8_t forEachRow(const std::function<void()>& eachRow, const std::function<std::string()>& describeRow,
-                     std::string_view outcome = {});
+  // Runs the statement and calls `eachRow` for each of its rows, told with
+  // the window's unread text when it cannot be read
+  // (ProcedureWindow::forEachRow); `outcome` ends the box of a refused
+  // value when given.
+  uint8_t forEachRow(std::string_view statement, const std::function<void()>& eachRow,
+                     const std::function<std::string()>& describeRow, std::string_view outcome = {});
   // The same for a statement whose `?` marks take `parameters` (a value
   // the user typed), bound and never pasted into its text.
-  uint8_t forEachRow(const std::vector<db::Value>& parameters, const std::function<void()>& eachRow,
+  uint8_t forEachRow(std::string_view statement, const std::vector<db::Value>& parameters,
+                     const std::function<void()>& eachRow,
                      const std::function<std::string()>& describeRow, std::string_view outcome = {});
   // Shows the "Error" box with the text and fails the run: the window
   // closes without offering the file.

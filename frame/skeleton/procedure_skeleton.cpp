@@ -2,6 +2,8 @@
 // shared steps of Init and Kill and the handlers of every window.
 #include "frame/skeleton/procedure_skeleton.h"
 
+#include "frame/writer/export_forms.h"
+
 #include <algorithm>
 #include <exception>
 
@@ -76,6 +78,37 @@ void ProcedureWindow<Base>::writeRecord(std::string_view record) {
   if (Writer.WriteText(record) == 0) return;
   showWriteError();
   throw ExportWriteError("the export file " + Writer.FILENAME + " refused a line");
+}
+
+template <class Base>
+uint8_t ProcedureWindow<Base>::forEachRow(std::string_view statement, std::string_view unreadText,
+                                          const std::function<bool()>& eachRow,
+                                          const std::function<std::string()>& describeRow,
+                                          std::string_view outcome, const std::vector<db::Value>& parameters) {
+  const auto fail = [&](const std::string& text) {
+    message(text, "Error", MessageIcon::Exclamation);
+    failRun();
+    return kLevelNotify;
+  };
+  GLO_QUERY = std::string(statement);
+  // A range without rows gives a file without lines; a statement that could
+  // not be read must not look like one.
+  if (SQL.EXEC(GLO_QUERY, parameters) != 0) return fail(std::string(unreadText) + dataFailureText());
+  for (;;) {
+    const int rc = SQL.NEXT();
+    if (rc == kErrRecordNotAvailable) return kLevelBenign;
+    if (rc != 0) return fail(std::string(unreadText) + dataFailureText());
+    try {
+      if (!eachRow()) {
+        failRun();
+        return kLevelNotify;
+      }
+    } catch (const ValueRefused& e) {
+      return fail(describeRow() + ": " + e.what() + "." +
+                  (outcome.empty() ? "|El archivo " + Writer.FILENAME + " quedó incompleto y no debe presentarse."
+                                   : std::string(outcome)));
+    }
+  }
 }
 
 template <class Base>

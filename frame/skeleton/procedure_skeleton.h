@@ -146,6 +146,25 @@ class ProcedureWindow : private detail::ProcedureWindowHolder, public Base {
   // Writes a record built by its layout (frame/writer/record_layout.h) as
   // it stands, with writeLine's handling of a line the file refuses.
   void writeRecord(std::string_view record);
+  // Runs `statement` on the thread's SQL object and calls `eachRow` for
+  // each of its rows, in the statement's order (the row is current in SQL);
+  // GLO_QUERY keeps a copy of the statement for the trace and the
+  // clipboard. A statement the database refuses, or a read that fails on
+  // the way, shows the "Error" box beginning with `unreadText` ("No se
+  // pudieron leer los comprobantes.|") and the data library's reason, and
+  // fails the run; so does a row whose value its field cannot take
+  // (ValueRefused), told naming the row through `describeRow` and the
+  // writer's file as incomplete, or ending with `outcome` when given (an
+  // export writing a file of its own: "|No se generó el archivo ...").
+  // `eachRow` returns false to end the run
+  // after telling why itself. kLevelBenign when every row was handled,
+  // kLevelNotify otherwise (return it from TakeRecord). Inside `eachRow`
+  // other statements go through XRESP or their own statement object, never
+  // through SQL, whose rows are being read. The statement's `?` marks take
+  // `parameters`, bound and never pasted into its text.
+  uint8_t forEachRow(std::string_view statement, std::string_view unreadText, const std::function<bool()>& eachRow,
+                     const std::function<std::string()>& describeRow, std::string_view outcome = {},
+                     const std::vector<db::Value>& parameters = {});
   // Declares one writer column; a column the list cannot take stops the
   // procedure with the runtime's stop message.
   void addColumn(VarRef variable, std::string_view title, uint16_t width, std::string_view type,

@@ -35,4 +35,12 @@ std::string commaAmount(std::string_view value, const RecordField& field) {
   return tolv::commaAmount(amountOf(value, field.what), field.width - 3, field.what);
 }
 
+std::string lastDigits(std::string_view value, const RecordField& field) {
+  return tolv::lastDigits(longFromText(value), field.width);
+}
+
+std::string centsWithSign(std::string_view value, const RecordField& field) {
+  return tolv::centsWithSign(amountOf(value, field.what), field.width, field.what);
+}
+
 }  // namespace tolv::field

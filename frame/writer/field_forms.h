@@ -39,4 +39,11 @@ std::string plainDigits(std::string_view value, const RecordField& field);
 // integer digits zero-filled, the comma and two decimals (commaAmount).
 std::string commaAmount(std::string_view value, const RecordField& field);
 
+// The last digits of the text's whole number that fit the field,
+// zero-filled (lastDigits): for numbers a file keeps by their end.
+std::string lastDigits(std::string_view value, const RecordField& field);
+// The amount of the text in cents with its sign in the field's width
+// (centsWithSign).
+std::string centsWithSign(std::string_view value, const RecordField& field);
+
 }  // namespace tolv::field

@@ -41,6 +41,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tolv {
 
@@ -193,6 +194,36 @@ class RecordLayout {
   size_t length_;
   std::array<RecordField, N> fields_{};
 };
+
+// A layout built from an array of fields (joinFields' result).
+template <size_t N>
+consteval RecordLayout<N> layoutOf(size_t length, const std::array<RecordField, N>& fields) {
+  return RecordLayout<N>(typename RecordLayout<N>::FromArray{}, length, fields);
+}
+
+// The fields of several parts one after the other: a block of fields that
+// several records share (a holder's identity) is written once and joined
+// into each record's table.
+template <size_t... Ns>
+consteval std::array<RecordField, (Ns + ...)> joinFields(const std::array<RecordField, Ns>&... parts) {
+  std::array<RecordField, (Ns + ...)> all{};
+  size_t next = 0;
+  const auto append = [&](const auto& part) {
+    for (const RecordField& f : part) all[next++] = f;
+  };
+  (append(parts), ...);
+  return all;
+}
+
+// The values of several parts one after the other, for a record whose
+// table joins several blocks (joinFields).
+template <size_t... Ns>
+std::vector<std::string> joinValues(const std::array<std::string, Ns>&... parts) {
+  std::vector<std::string> all;
+  all.reserve((Ns + ...));
+  (all.insert(all.end(), parts.begin(), parts.end()), ...);
+  return all;
+}
 
 // Where a field of a layout begins (1-based, as the runtime's SUB counts):
 // for tests and readers of fixed records.

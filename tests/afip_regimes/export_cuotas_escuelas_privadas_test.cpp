@@ -94,8 +94,8 @@ class EscuelasTest : public FeeRegimeTest {
 };
 
 TEST_F(EscuelasTest, LinesAddUpToTheirLengths) {
-  EXPECT_EQ(std::accumulate(kHolderWidths.begin(), kHolderWidths.end(), size_t{0}), kHolderLength);
-  EXPECT_EQ(std::accumulate(kDetailWidths.begin(), kDetailWidths.end(), size_t{0}), kDetailLength);
+  EXPECT_EQ(kHolderLine.length(), kHolderLength);
+  EXPECT_EQ(kDetailLine.length(), kDetailLength);
 }
 
 TEST_F(EscuelasTest, EachClientBilledGivesItsHoldersLineAndEachVoucherADetailLine) {
@@ -154,10 +154,10 @@ TEST_F(EscuelasTest, AHolderOfRelationOneIsItsOwnFatherAndOfRelationTwoItsOwnMot
     auto found = readLines(kHolders);
     ASSERT_TRUE(found && found->size() == 1) << relation;
     const std::string& line = found->front();
-    EXPECT_EQ(column(line, kHolderWidths, 13) + column(line, kHolderWidths, 14) + column(line, kHolderWidths, 15),
+    EXPECT_EQ(column(line, kHolderLine, 13) + column(line, kHolderLine, 14) + column(line, kHolderLine, 15),
               motherBlock)
         << "relation " << relation;
-    EXPECT_EQ(column(line, kHolderWidths, 16) + column(line, kHolderWidths, 17) + column(line, kHolderWidths, 18),
+    EXPECT_EQ(column(line, kHolderLine, 16) + column(line, kHolderLine, 17) + column(line, kHolderLine, 18),
               fatherBlock)
         << "relation " << relation;
   }
@@ -177,11 +177,11 @@ TEST_F(EscuelasTest, AHolderWithoutParentsOrRecordsGetsBlanksAndZeros) {
   auto holders = readLines(kHolders);
   ASSERT_TRUE(holders && holders->size() == 1);
   const std::string& line = holders->front();
-  EXPECT_EQ(column(line, kHolderWidths, 2), "00");
-  EXPECT_EQ(column(line, kHolderWidths, 12), "00");
+  EXPECT_EQ(column(line, kHolderLine, 2), "00");
+  EXPECT_EQ(column(line, kHolderLine, 12), "00");
   const std::string noParent = fit("", 30) + "00" + fit("0", 20);
-  EXPECT_EQ(column(line, kHolderWidths, 13) + column(line, kHolderWidths, 14) + column(line, kHolderWidths, 15), noParent);
-  EXPECT_EQ(column(line, kHolderWidths, 16) + column(line, kHolderWidths, 17) + column(line, kHolderWidths, 18), noParent);
+  EXPECT_EQ(column(line, kHolderLine, 13) + column(line, kHolderLine, 14) + column(line, kHolderLine, 15), noParent);
+  EXPECT_EQ(column(line, kHolderLine, 16) + column(line, kHolderLine, 17) + column(line, kHolderLine, 18), noParent);
   auto detail = readLines(kDetail);
   ASSERT_TRUE(detail && detail->size() == 1);
   EXPECT_EQ(detail->front(),

@@ -90,8 +90,8 @@ class PrepagasTest : public FeeRegimeTest {
 };
 
 TEST_F(PrepagasTest, LinesAddUpToTheirLengths) {
-  EXPECT_EQ(std::accumulate(kHolderWidths.begin(), kHolderWidths.end(), size_t{0}), kHolderLength);
-  EXPECT_EQ(std::accumulate(kMemberWidths.begin(), kMemberWidths.end(), size_t{0}), kMemberLength);
+  EXPECT_EQ(kHolderLine.length(), kHolderLength);
+  EXPECT_EQ(kMemberLine.length(), kMemberLength);
 }
 
 TEST_F(PrepagasTest, EachVoucherGivesItsHolderLineAndTheHoldersActiveDependants) {
@@ -129,8 +129,8 @@ TEST_F(PrepagasTest, PlanFlagsFollowTheHoldersAffiliation) {
     runBatch();
     auto found = readLines(kFile);
     ASSERT_TRUE(found && !found->empty()) << kind;
-    EXPECT_EQ(column(found->front(), kHolderWidths, 13) + column(found->front(), kHolderWidths, 14) +
-                  column(found->front(), kHolderWidths, 15),
+    EXPECT_EQ(column(found->front(), kHolderLine, 13) + column(found->front(), kHolderLine, 14) +
+                  column(found->front(), kHolderLine, 15),
               flags)
         << "Afil_Tipo " << kind;
   }
@@ -169,13 +169,13 @@ TEST_F(PrepagasTest, ABlankBatchSelectsBlankBatchVouchersAndCodesThatAreNoNumber
   ASSERT_TRUE(found);
   ASSERT_EQ(found->size(), 1u);
   const std::string& line = found->front();
-  EXPECT_EQ(column(line, kHolderWidths, 2), "00");
-  EXPECT_EQ(column(line, kHolderWidths, 4), fit("Sosa, Rita", 30));
-  EXPECT_EQ(column(line, kHolderWidths, 6), fit("0", 6));   // no door number
-  EXPECT_EQ(column(line, kHolderWidths, 12), "00");
-  EXPECT_EQ(column(line, kHolderWidths, 16), fit("", 15));  // no promoter
-  EXPECT_EQ(column(line, kHolderWidths, 17), "0000001200");
-  EXPECT_EQ(column(line, kHolderWidths, 18), "01");  // no dependants: the holder alone
+  EXPECT_EQ(column(line, kHolderLine, 2), "00");
+  EXPECT_EQ(column(line, kHolderLine, 4), fit("Sosa, Rita", 30));
+  EXPECT_EQ(column(line, kHolderLine, 6), fit("0", 6));   // no door number
+  EXPECT_EQ(column(line, kHolderLine, 12), "00");
+  EXPECT_EQ(column(line, kHolderLine, 16), fit("", 15));  // no promoter
+  EXPECT_EQ(column(line, kHolderLine, 17), "0000001200");
+  EXPECT_EQ(column(line, kHolderLine, 18), "01");  // no dependants: the holder alone
 }
 
 TEST_F(PrepagasTest, ABatchWithoutVouchersReachingTheMinimumGivesAnEmptyFile) {

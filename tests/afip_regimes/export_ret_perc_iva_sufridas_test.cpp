@@ -45,7 +45,7 @@ class ExportRetPercIvaSufridasTest : public WithholdingExportTest {
 };
 
 TEST_F(ExportRetPercIvaSufridasTest, ALineHasCodeCuitDateBranchNumberAndAmountIn58Characters) {
-  EXPECT_EQ(std::accumulate(vatsuffered::kWidths.begin(), vatsuffered::kWidths.end(), 0u), vatsuffered::kLineLength);
+  EXPECT_EQ(vatsuffered::kLine.length(), vatsuffered::kLineLength);
   addVoucher(purchase(1, makeDate(3, 4, 2024)));
   addLine({.idTrans = 1, .type = "RIVA", .nro = "77", .date = makeDate(3, 20, 2024), .importe = "12.5"});
   runVat();

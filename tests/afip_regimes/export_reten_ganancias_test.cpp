@@ -22,9 +22,7 @@ const std::string kCompany = fit("Distribuidora del Sur S.A.", 30);
 
 // Field n (1-based) of a line.
 std::string field(const std::string& line, size_t n) {
-  long start = 1;
-  for (size_t i = 0; i + 1 < n; ++i) start += ganancias::kWidths[i];
-  return sub(line, start, ganancias::kWidths[n - 1]);
+  return testing::column(line, ganancias::kFullLine, n);
 }
 
 // A payment order of 1234.00 on 4 March, in the VAT period of 5 March.
@@ -57,8 +55,8 @@ class ExportRetenGananciasTest : public WithholdingExportTest {
 
 TEST_F(ExportRetenGananciasTest, TheWidthsAddUpToBothLayouts) {
   using namespace ganancias;
-  EXPECT_EQ(std::accumulate(kWidths.begin(), kWidths.end(), 0u), kFullLength);
-  EXPECT_EQ(std::accumulate(kWidths.begin(), kWidths.begin() + kExporterFields, 0u), kExporterLength);
+  EXPECT_EQ(kFullLine.length(), kFullLength);
+  EXPECT_EQ(kExporterLine.length(), kExporterLength);
   EXPECT_EQ(fixedStatement().size(), 534u);
 }
 

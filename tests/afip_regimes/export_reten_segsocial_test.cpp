@@ -45,8 +45,8 @@ class ExportRetenSegSocialTest : public WithholdingExportTest {
 
 TEST_F(ExportRetenSegSocialTest, TheLayoutsAddUpToTheirLineLengths) {
   using namespace segsocial;
-  EXPECT_EQ(std::accumulate(kGeneralWidths.begin(), kGeneralWidths.end(), 0u), kGeneralLength);
-  EXPECT_EQ(std::accumulate(kSicossWidths.begin(), kSicossWidths.end(), 0u), kSicossLength);
+  EXPECT_EQ(kGeneralLine.length(), kGeneralLength);
+  EXPECT_EQ(kSicossLine.length(), kSicossLength);
 }
 
 TEST_F(ExportRetenSegSocialTest, GeneralLinesCarryCodeCuitPreviousAmountDateAmountAndNumber) {

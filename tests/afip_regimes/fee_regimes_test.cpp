@@ -25,11 +25,11 @@ TEST(FeeForms, CodesAreTwoDigitsAndWhatIsNoNumberIsZeros) {
 }
 
 TEST(FeeForms, NumbersAreZeroFilledAndNeverCut) {
-  EXPECT_EQ(zeroForm(7, 4, "n"), "0007");
-  EXPECT_EQ(zeroForm(0, 2, "n"), "00");
-  EXPECT_EQ(zeroForm(9999, 4, "n"), "9999");
-  EXPECT_THROW(zeroForm(12345, 4, "n"), ValueRefused);
-  EXPECT_THROW(zeroForm(-1, 4, "n"), ValueRefused);
+  EXPECT_EQ(zeroFilled(int64_t{7}, 4, "n"), "0007");
+  EXPECT_EQ(zeroFilled(int64_t{0}, 2, "n"), "00");
+  EXPECT_EQ(zeroFilled(int64_t{9999}, 4, "n"), "9999");
+  EXPECT_THROW(zeroFilled(int64_t{12345}, 4, "n"), ValueRefused);
+  EXPECT_THROW(zeroFilled(int64_t{-1}, 4, "n"), ValueRefused);
 }
 
 TEST(FeeForms, AmountsInCentsAndInWholePartAndCents) {
@@ -67,20 +67,21 @@ TEST(FeeForms, AmountsInCentsAndInWholePartAndCents) {
 }
 
 TEST(FeeForms, TextsCountCharactersAndDigitsArePlain) {
-  EXPECT_EQ(textForm("Pérez", 7), "Pérez  ");
-  EXPECT_EQ(textForm("Muñoz de la Peña", 8), "Muñoz de");
-  EXPECT_EQ(textForm("", 3), "   ");
-  EXPECT_EQ(plainDigits(Decimal::parse("20123456")), "20123456");
-  EXPECT_EQ(plainDigits(Decimal(0)), "0");
-  EXPECT_EQ(plainDigits(int64_t{742}), "742");
+  // Names are cut to their fields, counting characters.
+  constexpr RecordLayout<3> kTexts{18, {{7, Align::Left, field::cut, "a"}, {8, Align::Left, field::cut, "b"},
+                                        {3, Align::Left, field::cut, "c"}}};
+  EXPECT_EQ(kTexts.line({"Pérez", "Muñoz de la Peña", ""}), "Pérez  " "Muñoz de" "   ");
+  EXPECT_EQ(unsignedDigits(Decimal::parse("20123456")), "20123456");
+  EXPECT_EQ(unsignedDigits(Decimal(0)), "0");
+  EXPECT_EQ(unsignedDigits(int64_t{742}), "742");
 }
 
 TEST(FeeForms, AClientNotFoundGivesABlankBlockOfTheRightWidth) {
   const CLIENTES_Record cleared;
-  const auto fields = identityFields(cleared, "");
-  const size_t width = std::accumulate(kIdentityWidths.begin(), kIdentityWidths.end(), size_t{0});
+  const size_t width = kIdentityLine.length();
   EXPECT_EQ(width, 151u);  // positions 2 to 152
-  EXPECT_EQ(joinFields(fields), "00" + fit("0", 20) + std::string(60, ' ') + fit("0", 6) + std::string(63, ' '));
+  EXPECT_EQ(kIdentityLine.line(identityValues(cleared, "")),
+            "00" + fit("0", 20) + std::string(60, ' ') + fit("0", 6) + std::string(63, ' '));
 }
 
 }  // namespace

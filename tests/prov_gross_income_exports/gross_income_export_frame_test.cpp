@@ -42,10 +42,11 @@ class ProbeExport : public ib::GrossIncomeExport {
   void InitProcedureControls() override { ++ownControlsInits; }
   uint8_t TakeRecord() override {
     ++runs;
-    GLO_QUERY = statementOf(
+    const std::string statement = statementOf(
         " SELECT R.Nro FROM Cbtes C, Cbtes_reten R, Cbtes_reten_tipos T, Cbtes_Tipos K WHERE C.Id_Trans = R.Id_Trans"
         " AND T.Id_Tipo_Reten = R.Id_Tipo_Reten AND C.Id_Tipo_Cbte =  K.Id_Tipo_Cbte ");
     return forEachRow(
+        statement,
         [&] {
           nro_ = SQL.COL(1);
           if (nro_ == "666") throw ValueRefused("El número 666 no se escribe");

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "frame/lifetime/user_vars.h"
+#include "frame/writer/fixed_forms.h"
 #include "platform/datalib.h"
 #include "platform/runtime.h"
 #include "tests/frame/procedure_test_fixture.h"
@@ -21,15 +22,15 @@ namespace tolv {
 namespace {
 
 namespace fs = std::filesystem;
-using rece::kSummaryWidths;
-using rece::kVoucherWidths;
+using rece::kSummaryLine;
+using rece::kVoucherLine;
 
 const DayNumber kMarch1 = makeDate(3, 1, 2024);
 const DayNumber kMarch31 = makeDate(3, 31, 2024);
 
 // Field n (1-based) of a line of the file.
-std::string voucherField(const std::string& line, size_t n) { return testing::column(line, kVoucherWidths, n); }
-std::string summaryField(const std::string& line, size_t n) { return testing::column(line, kSummaryWidths, n); }
+std::string voucherField(const std::string& line, size_t n) { return testing::column(line, kVoucherLine, n); }
+std::string summaryField(const std::string& line, size_t n) { return testing::column(line, kSummaryLine, n); }
 
 // An amount field read back in cents (its sign kept).
 int64_t cents(const std::string& amount) { return std::stoll(amount); }
@@ -433,6 +434,25 @@ TEST_F(ExportReceTest, AFileThatRefusesItsLinesPostsNothing) {
   }
 }
 
+TEST_F(ExportReceTest, AStatementThatCannotBeReadIsToldAndPostsNothing) {
+  Voucher v;
+  v.idTrans = 1, v.number = 1;
+  addVoucher(v);
+  // Without the clients' table the voucher statement cannot run: that must
+  // not pass for a range without vouchers.
+  execute("DROP TABLE Clientes");
+  run();
+
+  std::vector<std::string> errors = boxes("Error");
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("No se pudieron leer los comprobantes"), std::string::npos) << errors[0];
+  EXPECT_TRUE(boxes("Apertura de Archivo").empty());
+  EXPECT_EQ(GLOBALRESPONSE, kRequestCancelled);
+  EXPECT_TRUE(lines().empty());
+  EXPECT_TRUE(batches().empty());
+  EXPECT_EQ(marks(), (std::vector<std::string>{"1|"}));
+}
+
 TEST_F(ExportReceTest, AMarkThatFailsUndoesTheBatchAndEveryMark) {
   for (int32_t n = 1; n <= 3; ++n) {
     Voucher v;
@@ -460,8 +480,8 @@ TEST_F(ExportReceTest, AMarkThatFailsUndoesTheBatchAndEveryMark) {
 // ---------------------------------------------------------------- the forms
 
 TEST(ExportReceForms, EachLineTypeIs290Characters) {
-  EXPECT_EQ(std::accumulate(kVoucherWidths.begin(), kVoucherWidths.end(), 0), 290);
-  EXPECT_EQ(std::accumulate(kSummaryWidths.begin(), kSummaryWidths.end(), 0), 290);
+  EXPECT_EQ(kVoucherLine.length(), 290u);
+  EXPECT_EQ(kSummaryLine.length(), 290u);
 }
 
 TEST(ExportReceForms, AmountsAndDocumentCodes) {
@@ -469,7 +489,7 @@ TEST(ExportReceForms, AmountsAndDocumentCodes) {
       {"1234.56", "000000000123456"}, {"-1234.56", "-00000000123456"}, {"0", "000000000000000"},
       {"0.005", "000000000000001"},   {"9999999999999.99", "999999999999999"},
   };
-  for (auto [value, form] : amounts) EXPECT_EQ(rece::amountForm(Decimal::parse(value)), form) << value;
+  for (auto [value, form] : amounts) EXPECT_EQ(centsWithSign(Decimal::parse(value), 15), form) << value;
   const std::pair<const char*, const char*> codes[] = {{"80", "80"}, {"96", "96"}, {"07", "96"}, {"09", "09"},
                                                        {"01", "80"}, {"", "80"},   {"7", "80"}};
   for (auto [vat, code] : codes) EXPECT_EQ(rece::documentCode(vat), code) << vat;

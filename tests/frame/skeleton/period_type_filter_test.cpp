@@ -29,8 +29,8 @@ class ProbeExport : public PeriodTypeFilterExport {
   }
   void AddColumns() override { addColumn(VarRef::text(value_), "", 0, "T", "L", 0); }
   uint8_t TakeRecord() override {
-    GLO_QUERY = statement_;
     return forEachRow(
+        statement_,
         [&] {
           value_ = SQL.COL(1);
           if (value_ == "666") throw ValueRefused("El número 666 no se escribe");

@@ -14,6 +14,7 @@
 #include "frame/lifetime/user_vars.h"
 #include "platform/datalib.h"
 #include "platform/runtime.h"
+#include "stand_in/runtime/window/scripted_user.h"
 #include "tests/frame/procedure_test_fixture.h"
 #include "tests/frame/sql_rows.h"
 

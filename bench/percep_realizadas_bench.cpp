@@ -17,6 +17,7 @@
 #include "platform/dictionary/cbtes_tipos.h"
 #include "platform/dictionary/empresas.h"
 #include "platform/runtime.h"
+#include "stand_in/runtime/window/scripted_user.h"
 #include "prov_gross_income_exports/export_percep_realizadas.h"
 
 namespace {

@@ -18,6 +18,7 @@
 #include "platform/dictionary/clientes.h"
 #include "platform/dictionary/proveedores.h"
 #include "platform/runtime.h"
+#include "stand_in/runtime/window/scripted_user.h"
 #include "prov_rate_rolls/caba_rate_roll_ant211221.h"
 
 namespace {

@@ -4,8 +4,9 @@
 // variables, the event queue with alert keys and the virtual-time timer,
 // modal nesting, message boxes, the stop message, the clipboard, shell and
 // program requests, file dialogs and pickers; and the user seam
-// (UserInterface) that supplies what a person would do, with its scripted
-// implementation that records a transcript of everything shown.
+// (UserInterface) that supplies what a person would do. The scripted user,
+// which plays the host's and the tests' actions and keeps a transcript of
+// what was shown, is theirs, not the library's (stand_in/runtime/window).
 //
 // Threads: a window, its queue and its variables belong to the thread that
 // opened it; each thread has its own stack of open windows, its own user (set
@@ -339,8 +340,8 @@ void setEventLimit(long limit);
 long eventLimit();
 long eventsTaken();
 
-// The clipboard (process-wide). Putting text on it records it in the
-// transcript.
+// The clipboard (process-wide). Putting text on it tells the thread's user
+// (UserInterface::clipboardSet).
 void setClipboard(std::string_view text);
 std::string clipboard();
 
@@ -456,7 +457,7 @@ class Window {
   VarRef* variable(std::string_view name);  // nullptr when not bound
 
   // Opening shows the window: it becomes the top of the thread's stack, the
-  // user is told (transcript "window: CAPTION"), and the open, gain-focus and
+  // user is told (UserInterface::windowOpened), and the open, gain-focus and
   // first selection events are queued.
   void open();
   bool isOpen() const { return open_; }
@@ -713,85 +714,14 @@ std::string printFile();
 // none or the file was written (false: the reason in `error`).
 bool printToFile(const Report& report, std::string* error = nullptr);
 
-// ---------------------------------------------------------------- the scripted user
+// ---------------------------------------------------------------- the user
 
-// One entry of what the user was shown.
-struct TranscriptEntry {
-  enum class Kind { Window, Message, Clipboard, Shell, Stop, File, Pick, Report };
-  Kind kind = Kind::Window;
-  std::string caption;  // window caption, box caption, dialog title, picker name
-  std::string text;     // box text ("|" kept), clipboard text, stop text, shell target
-  std::string verb;     // shell verb
-  MessageIcon icon = MessageIcon::None;
-  std::vector<std::string> buttons;
-  int answer = 0;       // box: the button chosen
-  std::string result;   // file dialog: the path ("" cancelled); picker: ids joined by ","
-  // The host's print form: "window: CAPTION", "message: CAPTION: TEXT -> N",
-  // "clipboard: TEXT", "shell: VERB TARGET", "stop: TEXT",
-  // "file: TITLE -> PATH", "pick: PICKER -> IDS", "report: NAME: N lines -> preview|printer".
-  std::string printLine() const;
-};
-
-// A script parse error; the message names the origin and the line.
+// What a person could not do (a hidden or disabled control, a value that is
+// not of the variable's kind), and a script that cannot be read; the message
+// names what, and for a script its origin and line.
 class ScriptError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
-};
-
-// Plays a list of actions and records what it was shown. Window actions
-// (set, press, key, wait) are taken in order by whichever window asks;
-// dialog answers (answer, file, pick) wait at the head of the script for
-// their dialog: a window passes over them, a dialog takes the one at the head
-// when it is of its kind and otherwise gets the default (the box's default
-// button, a cancelled file dialog or picker). A tagging picker takes every
-// pick at the head.
-class ScriptedUser : public UserInterface {
- public:
-  struct Item {
-    enum class Kind { Set, Press, Key, Wait, Answer, File, Pick };
-    Kind kind = Kind::Set;
-    std::string name;   // Set: variable; Press: control; File: path; Pick: id
-    std::string value;  // Set: value
-    KeyCode key = 0;
-    long number = 0;    // Answer: the button; Wait: timer events
-  };
-
-  ScriptedUser() = default;
-  ScriptedUser& set(std::string_view variable, std::string_view value);
-  ScriptedUser& press(std::string_view control);  // "23", "&Procesar", "?Pause"
-  ScriptedUser& press(int control);
-  ScriptedUser& key(std::string_view key);  // "Ctrl+1"; throws ScriptError for an unknown key
-  ScriptedUser& key(KeyCode key);
-  ScriptedUser& wait(long timerEvents);
-  ScriptedUser& answer(int button);
-  ScriptedUser& file(std::string_view path);
-  ScriptedUser& pickRow(std::string_view id);
-  // Lines "set NAME=VALUE", "press N|TEXT", "key KEY", "wait N", "answer N",
-  // "file PATH", "pick ID" (a leading "--" is allowed; blank lines and lines
-  // starting with "#" are skipped). Throws ScriptError naming origin and line.
-  ScriptedUser& addScript(std::string_view text, std::string_view origin = "script");
-
-  const std::vector<TranscriptEntry>& transcript() const { return transcript_; }
-  // Every entry's print form, one a line, each ended by "\n".
-  std::string printTranscript() const;
-  // The items the run did not use.
-  std::vector<Item> remaining() const;
-
-  UserAction nextAction(Window& window) override;
-  int answerMessage(const MessageBox& box) override;
-  std::optional<std::string> chooseFile(const FileDialog& dialog) override;
-  PickAnswer choose(const PickRequest& request) override;
-  void windowOpened(const Window& window) override;
-  void clipboardSet(std::string_view text) override;
-  void shellRequested(std::string_view verb, std::string_view target) override;
-  void stopShown(std::string_view text) override;
-  void reportPrinted(std::string_view name, long lines, bool preview) override;
-
- private:
-  std::vector<Item> items_;
-  size_t next_ = 0;  // items before it are used
-  std::vector<bool> used_;
-  std::vector<TranscriptEntry> transcript_;
 };
 
 // Installs a user on this thread for its lifetime and restores the previous

@@ -1,5 +1,6 @@
 // `tolv demo`: the demo database and the first export run on it.
 #include "stand_in/host/demo_command.h"
+#include "stand_in/runtime/window/scripted_user.h"
 
 #include <filesystem>
 #include <iostream>

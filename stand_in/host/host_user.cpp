@@ -1,5 +1,6 @@
 // The host's scripted user.
 #include "stand_in/host/host_user.h"
+#include "stand_in/runtime/window/scripted_user.h"
 
 #include <string_view>
 

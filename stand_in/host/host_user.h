@@ -9,6 +9,7 @@
 #include <set>
 
 #include "platform/runtime/window.h"
+#include "stand_in/runtime/window/scripted_user.h"
 
 namespace tolv::host {
 

@@ -13,6 +13,7 @@
 #include "stand_in/host/library_commands.h"
 #include "stand_in/host/library_loader.h"
 #include "stand_in/host/run_options.h"
+#include "stand_in/runtime/window/scripted_user.h"
 
 namespace tolv::host {
 namespace {

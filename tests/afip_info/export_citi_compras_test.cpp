@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/afip_info/voucher_export_fixture.h"
+#include "stand_in/runtime/window/scripted_user.h"
 
 namespace tolv {
 namespace {

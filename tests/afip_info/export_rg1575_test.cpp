@@ -12,6 +12,7 @@
 #include "afip_info/afip_info_procedures.h"
 #include "tests/afip_info/voucher_export_fixture.h"
 #include "platform/dictionary/cbtes.h"
+#include "stand_in/runtime/window/scripted_user.h"
 
 namespace tolv {
 namespace {

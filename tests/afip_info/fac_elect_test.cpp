@@ -16,6 +16,7 @@
 #include "platform/dictionary/xventanas.h"
 #include "platform/dictionary/xventanas_items.h"
 #include "platform/runtime.h"
+#include "stand_in/runtime/window/scripted_user.h"
 #include "tests/frame/procedure_test_fixture.h"
 
 namespace tolv {

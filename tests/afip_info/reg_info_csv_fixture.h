@@ -22,6 +22,7 @@
 #include "platform/dictionary/proveedores.h"
 #include "platform/runtime.h"
 #include "platform/siblings.h"
+#include "stand_in/runtime/window/scripted_user.h"
 #include "tests/frame/procedure_test_fixture.h"
 #include "tests/frame/sql_rows.h"
 

@@ -15,6 +15,7 @@
 
 #include "afip_info/reg_info_vtas_compras.h"
 #include "tests/afip_info/reg_info_csv_fixture.h"
+#include "stand_in/runtime/window/scripted_user.h"
 
 namespace tolv::regime::testing {
 

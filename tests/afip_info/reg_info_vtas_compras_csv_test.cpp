@@ -13,6 +13,7 @@
 
 #include "frame/lifetime/user_vars.h"
 #include "tests/afip_info/reg_info_csv_fixture.h"
+#include "stand_in/runtime/window/scripted_user.h"
 
 namespace tolv::regime::testing {
 namespace {

@@ -14,6 +14,7 @@
 #include "afip_info/afip_info_procedures.h"
 #include "frame/lifetime/user_vars.h"
 #include "tests/afip_info/reg_info_fixed_fixture.h"
+#include "stand_in/runtime/window/scripted_user.h"
 
 namespace tolv::regime::testing {
 namespace {

@@ -11,6 +11,7 @@
 #include "afip_info/regime_fixed_purchases_records.h"
 #include "tests/afip_info/reg_info_fixed_fixture.h"
 #include "platform/dictionary/cbtes.h"
+#include "stand_in/runtime/window/scripted_user.h"
 
 namespace tolv::regime::testing {
 namespace {

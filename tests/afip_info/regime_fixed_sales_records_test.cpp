@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/afip_info/reg_info_fixed_fixture.h"
+#include "stand_in/runtime/window/scripted_user.h"
 
 namespace tolv::regime::testing {
 namespace {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/afip_info/reg_info_csv_fixture.h"
+#include "stand_in/runtime/window/scripted_user.h"
 
 namespace tolv::regime::testing {
 namespace {

@@ -17,6 +17,7 @@
 #include "afip_info/export_rg1361.h"
 #include "platform/datalib.h"
 #include "platform/runtime.h"
+#include "stand_in/runtime/window/scripted_user.h"
 #include "tests/frame/procedure_test_fixture.h"
 
 namespace tolv::rg1361::testing {

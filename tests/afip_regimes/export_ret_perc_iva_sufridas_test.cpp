@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/afip_regimes/withholding_export_fixture.h"
+#include "stand_in/runtime/window/scripted_user.h"
 
 namespace tolv {
 namespace {

@@ -12,6 +12,7 @@
 
 #include "afip_regimes/afip_regimes_procedures.h"
 #include "tests/afip_regimes/withholding_export_fixture.h"
+#include "stand_in/runtime/window/scripted_user.h"
 
 namespace tolv {
 namespace {

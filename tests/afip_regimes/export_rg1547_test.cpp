@@ -15,6 +15,7 @@
 #include "platform/dictionary/valores.h"
 #include "platform/dictionary/valores_mov.h"
 #include "platform/runtime.h"
+#include "stand_in/runtime/window/scripted_user.h"
 #include "tests/afip_regimes/withholding_export_fixture.h"
 
 namespace tolv {

@@ -23,6 +23,7 @@
 #include "platform/dictionary/documentos_tipos.h"
 #include "platform/dictionary/tab_provincias.h"
 #include "platform/runtime.h"
+#include "stand_in/runtime/window/scripted_user.h"
 #include "tests/frame/procedure_test_fixture.h"
 
 namespace tolv::fee_testing {

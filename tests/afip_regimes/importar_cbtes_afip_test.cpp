@@ -18,6 +18,7 @@
 
 #include "frame/lifetime/user_vars.h"
 #include "tests/afip_regimes/afip_import_fixture.h"
+#include "stand_in/runtime/window/scripted_user.h"
 
 namespace tolv {
 namespace {

@@ -10,6 +10,7 @@
 #include "platform/classlib.h"
 #include "platform/datalib.h"
 #include "platform/runtime.h"
+#include "stand_in/runtime/window/scripted_user.h"
 
 namespace tolv {
 namespace {

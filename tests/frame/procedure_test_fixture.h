@@ -34,6 +34,7 @@
 #include "platform/dictionary/iva.h"
 #include "platform/dictionary/valores_monedas.h"
 #include "platform/runtime.h"
+#include "stand_in/runtime/window/scripted_user.h"
 #include "tests/frame/cached_param.h"
 #include "tests/frame/service_test_fixture.h"
 

@@ -15,6 +15,7 @@
 
 #include "platform/datalib.h"
 #include "platform/runtime.h"
+#include "stand_in/runtime/window/scripted_user.h"
 
 namespace tolv {
 

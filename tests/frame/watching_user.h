@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/runtime.h"
+#include "stand_in/runtime/window/scripted_user.h"
 
 namespace tolv::testing {
 

@@ -7,6 +7,7 @@
 // The host's unit itself: the command is an executable, so its user is
 // built into this test from its source.
 #include "stand_in/host/host_user.cpp"
+#include "stand_in/runtime/window/scripted_user.h"
 
 namespace tolv::host {
 namespace {

@@ -10,6 +10,7 @@
 
 #include "member_accounts/calculo_intereses.h"
 #include "tests/member_accounts/member_accounts_fixture.h"
+#include "stand_in/runtime/window/scripted_user.h"
 
 namespace tolv {
 namespace {

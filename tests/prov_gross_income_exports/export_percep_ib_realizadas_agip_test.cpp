@@ -18,6 +18,7 @@
 #include "platform/dictionary/cbtes_tipos.h"
 #include "platform/dictionary/clientes_reten.h"
 #include "platform/dictionary/xrespuesta.h"
+#include "stand_in/runtime/window/scripted_user.h"
 
 namespace tolv {
 namespace {

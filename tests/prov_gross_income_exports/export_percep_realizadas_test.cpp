@@ -18,6 +18,7 @@
 #include "platform/dictionary/cbtes_reten.h"
 #include "platform/dictionary/clientes.h"
 #include "platform/dictionary/tab_provincias.h"
+#include "stand_in/runtime/window/scripted_user.h"
 
 namespace tolv {
 namespace {

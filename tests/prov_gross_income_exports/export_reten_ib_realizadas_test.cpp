@@ -19,6 +19,7 @@
 #include "platform/dictionary/proveedores.h"
 #include "platform/dictionary/tab_localidades.h"
 #include "platform/dictionary/tab_provincias.h"
+#include "stand_in/runtime/window/scripted_user.h"
 
 namespace tolv {
 namespace {

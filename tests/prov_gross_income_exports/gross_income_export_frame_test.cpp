@@ -15,6 +15,7 @@
 #include "frame/lifetime/user_vars.h"
 #include "tests/frame/watching_user.h"
 #include "tests/prov_gross_income_exports/gross_income_fixture.h"
+#include "stand_in/runtime/window/scripted_user.h"
 
 namespace tolv {
 namespace {

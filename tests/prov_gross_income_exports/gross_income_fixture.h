@@ -19,6 +19,7 @@
 #include "platform/dictionary/cbtes_tipos.h"
 #include "platform/runtime.h"
 #include "platform/siblings.h"
+#include "stand_in/runtime/window/scripted_user.h"
 #include "tests/frame/procedure_test_fixture.h"
 
 namespace tolv::ib_testing {

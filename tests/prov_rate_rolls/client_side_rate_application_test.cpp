@@ -12,6 +12,7 @@
 
 #include "prov_rate_rolls/caba_rate_roll_ant211221.h"
 #include "tests/prov_rate_rolls/rate_roll_fixture.h"
+#include "stand_in/runtime/window/scripted_user.h"
 
 namespace tolv {
 namespace {

@@ -17,6 +17,7 @@
 #include "platform/dictionary/proveedores.h"
 #include "platform/dictionary/proveedores_reten.h"
 #include "platform/runtime.h"
+#include "stand_in/runtime/window/scripted_user.h"
 #include "tests/frame/procedure_test_fixture.h"
 #include "tests/frame/sql_rows.h"
 

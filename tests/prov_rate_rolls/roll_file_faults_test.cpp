@@ -14,6 +14,7 @@
 #include "tests/prov_rate_rolls/rate_roll_fixture.h"
 #include "tests/stand_in/runtime/hostile_files.h"
 #include "platform/dictionary/xrespuesta.h"
+#include "stand_in/runtime/window/scripted_user.h"
 
 namespace tolv {
 namespace {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/runtime/window.h"
+#include "stand_in/runtime/window/scripted_user.h"
 #include "stand_in/runtime/window/thread_state.h"
 
 namespace tolv {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/runtime/window.h"
+#include "stand_in/runtime/window/scripted_user.h"
 #include "stand_in/runtime/window/thread_state.h"
 
 namespace tolv {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/runtime/window.h"
+#include "stand_in/runtime/window/scripted_user.h"
 
 namespace tolv::window_detail {
 

@@ -13,6 +13,7 @@
 #include "platform/dictionary/cbtes.h"
 #include "platform/runtime.h"
 #include "stand_in/os/debugger_channel.h"
+#include "stand_in/runtime/window/scripted_user.h"
 #include "tests/frame/service_test_fixture.h"
 
 namespace tolv {

@@ -13,6 +13,7 @@
 #include "platform/datalib.h"
 #include "platform/dictionary/proveedores.h"
 #include "platform/runtime.h"
+#include "stand_in/runtime/window/scripted_user.h"
 #include "stand_in/siblings/sibling_calls.h"
 
 namespace tolv {

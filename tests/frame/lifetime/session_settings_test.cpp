@@ -15,6 +15,7 @@
 #include "tests/frame/service_test_fixture.h"
 #include "platform/datalib.h"
 #include "platform/runtime.h"
+#include "stand_in/runtime/window/scripted_user.h"
 
 namespace tolv {
 namespace {

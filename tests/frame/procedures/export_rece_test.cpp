@@ -15,6 +15,7 @@
 #include "frame/writer/fixed_forms.h"
 #include "platform/datalib.h"
 #include "platform/runtime.h"
+#include "stand_in/runtime/window/scripted_user.h"
 #include "tests/frame/procedure_test_fixture.h"
 #include "tests/frame/sql_rows.h"
 

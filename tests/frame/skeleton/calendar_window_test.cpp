@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/runtime.h"
+#include "stand_in/runtime/window/scripted_user.h"
 #include "tests/frame/watching_user.h"
 
 namespace tolv {

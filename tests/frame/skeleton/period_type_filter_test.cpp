@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/siblings.h"
+#include "stand_in/runtime/window/scripted_user.h"
 #include "tests/frame/procedure_test_fixture.h"
 
 namespace tolv {

@@ -18,6 +18,7 @@
 #include "platform/dictionary/empresas.h"
 #include "platform/dictionary/seg_usuarios_var_preset.h"
 #include "platform/runtime.h"
+#include "stand_in/runtime/window/scripted_user.h"
 
 namespace tolv {
 namespace {

@@ -11,6 +11,7 @@
 
 #include "platform/datalib.h"
 #include "platform/runtime.h"
+#include "stand_in/runtime/window/scripted_user.h"
 #include "tests/frame/service_test_fixture.h"
 
 namespace tolv {

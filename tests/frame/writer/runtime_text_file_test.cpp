@@ -10,6 +10,7 @@
 
 #include "frame/writer/output_name.h"
 #include "tests/frame/procedure_test_fixture.h"
+#include "stand_in/runtime/window/scripted_user.h"
 
 namespace tolv {
 namespace {

@@ -15,6 +15,7 @@
 #include "platform/dictionary/proveedores.h"
 #include "platform/runtime.h"
 #include "platform/siblings.h"
+#include "stand_in/runtime/window/scripted_user.h"
 #include "stand_in/siblings/table_picker.h"
 
 namespace tolv {

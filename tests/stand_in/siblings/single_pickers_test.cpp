@@ -21,6 +21,7 @@
 #include "platform/dictionary/cbtes_tipos.h"
 #include "platform/dictionary/clientes.h"
 #include "platform/dictionary/productos.h"
+#include "stand_in/runtime/window/scripted_user.h"
 
 namespace tolv {
 namespace {

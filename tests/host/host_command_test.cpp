@@ -217,8 +217,8 @@ TEST_F(HostCommand, ThePerceptionsMadeExportRunsEveryDesignFromTheCommandLine) {
 TEST_F(HostCommand, TheWithholdingsMadeAndAgipExportsRunEveryDesignFromTheCommandLine) {
   makeDatabase({
       "INSERT INTO Empresas (Id_Empresa) VALUES (1)",
-      "INSERT INTO xParametros (Id_Parametro, Tipo_Dato, Valor_Integer) VALUES ('IDIOMA', 'INTEGER', 0), "
-      "('LOCKTIMEOUT', 'INTEGER', 0), ('IB_REEMP_NRO_REC', 'INTEGER', 0)",
+      // tolv init made LockTimeOut and Idioma.
+      "INSERT INTO xParametros (Id_Parametro, Tipo_Dato, Valor_Integer) VALUES ('IB_REEMP_NRO_REC', 'INTEGER', 0)",
       "INSERT INTO xParametros (Id_Parametro, Tipo_Dato, Valor_String) VALUES ('REG_RETEN_AGIP', 'STRING', '029'), "
       "('REG_PERCEP_AGIP', 'STRING', '062')",
       "INSERT INTO Cbtes_Tipos (Id_Tipo_Cbte, Letra, Id_Sucursal, Compromete_Pagos, Compromete_Impuestos) "

@@ -316,8 +316,6 @@ TEST_F(HostCommand, TheOtherGrossIncomeExportsRunEveryDesignFromTheCommandLine) 
   }
 }
 
-TEST_F(HostCommand, AnEntryWithArgumentsCannotBeRun) {
-
 TEST_F(HostCommand, AnEntryWithArgumentsTakesThemFromArg) {
   Outcome run = tolv({"run", "TOLV:INIT"});
   EXPECT_EQ(run.status, 2);

@@ -86,6 +86,7 @@ struct ColumnMeta {
   int precision = 0;  // DECIMAL(p,s)
   int scale = 0;
   void* (*member)(void* record) = nullptr;
+  const char* defaultValue = nullptr;  // a decimal's value when none is given, where it is not 0
 };
 
 enum class KeyKind { Unique, Dup };

@@ -1,9 +1,22 @@
 // The registry of exported entry points.
 #include "frame/lifetime/procedure_registry.h"
 
+#include <cctype>
 #include <stdexcept>
 
 namespace tolv {
+
+namespace {
+
+bool sameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+}  // namespace
 
 ExportedEntry& ProcedureRegistry::addEntry(std::string_view name, EntryKind kind) {
   if (name.empty()) throw std::logic_error("an exported entry needs a name");
@@ -34,8 +47,9 @@ void ProcedureRegistry::addTextFunction(std::string_view name, TextFunctionEntry
 void ProcedureRegistry::addInitialiser(std::string_view name) { addEntry(name, EntryKind::Initialiser); }
 
 const ExportedEntry* ProcedureRegistry::find(std::string_view name) const {
+  // The system's callers write the names as they please ("IMPORTARCBTESAFIP").
   for (const ExportedEntry& entry : entries_) {
-    if (entry.name == name) return &entry;
+    if (sameName(entry.name, name)) return &entry;
   }
   return nullptr;
 }

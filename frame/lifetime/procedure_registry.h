@@ -50,7 +50,8 @@ class ProcedureRegistry {
   // An entry listed among the exported names that no call of tolv_call reaches.
   void addInitialiser(std::string_view name);
 
-  // The entry registered under exactly this name (case kept), or null.
+  // The entry registered under this name without regard to case, as the
+  // system's callers write the names ("SUJETOS_VINCULADOS"), or null.
   const ExportedEntry* find(std::string_view name) const;
   // Every registered name, in registration order.
   std::vector<std::string> names() const;

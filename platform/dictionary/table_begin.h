@@ -23,6 +23,12 @@
 #define TOLV_ULONG(name) uint32_t name = 0;
 #define TOLV_STRING(name, size) std::string name;
 #define TOLV_DECIMAL(name, precision, scale) Decimal name{precision, scale};
+#define TOLV_DECIMAL_DEFAULT(name, precision, scale, value) \
+  Decimal name = [] {                                       \
+    Decimal cleared(precision, scale);                      \
+    cleared.assign(Decimal::parse(value));                  \
+    return cleared;                                         \
+  }();
 #define TOLV_DATE(name) DayNumber name = 0;
 #define TOLV_TIME(name) TimeNumber name = 0;
 #define TOLV_REAL(name) double name = 0;

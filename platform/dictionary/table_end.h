@@ -11,6 +11,7 @@
 #undef TOLV_ULONG
 #undef TOLV_STRING
 #undef TOLV_DECIMAL
+#undef TOLV_DECIMAL_DEFAULT
 #undef TOLV_DATE
 #undef TOLV_TIME
 #undef TOLV_REAL

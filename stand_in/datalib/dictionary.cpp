@@ -33,6 +33,8 @@ constexpr db::KeyKind kKind_DUP = db::KeyKind::Dup;
 #define TOLV_ULONG(name) {#name, db::ColumnType::ULong, 0, 0, 0, TOLV_MEMBER(name)},
 #define TOLV_STRING(name, size) {#name, db::ColumnType::String, size, 0, 0, TOLV_MEMBER(name)},
 #define TOLV_DECIMAL(name, precision, scale) {#name, db::ColumnType::Decimal, 0, precision, scale, TOLV_MEMBER(name)},
+#define TOLV_DECIMAL_DEFAULT(name, precision, scale, value) \
+  {#name, db::ColumnType::Decimal, 0, precision, scale, TOLV_MEMBER(name), value},
 #define TOLV_DATE(name) {#name, db::ColumnType::Date, 0, 0, 0, TOLV_MEMBER(name)},
 #define TOLV_TIME(name) {#name, db::ColumnType::Time, 0, 0, 0, TOLV_MEMBER(name)},
 #define TOLV_REAL(name) {#name, db::ColumnType::Real, 0, 0, 0, TOLV_MEMBER(name)},

@@ -35,6 +35,11 @@
 #ifndef TOLV_DECIMAL
 #define TOLV_DECIMAL(name, precision, scale)
 #endif
+// A decimal column whose cleared value is not 0 (`value`, as text); an
+// expansion that does not care takes it as a plain decimal.
+#ifndef TOLV_DECIMAL_DEFAULT
+#define TOLV_DECIMAL_DEFAULT(name, precision, scale, value) TOLV_DECIMAL(name, precision, scale)
+#endif
 #ifndef TOLV_DATE
 #define TOLV_DATE(name)
 #endif

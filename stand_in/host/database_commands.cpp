@@ -70,6 +70,17 @@ int initCommand(const std::vector<std::string>& args) {
   }
   const size_t total = dictionaryTables().size();
   std::cout << file << ": " << total - present << " tables created, " << present << " already there\n";
+  std::vector<std::string> added;
+  if (!ensureSystemParameters(added, error)) {
+    std::cerr << "tolv init: " << error << "\n";
+    closeThreadConnection();
+    return 1;
+  }
+  if (!added.empty()) {
+    std::cout << file << ": system parameters added:";
+    for (const std::string& name : added) std::cout << " " << name;
+    std::cout << "\n";
+  }
   closeThreadConnection();
   return 0;
 }

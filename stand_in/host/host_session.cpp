@@ -39,6 +39,34 @@ bool openHostDatabase(const std::string& path, std::string& error) {
   return true;
 }
 
+bool ensureSystemParameters(std::vector<std::string>& added, std::string& error) {
+  struct Parameter {
+    const char* name;
+    const char* description;
+    int value;
+  };
+  static constexpr Parameter kParameters[] = {
+      {"LockTimeOut", "Segundos de espera por un bloqueo", 15},
+      {"Idioma", "Idioma de las ventanas", 0},
+  };
+  for (const Parameter& p : kParameters) {
+    if (SQL.FETCH(1, "SELECT COUNT(*) FROM xParametros WHERE Id_SetDatos = 0 AND Id_Parametro = ?",
+                  {db::Value(p.name)}) != "0")
+      continue;
+    if (SQL.EXEC("INSERT INTO xParametros (Id_SetDatos, Id_Parametro, Descripcion, Tipo_Dato, Valor_Integer) "
+                 "VALUES (0, ?, ?, 'INTEGER', ?)",
+                 {db::Value(p.name), db::Value(p.description), db::Value(int64_t{p.value})}) != 0) {
+      const DataError& failure = SQL.LastError();
+      error = std::string("cannot add the system parameter ") + p.name + ": " +
+              (failure.engineMessage.empty() ? failure.text : failure.engineMessage);
+      return false;
+    }
+    added.emplace_back(p.name);
+  }
+  SQL.Close();
+  return true;
+}
+
 bool setHostGlobals(const std::vector<std::pair<std::string, std::string>>& globals, std::string& error) {
   int32_t user = kDefaultUser;
   for (const auto& [name, value] : globals) {

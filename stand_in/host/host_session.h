@@ -18,6 +18,12 @@ namespace tolv::host {
 // folder, cannot be created or is not a database.
 bool openHostDatabase(const std::string& path, std::string& error);
 
+// Adds the system parameters that every window reads, as an installed
+// database has them, where the database lacks them: "LockTimeOut" (15
+// seconds) and "Idioma" (language 0). Gives the names added; false with a
+// message when the database refuses them.
+bool ensureSystemParameters(std::vector<std::string>& added, std::string& error);
+
 // The host's user when --global names none.
 inline constexpr int kDefaultUser = 1;
 

@@ -32,7 +32,7 @@ void HostUser::windowOpened(const Window& window) {
   ScriptedUser::windowOpened(window);
 }
 
-UserAction HostUser::nextAction(Window& window) {
+tolv::UserAction HostUser::nextAction(Window& window) {
   UserAction action = ScriptedUser::nextAction(window);
   const int start = progressStartButton(window);
   if (start == 0) return action;

@@ -15,7 +15,7 @@ namespace tolv::host {
 
 class HostUser : public ScriptedUser {
  public:
-  UserAction nextAction(Window& window) override;
+  tolv::UserAction nextAction(Window& window) override;
   void windowOpened(const Window& window) override;
 
  private:

@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <climits>
 #include <cstdlib>
 
@@ -50,6 +51,8 @@ std::unique_ptr<LoadedLibrary> LoadedLibrary::open(std::string& error) {
   resolve(h, "tolv_init", library->init_, missing);
   resolve(h, "tolv_kill", library->kill_, missing);
   resolve(h, "tolv_call", library->call_, missing);
+  resolve(h, "tolv_call_long", library->callLong_, missing);
+  resolve(h, "tolv_call_text", library->callText_, missing);
   resolve(h, "tolv_procedures", library->procedures_, missing);
   resolve(h, "tolv_last_error", library->lastError_, missing);
   if (!missing.empty()) {
@@ -74,11 +77,26 @@ std::vector<std::string> LoadedLibrary::procedures() const {
   return names;
 }
 
-bool LoadedLibrary::exports(const std::string& name) const {
+std::string LoadedLibrary::exportedName(const std::string& name) const {
+  auto same = [](const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+      if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+        return false;
+    return true;
+  };
   for (const std::string& candidate : procedures()) {
-    if (candidate == name) return true;
+    if (same(candidate, name)) return candidate;
   }
-  return false;
+  return {};
+}
+
+int LoadedLibrary::callText(const std::string& name, const std::string& first, const std::string& second,
+                            std::string& result) const {
+  std::vector<char> answer(65536, '\0');
+  int status = callText_(name.c_str(), first.c_str(), second.c_str(), answer.data(), answer.size());
+  result = answer.data();
+  return status;
 }
 
 }  // namespace tolv::host

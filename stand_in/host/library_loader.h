@@ -22,11 +22,18 @@ class LoadedLibrary {
 
   const std::string& path() const { return path_; }
   std::vector<std::string> procedures() const;
-  bool exports(const std::string& name) const;
+  // The exported name that `name` stands for, without regard to case (the
+  // system's callers write "SUJETOS_VINCULADOS"); empty when there is none.
+  std::string exportedName(const std::string& name) const;
+  bool exports(const std::string& name) const { return !exportedName(name).empty(); }
   void init(void* errorHandler, void* settings) const { init_(errorHandler, settings); }
   void kill() const { kill_(); }
   // tolv_call's result (0 done, 1 not exported, 2 other arguments, 3 failed).
   int call(const std::string& name) const { return call_(name.c_str()); }
+  // An entry that takes a LONG; a function of two texts, its answer in `result`.
+  int callLong(const std::string& name, int32_t value) const { return callLong_(name.c_str(), value); }
+  int callText(const std::string& name, const std::string& first, const std::string& second,
+               std::string& result) const;
   std::string lastError() const { return lastError_(); }
 
  private:
@@ -39,6 +46,8 @@ class LoadedLibrary {
   void (*init_)(void*, void*) = nullptr;
   void (*kill_)() = nullptr;
   int (*call_)(const char*) = nullptr;
+  int (*callLong_)(const char*, int32_t) = nullptr;
+  int (*callText_)(const char*, const char*, const char*, char*, size_t) = nullptr;
   const char* const* (*procedures_)() = nullptr;
   const char* (*lastError_)() = nullptr;
 };

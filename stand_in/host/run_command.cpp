@@ -2,6 +2,7 @@
 // (TOLV:INIT with null arguments), opens the database, sets the host's
 // globals, runs the procedure with a scripted user built from the options,
 // prints what the user was shown, and shuts the library down (TOLV:KILL).
+#include <cstdint>
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -9,6 +10,7 @@
 #include "platform/runtime/files.h"
 #include "platform/runtime/window.h"
 #include "stand_in/host/host_session.h"
+#include "stand_in/host/host_settings.h"
 #include "stand_in/host/host_user.h"
 #include "stand_in/host/library_commands.h"
 #include "stand_in/host/library_loader.h"
@@ -19,6 +21,17 @@ namespace tolv::host {
 namespace {
 
 constexpr const char* kCommand = "tolv run: ";
+
+// A LONG as the command line gives it.
+bool parseLong(const std::string& text, int32_t& value) {
+  if (text.empty() || text.size() > 11) return false;
+  size_t digits = text[0] == '-' ? 1 : 0;
+  if (digits == text.size() || text.find_first_not_of("0123456789", digits) != std::string::npos) return false;
+  const long long parsed = std::stoll(text);
+  if (parsed < INT32_MIN || parsed > INT32_MAX) return false;
+  value = static_cast<int32_t>(parsed);
+  return true;
+}
 
 // Fills the scripted user from the actions; a message in `error` for a key
 // the runtime does not know or a script that does not read.
@@ -82,25 +95,49 @@ int runCommand(const std::vector<std::string>& args) {
     std::cerr << kCommand << error << "\n";
     return 1;
   }
-  if (!library->exports(options->procedure)) {
+  // The system's callers write the names in capitals as often as not.
+  const std::string name = library->exportedName(options->procedure);
+  if (name.empty()) {
     std::cerr << kCommand << "\"" << options->procedure
               << "\" is not an exported procedure of the library (tolv procedures lists them)\n";
     return 1;
   }
+  const std::vector<std::string>& arguments = options->arguments;
+  if (arguments.size() > 2) {
+    std::cerr << kCommand << "no exported entry takes " << arguments.size() << " arguments\n";
+    return 2;
+  }
+  int32_t number = 0;
+  if (arguments.size() == 1 && !parseLong(arguments[0], number)) {
+    std::cerr << kCommand << "--arg " << arguments[0] << ": an entry of one argument takes a whole number\n";
+    return 2;
+  }
 
+  const bool created = !fileExists(options->database);
   Session session(*library);
-  if (!openHostDatabase(options->database, error) || !setHostGlobals(options->globals, error)) {
+  std::vector<std::string> added;
+  if (!openHostDatabase(options->database, error) || !setHostGlobals(options->globals, error) ||
+      !setHostSettings(options->database, options->settings, error) ||
+      (created && !ensureSystemParameters(added, error))) {
     std::cerr << kCommand << error << "\n";
     return error.rfind("--global", 0) == 0 ? 2 : 1;
   }
 
   setPrintFile(options->printFile);
   int status;
+  std::string returned;
   {
     UserScope scope(user);
-    status = library->call(options->procedure);
+    if (arguments.empty()) {
+      status = library->call(name);
+    } else if (arguments.size() == 1) {
+      status = library->callLong(name, number);
+    } else {
+      status = library->callText(name, arguments[0], arguments[1], returned);
+    }
   }
   std::cout << user.printTranscript();
+  if (status == 0 && arguments.size() == 2) std::cout << "returned: " << returned << "\n";
   std::cout.flush();
   // A script that says more than the procedure asked for is worth knowing of.
   if (size_t unused = user.remaining().size(); unused > 0) {
@@ -111,8 +148,12 @@ int runCommand(const std::vector<std::string>& args) {
     case 0:
       return 0;
     case 2:
-      std::cerr << kCommand << "\"" << options->procedure
-                << "\" takes arguments; tolv run calls only procedures without them\n";
+      if (arguments.empty()) {
+        std::cerr << kCommand << "\"" << name << "\" takes arguments; give them with --arg VALUE\n";
+      } else {
+        std::cerr << kCommand << "\"" << name << "\" does not take " << arguments.size()
+                  << (arguments.size() == 1 ? " argument" : " arguments") << "\n";
+      }
       return 2;
     default:
       std::cerr << kCommand << library->lastError() << "\n";

@@ -84,7 +84,8 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, 
       continue;
     }
     const std::string word = arg.substr(2);
-    const bool known = word == "db" || word == "global" || word == "script" || word == "print" ||
+    const bool known = word == "db" || word == "global" || word == "setting" || word == "arg" || word == "script" ||
+                       word == "print" ||
                        findAction(word) != nullptr;
     if (!known) {
       error = "unknown option \"" + arg + "\"";
@@ -114,6 +115,17 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, 
         return std::nullopt;
       }
       options.printFile = value;
+    } else if (word == "setting") {
+      std::string name, text;
+      const bool assignment = splitAssignment(value, name, text);
+      const size_t colon = name.find(':');
+      if (!assignment || colon == std::string::npos || colon == 0 || colon + 1 >= name.size()) {
+        error = "--setting needs SECTION:KEY=VALUE, not \"" + value + "\"";
+        return std::nullopt;
+      }
+      options.settings.push_back({name.substr(0, colon), name.substr(colon + 1), text});
+    } else if (word == "arg") {
+      options.arguments.push_back(value);
     } else if (word == "script") {
       if (value.empty()) {
         error = "--script needs a file name";

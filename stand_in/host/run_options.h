@@ -1,6 +1,6 @@
 // The options of `tolv run NAME [options]` read into what the host does: the
-// database, the globals it sets, and the script of user actions in the order
-// given (a --script file's lines take the place of the option when the
+// database, the globals and system settings it sets, the arguments of an
+// entry that takes them, and the script of user actions in the order given (a --script file's lines take the place of the option when the
 // scripted user is built).
 //
 // Pure: no state, reads no file.
@@ -21,10 +21,18 @@ struct UserAction {
   std::string origin; // the option that gave it ("--set"), for messages
 };
 
+struct SystemSetting {
+  std::string section;
+  std::string key;
+  std::string value;
+};
+
 struct RunOptions {
   std::string procedure;
   std::string database = "tolv.db";
   std::vector<std::pair<std::string, std::string>> globals;  // --global NAME=VALUE, in order
+  std::vector<SystemSetting> settings;                      // --setting SECTION:KEY=VALUE, in order
+  std::vector<std::string> arguments;                       // --arg VALUE, in order
   std::vector<UserAction> actions;
   std::string printFile;  // --print FILE.pdf: where printed reports are written ("" : nowhere)
 };

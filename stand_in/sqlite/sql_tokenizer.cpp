@@ -1,6 +1,8 @@
 // The SQL tokenizer (see sql_tokenizer.h).
 #include "stand_in/sqlite/sql_tokenizer.h"
 
+#include <sqlite3.h>
+
 #include <cctype>
 
 namespace tolv::sql {
@@ -177,6 +179,10 @@ std::vector<std::string> splitStatements(std::string_view text) {
   };
   for (const Token& token : tokens.tokens) {
     if (token.is(TokenKind::Punct, ";")) {
+      // A ";" ends a statement only where the engine's own test says the
+      // statement is complete: never inside a trigger's BEGIN ... END.
+      const std::string candidate(text.substr(start, token.offset + 1 - start));
+      if (sqlite3_complete(candidate.c_str()) == 0) continue;
       take(token.offset);
       start = token.offset + 1;
     }

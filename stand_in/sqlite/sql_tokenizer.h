@@ -43,7 +43,9 @@ struct Tokens {
 Tokens tokenize(std::string_view text);
 
 // The statements of a text separated by ";" (outside literals, names and
-// comments), each without its ";"; blank statements are left out.
+// comments, and where the engine takes the statement as complete, so never
+// inside a trigger's body), each without its ";"; blank statements are left
+// out.
 std::vector<std::string> splitStatements(std::string_view text);
 
 // Case-insensitive comparison of ASCII words.

@@ -70,7 +70,7 @@ std::string columnDefinition(const ColumnMeta& column) {
       return text + "INTEGER DEFAULT 0";
     case ColumnType::Decimal:
       // REAL affinity: a whole amount stays a real, so 5.00 / 2 is 2.5.
-      return text + "REAL DEFAULT 0";
+      return text + "REAL DEFAULT " + (column.defaultValue != nullptr ? column.defaultValue : "0");
     case ColumnType::Real:
       return text + "FLOAT DEFAULT 0";
     case ColumnType::Date:

@@ -85,6 +85,19 @@ TEST_F(DatabaseCommands, StatementsFromStdinRunInOrderUntilOneFails) {
   EXPECT_NE(run.err.find("no such column"), std::string::npos) << run.err;
 }
 
+TEST_F(DatabaseCommands, ATriggerIsCreatedWithItsWholeBody) {
+  ASSERT_EQ(tolv({"init", "--db", db_}).status, 0);
+  Outcome run = tolv({"sql", "--db", db_, "-"},
+                     "CREATE TRIGGER copia AFTER INSERT ON Iva BEGIN\n"
+                     "  UPDATE Iva SET Id_Tributario = '98' WHERE Id_Iva = NEW.Id_Iva;\n"
+                     "  UPDATE Iva SET Id_Tributario = '99' WHERE Id_Tributario = '98';\n"
+                     "END;\n"
+                     "INSERT INTO Iva (Id_Iva, Id_Tributario) VALUES ('7', '05');\n"
+                     "SELECT Id_Tributario FROM Iva;\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "99\n");
+}
+
 TEST_F(DatabaseCommands, InitAddsWhatAnOlderFileLacks) {
   ASSERT_EQ(tolv({"init", "--db", db_}).status, 0);
   ASSERT_EQ(tolv({"sql", "--db", db_, "DROP TABLE Iva"}).status, 0);

@@ -176,8 +176,8 @@ TEST_F(HostCommand, ARunCreatesTheDefaultDatabaseAndSetsTheGlobals) {
 TEST_F(HostCommand, ThePerceptionsMadeExportRunsEveryDesignFromTheCommandLine) {
   makeDatabase({
       "INSERT INTO Empresas (Id_Empresa) VALUES (1)",
-      "INSERT INTO xParametros (Id_Parametro, Tipo_Dato, Valor_Integer) VALUES ('IDIOMA', 'INTEGER', 0), "
-      "('LOCKTIMEOUT', 'INTEGER', 0), ('FACTURASB_ARBA', 'INTEGER', 1)",
+      // tolv init made LockTimeOut and Idioma.
+      "INSERT INTO xParametros (Id_Parametro, Tipo_Dato, Valor_Integer) VALUES ('FACTURASB_ARBA', 'INTEGER', 1)",
       "INSERT INTO Cbtes_Tipos (Id_Tipo_Cbte, Id_Tributario, Letra, Id_Sucursal, Compromete_Factura, "
       "Compromete_Impuestos) VALUES ('FA', '01', 'A', 3, 1, 1)",
       "INSERT INTO Cbtes_Reten_Tipos (Id_Tipo_Reten, Tipo, Tipo_Imp, Id_Tributario) VALUES ('PIBBA', 'P', 'B', '902')",
@@ -217,8 +217,8 @@ TEST_F(HostCommand, ThePerceptionsMadeExportRunsEveryDesignFromTheCommandLine) {
 TEST_F(HostCommand, TheWithholdingsMadeAndAgipExportsRunEveryDesignFromTheCommandLine) {
   makeDatabase({
       "INSERT INTO Empresas (Id_Empresa) VALUES (1)",
-      "INSERT INTO xParametros (Id_Parametro, Tipo_Dato, Valor_Integer) VALUES ('IDIOMA', 'INTEGER', 0), "
-      "('LOCKTIMEOUT', 'INTEGER', 0), ('IB_REEMP_NRO_REC', 'INTEGER', 0)",
+      // tolv init made LockTimeOut and Idioma.
+      "INSERT INTO xParametros (Id_Parametro, Tipo_Dato, Valor_Integer) VALUES ('IB_REEMP_NRO_REC', 'INTEGER', 0)",
       "INSERT INTO xParametros (Id_Parametro, Tipo_Dato, Valor_String) VALUES ('REG_RETEN_AGIP', 'STRING', '029'), "
       "('REG_PERCEP_AGIP', 'STRING', '062')",
       "INSERT INTO Cbtes_Tipos (Id_Tipo_Cbte, Letra, Id_Sucursal, Compromete_Pagos, Compromete_Impuestos) "
@@ -260,8 +260,7 @@ TEST_F(HostCommand, TheWithholdingsMadeAndAgipExportsRunEveryDesignFromTheComman
 TEST_F(HostCommand, TheOtherGrossIncomeExportsRunEveryDesignFromTheCommandLine) {
   makeDatabase({
       "INSERT INTO Empresas (Id_Empresa) VALUES (1)",
-      "INSERT INTO xParametros (Id_Parametro, Tipo_Dato, Valor_Integer) VALUES ('IDIOMA', 'INTEGER', 0), "
-      "('LOCKTIMEOUT', 'INTEGER', 0)",
+      // tolv init made LockTimeOut and Idioma.
       "INSERT INTO Cbtes_Tipos (Id_Tipo_Cbte, Id_Tributario, Letra, Id_Sucursal, Compromete_Factura, "
       "Compromete_Impuestos, Compromete_Compras, Compromete_Pagos) VALUES ('FA', '01', 'A', 3, 1, 1, 0, 0), "
       "('RC', '', 'X', 1, 0, 0, 0, 0), ('FC', '01', 'A', 4, 0, 1, 1, 0), ('OP', '', 'X', 2, 0, 0, 0, 1)",
@@ -317,10 +316,98 @@ TEST_F(HostCommand, TheOtherGrossIncomeExportsRunEveryDesignFromTheCommandLine) 
   }
 }
 
-TEST_F(HostCommand, AnEntryWithArgumentsCannotBeRun) {
+TEST_F(HostCommand, AnEntryWithArgumentsTakesThemFromArg) {
   Outcome run = tolv({"run", "TOLV:INIT"});
   EXPECT_EQ(run.status, 2);
-  EXPECT_NE(run.err.find("takes arguments"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("takes arguments; give them with --arg VALUE"), std::string::npos) << run.err;
+  // The LONG of the electronic-invoice header file reaches its entry.
+  Outcome header = tolv({"run", "Fac_Elect:GenerarArchivo", "--arg", "1"});
+  EXPECT_EQ(header.status, 0) << header.err;
+  EXPECT_NE(header.out.find("window: "), std::string::npos) << header.out;
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string message;
+  } cases[] = {
+      {{"run", "Fac_Elect:GenerarArchivo", "--arg", "uno"}, 2, "--arg uno: an entry of one argument takes a whole number"},
+      {{"run", "Fac_Elect:GenerarArchivo", "--arg", "99999999999"}, 2, "takes a whole number"},
+      {{"run", "TOLV:KILL", "--arg", "1"}, 2, "\"TOLV:KILL\" does not take 1 argument"},
+      {{"run", "TOLV:KILL", "--arg", "1", "--arg", "2", "--arg", "3"}, 2, "no exported entry takes 3 arguments"},
+      {{"run", "TOLV:KILL", "--arg"}, 2, "--arg needs a value"},
+  };
+  for (const Case& c : cases) {
+    Outcome refused = tolv(c.args);
+    EXPECT_EQ(refused.status, c.status) << c.args[1];
+    EXPECT_NE(refused.err.find(c.message), std::string::npos) << refused.err;
+  }
+}
+
+TEST_F(HostCommand, NamesAreFoundWithoutRegardToCase) {
+  for (const char* name : {"tolv:kill", "SUJETOS_VINCULADOS", "importarcbtesafip", "REG_INFO_VTAS_COMPRAS"}) {
+    Outcome run = tolv({"run", name, "--key", "Esc"});
+    EXPECT_EQ(run.status, 0) << name << ": " << run.err;
+    EXPECT_EQ(run.err.find("not an exported procedure"), std::string::npos) << name << ": " << run.err;
+  }
+}
+
+TEST_F(HostCommand, InitGivesTheParametersEveryWindowReads) {
+  Outcome init = tolv({"init", "--db", "nueva.db"});
+  ASSERT_EQ(init.status, 0) << init.err;
+  EXPECT_NE(init.out.find("nueva.db: system parameters added: LockTimeOut Idioma\n"), std::string::npos) << init.out;
+  Outcome rows = tolv({"sql", "--db", "nueva.db", "SELECT Id_Parametro, Tipo_Dato, Valor_Integer FROM xParametros "
+                                                  "ORDER BY Id_Parametro"});
+  EXPECT_EQ(rows.out, "Idioma\tINTEGER\t0\nLockTimeOut\tINTEGER\t15\n");
+  // A window opens without a box about a missing parameter.
+  Outcome window = tolv({"run", "IB:CABA:Import:Porc:Ant211221", "--db", "nueva.db"});
+  EXPECT_EQ(window.status, 0) << window.err;
+  EXPECT_EQ(window.out, "window: Importación % de Percepciones / Retenciones  de Ingresos Brutos C.A.B.A.\n");
+  // Again: nothing added, a changed value kept.
+  ASSERT_EQ(tolv({"sql", "--db", "nueva.db", "UPDATE xParametros SET Valor_Integer = 30 WHERE Id_Parametro = "
+                                             "'LockTimeOut'"}).status, 0);
+  Outcome again = tolv({"init", "--db", "nueva.db"});
+  EXPECT_EQ(again.out.find("system parameters"), std::string::npos) << again.out;
+  EXPECT_EQ(tolv({"sql", "--db", "nueva.db", "SELECT Valor_Integer FROM xParametros WHERE Id_Parametro = "
+                                             "'LockTimeOut'"}).out, "30\n");
+  // A database that tolv run makes has them too.
+  Outcome fresh = tolv({"run", "IB:CABA:Import:Porc:Ant211221", "--db", "otra.db"});
+  EXPECT_EQ(fresh.out, window.out) << fresh.err;
+}
+
+// Where the server-side roll import copies the roll tells which installation
+// folder the host gave it.
+TEST_F(HostCommand, TheSystemSettingsComeFromTheFileBesideTheDatabaseAndFromSetting) {
+  std::filesystem::create_directories(folder_ / "base");
+  write("padron.txt", "25012024;01022024;29022024;20123456786;D;S;N;1,50;0,50\r\n");
+  auto importRoll = [&](std::vector<std::string> extra) {
+    std::vector<std::string> args = {"run", "IB:CABA:Import:Porc", "--db", "base/tolv.db", "--set",
+                                     "Loc:Id_Tipo_Reten=PIBCABA", "--set", "Loc:Archivo=" + (folder_ / "padron.txt").string(),
+                                     "--press", "&Procesar"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    Outcome run = tolv(args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    return run;
+  };
+  // Set nowhere: the folder that holds the database.
+  importRoll({});
+  EXPECT_TRUE(std::filesystem::exists(folder_ / "base" / "Importar" / "padron.txt"));
+  // The file beside the database.
+  std::filesystem::create_directories(folder_ / "instalado");
+  write("base/tolv.ini", "; the installation\r\n[Instalar]\r\n  Origen = " + (folder_ / "instalado").string() +
+                             "\r\n\r\n[Otra]\nClave=1\n");
+  importRoll({});
+  EXPECT_TRUE(std::filesystem::exists(folder_ / "instalado" / "Importar" / "padron.txt"));
+  // --setting over the file.
+  std::filesystem::create_directories(folder_ / "elegido");
+  importRoll({"--setting", "instalar:origen=" + (folder_ / "elegido").string()});
+  EXPECT_TRUE(std::filesystem::exists(folder_ / "elegido" / "Importar" / "padron.txt"));
+
+  write("base/tolv.ini", "Origen=x\n");
+  Outcome bad = tolv({"run", "TOLV:KILL", "--db", "base/tolv.db"});
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_NE(bad.err.find("tolv.ini\", line 1: the setting \"Origen=x\" comes before any [Section]"), std::string::npos)
+      << bad.err;
+  EXPECT_NE(tolv({"run", "TOLV:KILL", "--setting", "Instalar=x"}).err.find("--setting needs SECTION:KEY=VALUE"),
+            std::string::npos);
 }
 
 // The C interface, loaded as the host loads it.

@@ -37,12 +37,16 @@ TEST_F(Registry, NamesKeepTheirRegistrationOrderAndCase) {
   EXPECT_EQ(procedureRegistry().names(),
             (std::vector<std::string>{"TOLV:INIT", "Prueba:Contar", "Prueba:Fallar", "Prueba:Largo",
                                       "Prueba:Texto"}));
-  EXPECT_EQ(procedureRegistry().find("prueba:contar"), nullptr);
+  // Found without regard to case, as the system's callers write the names.
+  ASSERT_NE(procedureRegistry().find("PRUEBA:CONTAR"), nullptr);
+  EXPECT_EQ(procedureRegistry().find("prueba:contar")->name, "Prueba:Contar");
+  EXPECT_EQ(procedureRegistry().find("prueba:contarx"), nullptr);
 }
 
 TEST_F(Registry, ASecondRegistrationOfANameIsRefused) {
   EXPECT_THROW(procedureRegistry().add("Prueba:Contar", countingProcedure), std::logic_error);
   EXPECT_THROW(procedureRegistry().addLong("TOLV:INIT", longProcedure), std::logic_error);
+  EXPECT_THROW(procedureRegistry().add("prueba:contar", countingProcedure), std::logic_error);
   EXPECT_THROW(procedureRegistry().add("", countingProcedure), std::logic_error);
   EXPECT_THROW(procedureRegistry().add("Prueba:Nulo", nullptr), std::logic_error);
   EXPECT_EQ(procedureRegistry().size(), 5u);
@@ -60,6 +64,8 @@ TEST_F(Registry, CallsReachTheirEntryOrSayWhyNot) {
   EXPECT_EQ(callLongProcedure("Prueba:Contar", 1), kCallWrongKind);
   EXPECT_EQ(timesRun, 1);
 
+  EXPECT_EQ(callProcedure("PRUEBA:CONTAR"), kCallDone);
+  EXPECT_EQ(timesRun, 2);
   EXPECT_EQ(callLongProcedure("Prueba:Largo", 4711), kCallDone);
   EXPECT_EQ(lastLong, 4711);
   std::string answer;

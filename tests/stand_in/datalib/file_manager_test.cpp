@@ -106,6 +106,23 @@ TEST_F(DatabaseTest, NullMarksWriteNullUntilAValueIsGiven) {
   EXPECT_EQ(SQL.FETCH(1, "SELECT Cuit || '|' || Imp_Total || '|' || IFNULL(Fecha, 'none') FROM Cbtes"), "|0.0|none");
 }
 
+TEST_F(DatabaseTest, AVoucherWithoutAnExchangeRateIsAtOne) {
+  // Written by a statement that does not name it, and from a cleared buffer.
+  ASSERT_EQ(SQL.EXEC("INSERT INTO Cbtes (Id_Trans) VALUES (1)"), 0);
+  ACCESS_CBTES.Clear();
+  EXPECT_EQ(CBT.Cotizacion.toString(), "1.0000");
+  EXPECT_EQ(CBT.Cotizacion2.toString(), "0.0000");
+  CBT.Id_Trans = 2;
+  ASSERT_EQ(ACCESS_CBTES.Insert(), 0);
+  EXPECT_EQ(SQL.FETCH(1, "SELECT COUNT(*) FROM Cbtes WHERE Cotizacion = 1"), "2");
+  // A rate given is kept, also 0.
+  ACCESS_CBTES.Clear();
+  CBT.Id_Trans = 3;
+  CBT.Cotizacion = 0;
+  ASSERT_EQ(ACCESS_CBTES.Insert(), 0);
+  EXPECT_EQ(SQL.FETCH(1, "SELECT Cotizacion FROM Cbtes WHERE Id_Trans = 3"), "0.0000");
+}
+
 TEST_F(DatabaseTest, SetAndNextReadInKeyOrder) {
   for (int32_t id : {30, 10, 20}) {
     ACCESS_CBTES.Clear();

@@ -205,6 +205,18 @@ TEST(Tokenizer, SplitsStatementsOutsideLiteralsAndComments) {
   EXPECT_EQ(pieces[1], " -- c;d\n UPDATE [x;y] SET z = 1 ");
 }
 
+TEST(Tokenizer, KeepsATriggersBodyInOneStatement) {
+  std::vector<std::string> pieces = splitStatements(
+      "CREATE TRIGGER t AFTER INSERT ON a BEGIN UPDATE b SET n = n + 1; DELETE FROM c; END;"
+      "CREATE TEMP TRIGGER u BEFORE DELETE ON a BEGIN SELECT RAISE(ABORT, 'no; END'); END; SELECT 1");
+  ASSERT_EQ(pieces.size(), 3u) << ::testing::PrintToString(pieces);
+  EXPECT_EQ(pieces[0], "CREATE TRIGGER t AFTER INSERT ON a BEGIN UPDATE b SET n = n + 1; DELETE FROM c; END");
+  EXPECT_EQ(pieces[1], "CREATE TEMP TRIGGER u BEFORE DELETE ON a BEGIN SELECT RAISE(ABORT, 'no; END'); END");
+  EXPECT_EQ(pieces[2], " SELECT 1");
+  // A transaction's BEGIN is no trigger body.
+  EXPECT_EQ(splitStatements("BEGIN TRANSACTION; SELECT 1; COMMIT").size(), 3u);
+}
+
 TEST(Tokenizer, KeepsEveryCharacter) {
   const std::string text = "SELECT [a]]b], N'x''y', 1.5e3, @p, ? FROM t -- end";
   Tokens tokens = tokenize(text);

@@ -18,6 +18,7 @@
 #include "platform/dictionary/cbtes_tipos.h"
 #include "platform/dictionary/clientes_reten.h"
 #include "platform/runtime.h"
+#include "stand_in/runtime/window/scripted_user.h"
 #include "prov_gross_income_exports/export_percep_ib_realizadas_agip.h"
 
 namespace {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/dictionary/cbtes_reten.h"
+#include "stand_in/runtime/window/scripted_user.h"
 #include "tests/prov_gross_income_exports/gross_income_fixture.h"
 
 namespace tolv {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/prov_gross_income_exports/gross_income_fixture.h"
+#include "stand_in/runtime/window/scripted_user.h"
 
 namespace tolv {
 namespace {

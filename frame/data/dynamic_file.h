@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include "frame/data/dynamic_file_layer.h"
+#include "platform/runtime/dynamic_files.h"
 #include "platform/runtime.h"
 
 namespace tolv {

@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "frame/data/dynamic_file_layer.h"
+#include "platform/runtime/dynamic_files.h"
 
 namespace tolv {
 

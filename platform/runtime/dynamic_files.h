@@ -15,6 +15,8 @@
 // unique indexes). A text file keeps no keys and no memos.
 //
 // A file object belongs to one thread. Memory files are shared and locked.
+// The drivers are the runtime's; the stand-ins implement them
+// (stand_in/dynamic_files, one file a driver).
 #pragma once
 
 #include <cstdint>

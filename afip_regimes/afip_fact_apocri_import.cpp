@@ -5,6 +5,7 @@
 
 #include "frame/lifetime/params.h"
 #include "frame/skeleton/procedure_skeleton.h"
+#include "frame/data/server_import.h"
 #include "frame/data/server_import_path.h"
 #include "platform/datalib.h"
 #include "platform/dictionary/ar_padron_iibb.h"
@@ -84,21 +85,9 @@ void AfipFactApocriImport::process() {
             "No está configurada la carpeta de instalación del sistema (Instalar, Origen).");
     return;
   }
-  const std::string folder = installation + "\\Importar";
-  if (!directoryExists(folder) && CREATEDIRECTORY(folder) != 0) {
-    message("Imposible crear la carpeta Importar en el servidor");
-    return;
-  }
-  const std::optional<std::string> copy = fact_apocri::copyPath(folder, Loc_Archivo);
-  if (const std::string problem = serverImportPathProblem(folder, Loc_Archivo); !problem.empty()) {
-    message(problem, "Error", MessageIcon::Exclamation);
-    return;
-  }
-  if (!copy || copyFile(clip(Loc_Archivo), *copy) != 0) {
-    message("Imposible copiar el archivo a la carpeta Importar en el servidor");
-    return;
-  }
-  message("Se copio el archivo a " + *copy + "|Presion Ok para continuar", "Proceso", MessageIcon::Tick);
+  const std::optional<std::string> copy =
+      copyForServerImport(installation + "\\Importar", Loc_Archivo, MessageIcon::Tick);
+  if (!copy) return;
 
   if (GetParam("Afip_Fact_Apocri").asLong() != 1) {
     message(
@@ -112,22 +101,8 @@ void AfipFactApocriImport::process() {
   Loc_Mensaje = "Procesando Archivo ... iniciado a las " + format(int64_t{clockTime()}, "t4");
   Reset();
 
-  GLO_QUERY = fact_apocri::importStatement(*copy);
-  if (XRESP_ROWSET(GLO_QUERY) != 0) {
-    // The stored procedure did not answer, so nothing was loaded; the
-    // button stays disabled, but the user is told why instead of being left
-    // before "Procesando Archivo ...".
-    const DataError& e = lastDataError();
-    message("No se pudo ejecutar la importación del padrón.|" + (e.engineMessage.empty() ? e.text : e.engineMessage),
-            "Error", MessageIcon::Exclamation);
-    return;
-  }
-  const std::string code = clip(XR.C1);
-  if (longFromText(code) == 0) {
-    message("Fin de Importación|" + clip(XR.C2), "Proceso", MessageIcon::Tick);
-  } else {
-    message("Fin de Importación|Error " + code + "|" + clip(XR.C2), "Proceso", MessageIcon::Information);
-  }
+  // Without an answer nothing was loaded; the button stays disabled.
+  if (!runServerImport(fact_apocri::importStatement(*copy), {&XRESPUESTA_Record::C2, MessageIcon::Tick})) return;
   Response = kRequestCompleted;
   window().post(event::kCloseWindow);
 }

@@ -4,7 +4,7 @@
 
 #include "frame/lifetime/debug_trace.h"
 #include "frame/lifetime/params.h"
-#include "frame/data/server_import_path.h"
+#include "frame/data/server_import.h"
 #include "platform/datalib.h"
 #include "platform/dictionary/xrespuesta.h"
 #include "platform/runtime.h"
@@ -80,43 +80,16 @@ void ServerSideRateImport::Import() {
             "(Instalar, Origen).");
     return;
   }
-  const std::string importFolder = folder + "\\Importar";
-  if (!directoryExists(importFolder) && CREATEDIRECTORY(importFolder) != 0) {
-    message("Imposible crear la carpeta Importar en el servidor");
-    return;
-  }
-  const std::optional<std::string> serverPath = serverImportPath(importFolder, Loc_Archivo);
-  if (const std::string problem = serverImportPathProblem(importFolder, Loc_Archivo); !problem.empty()) {
-    message(problem, "Error", MessageIcon::Exclamation);
-    return;
-  }
-  if (!serverPath || copyFile(clip(Loc_Archivo), *serverPath) != 0) {
-    message("Imposible copiar el archivo a la carpeta Importar en el servidor");
-    return;
-  }
-  message("Se copio el archivo a " + *serverPath + "|Presion Ok para continuar", "Proceso");
+  const std::optional<std::string> serverPath = copyForServerImport(folder + "\\Importar", Loc_Archivo);
+  if (!serverPath) return;
 
   if (ProcesarButton != 0) window().disable(ProcesarButton);
   showStatus("Procesando Archivo ... iniciado a las " + format(int64_t{clockTime()}, "t4"));
 
-  GLO_QUERY = padronImportStatement(withholding, perception, *serverPath, kind_);
-  if (XRESP_ROWSET(GLO_QUERY) != 0) {
-    // The import did not answer; the user is told why instead of being left
-    // before "Procesando Archivo ...". The button stays disabled: a new run
-    // opens the window again.
-    const DataError& e = lastDataError();
-    message("No se pudo ejecutar la importación del padrón.|" + (e.engineMessage.empty() ? e.text : e.engineMessage),
-            "Error", MessageIcon::Exclamation);
+  // Without an answer nothing was imported. The button stays disabled: a
+  // new run opens the window again.
+  if (!runServerImport(padronImportStatement(withholding, perception, *serverPath, kind_), {&XRESPUESTA_Record::C6}))
     return;
-  }
-  const std::string code = clip(XR.C1);
-  const std::string text = clip(XR.C6);
-  // Only a numeric 0 is success: an answer without a code is no import.
-  if (!code.empty() && isNumeric(code) && longFromText(code) == 0) {
-    message("Fin de Importación|" + text, "Proceso");
-  } else {
-    message("Fin de Importación|Error " + code + "|" + text, "Proceso", MessageIcon::Information);
-  }
   Response = kRequestCompleted;
   closeWindow();
 }

@@ -6,6 +6,7 @@
 
 #include "platform/datalib.h"
 #include "prov_rate_rolls/prov_rate_rolls_common.h"
+#include "prov_rate_rolls/roll_layout.h"
 
 namespace tolv {
 
@@ -24,22 +25,7 @@ std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\
 }  // namespace
 
 void splitCabaCells(std::string_view line, std::vector<std::string>& cells) {
-  size_t used = 0;
-  auto next = [&]() -> std::string& {
-    if (used == cells.size()) cells.emplace_back();
-    std::string& cell = cells[used++];
-    cell.clear();
-    return cell;
-  };
-  std::string* cell = &next();
-  for (char c : line) {
-    if (c == ';') {
-      cell = &next();
-    } else if (c != '"') {
-      cell->push_back(c);
-    }
-  }
-  cells.resize(used);
+  splitRollCells(line, false, cells);
 }
 
 namespace {

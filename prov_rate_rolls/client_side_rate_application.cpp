@@ -56,8 +56,11 @@ void RollList::clear() {
   entries_.shrink_to_fit();
 }
 
-void RollList::add(std::string_view cuit, int32_t percepcion, int32_t retencion) {
+void RollList::add(std::string_view cuit, int32_t percepcion, int32_t retencion, int32_t coeficiente,
+                   bool halved) {
   Entry entry;
+  entry.coeficiente = coeficiente;
+  entry.halved = halved;
   entry.length = static_cast<uint8_t>(makeKey(cuit, entry.key));
   entry.percepcion = percepcion;
   entry.retencion = retencion;
@@ -86,6 +89,13 @@ const RollList::Entry* RollList::find(std::string_view cuit) const {
 }
 
 Decimal rateOf(int32_t hundredths) { return Decimal::fromUnits(hundredths, 2); }
+
+Decimal porcOf(int32_t hundredths, bool halved) {
+  // Half of a rate in hundredths is exact in ten-thousandths.
+  return halved ? Decimal::fromUnits(static_cast<__int128>(hundredths) * 50, 4) : rateOf(hundredths);
+}
+
+Decimal coefficientOf(int32_t units) { return Decimal::fromUnits(units, 5); }
 
 // ---------------------------------------------------------------- the window
 
@@ -119,26 +129,9 @@ void ClientSideRateWindow::Import() {
     // A code left typed after the picker was cancelled would get rate rows
     // of a type that does not exist.
     for (const std::string* code : {&perception, &withholding}) checkCode(*code);
-    // The roll is opened before anything is removed: a roll that is not
-    // there leaves the rates alone.
-    openRoll();
     Transaction run;
     if (!run.active()) failWrite("No se pudo iniciar la importación del padrón.");
-    if (!perception.empty()) {
-      deleteRows("Clientes_Reten", perception);
-      deleteRows("Ar_Padron_IIBB", perception);
-    }
-    if (!withholding.empty()) {
-      deleteRows("Proveedores_Reten", withholding);
-      deleteRows("Ar_Padron_IIBB", withholding);
-    }
-    readRoll();
-    Loc_Mensaje = "Procesando Clientes";
-    Reset(false);
-    if (!perception.empty()) applyToClients(perception);
-    Loc_Mensaje = "Procesando Proveedores";
-    Reset(false);
-    if (!withholding.empty()) applyToSuppliers(withholding);
+    runSteps(perception, withholding);
     if (run.commit() != 0) failWrite("No se pudieron registrar las alícuotas del padrón.");
   } catch (const RollRunFailure& failure) {
     closeRoll();
@@ -151,8 +144,29 @@ void ClientSideRateWindow::Import() {
     showFailure(failure.what());
     return;
   }
-  message("Fin de Importación", "Proceso");
-  closeWindow();
+  message("Fin de Importación", "Proceso", EndIcon);
+  if (ClosesAtEnd) closeWindow();
+}
+
+void ClientSideRateWindow::runSteps(const std::string& perception, const std::string& withholding) {
+  // The roll is opened before anything is removed: a roll that is not
+  // there leaves the rates alone.
+  openRoll();
+  if (!perception.empty()) {
+    if (FullReplace) deleteRows("Clientes_Reten", perception);
+    if (CopiesRoll) deleteRows("Ar_Padron_IIBB", perception);
+  }
+  if (!withholding.empty()) {
+    if (FullReplace) deleteRows("Proveedores_Reten", withholding);
+    if (CopiesRoll) deleteRows("Ar_Padron_IIBB", withholding);
+  }
+  readRoll(CopiesRoll);
+  Loc_Mensaje = "Procesando Clientes";
+  Reset(false);
+  if (!perception.empty()) applyToClients(perception);
+  Loc_Mensaje = "Procesando Proveedores";
+  Reset(false);
+  if (!withholding.empty()) applyToSuppliers(withholding);
 }
 
 // ---------------------------------------------------------------- the steps
@@ -212,7 +226,7 @@ void ClientSideRateWindow::readRoll(bool copyLines) {
     }
     if (line.data) ++dataLines;
     try {
-      Roll.add(line.cuit, line.percepcion, line.retencion);
+      if (line.listed) Roll.add(line.cuit, line.percepcion, line.retencion, line.coeficiente, line.halved);
     } catch (const std::bad_alloc&) {
       closeRoll();
       Roll.clear();
@@ -229,6 +243,7 @@ void ClientSideRateWindow::readRoll(bool copyLines) {
                          ".|Archivo: " + rollName() + "|" + lastFailure());
   }
   closeRoll();
+  rollRead();
   // A roll is the whole list of its period: one that lists nobody is the
   // wrong file or a cut one, and applying it would leave the codes bare.
   if (dataLines == 0)
@@ -262,28 +277,34 @@ struct ClientSideRateWindow::Side {
   int32_t& rateId;
   std::string& rateCode;
   Decimal& porc;
+  Decimal& coeficiente;
   int32_t RollList::Entry::*listed;
+  const char* table;
+  const char* idColumn;
 };
 
 ClientSideRateWindow::Side ClientSideRateWindow::clientSide() {
   return {"cliente", "los clientes", ClientsFile, CLI.CUIT, CLI.Id_Cliente, ACCESS_CLIENTES_RETEN,
           CLIENTES_RETEN_Record::PORCLI_RETEN, CLIRET.ID_Cliente, CLIRET.Id_Tipo_Reten, CLIRET.Porc,
-          &RollList::Entry::percepcion};
+          CLIRET.Coeficiente, &RollList::Entry::percepcion, "Clientes_Reten", "ID_Cliente"};
 }
 
 ClientSideRateWindow::Side ClientSideRateWindow::supplierSide() {
   return {"proveedor", "los proveedores", SuppliersFile, PROVE.Cuit, PROVE.Id_Proveedor, ACCESS_PROVEEDORES_RETEN,
           PROVEEDORES_RETEN_Record::PORPROV_RETEN, PRORET.ID_PROVEEDOR, PRORET.Id_Tipo_Reten, PRORET.Porc,
-          &RollList::Entry::retencion};
+          PRORET.Coeficiente, &RollList::Entry::retencion, "Proveedores_Reten", "ID_PROVEEDOR"};
 }
 
-void ClientSideRateWindow::writeRate(const Side& side, int32_t id, const std::string& code, int32_t hundredths) {
+void ClientSideRateWindow::writeRateRow(
+    RateSide which, int32_t id, const std::string& code,
+    const std::function<void(Decimal& porc, Decimal& coeficiente, bool exists)>& fill) {
+  const Side side = which == RateSide::Clients ? clientSide() : supplierSide();
   // A cleared record, so that a new row takes nothing of the row read before it.
   side.rates.Clear();
   side.rateId = id;
   side.rateCode = code;
   if (side.rates.Fetch(side.key) == 0) {
-    side.porc = rateOf(hundredths);
+    fill(side.porc, side.coeficiente, true);
     if (side.rates.Update() != 0)
       failWrite(std::string("No se pudo actualizar la alícuota del ") + side.party + " " + std::to_string(id) + ".");
     ++Loc_Existentes;
@@ -292,10 +313,27 @@ void ClientSideRateWindow::writeRate(const Side& side, int32_t id, const std::st
   side.rates.Clear();
   side.rateId = id;
   side.rateCode = code;
-  side.porc = rateOf(hundredths);
+  fill(side.porc, side.coeficiente, false);
   if (side.rates.Insert() != 0)
     failWrite(std::string("No se pudo agregar la alícuota del ") + side.party + " " + std::to_string(id) + ".");
   ++Loc_Nuevos;
+}
+
+void ClientSideRateWindow::deleteRateRow(RateSide which, int32_t id, const std::string& code) {
+  const Side side = which == RateSide::Clients ? clientSide() : supplierSide();
+  // The table and column are this import's own, never names from outside.
+  if (SQL.EXEC(std::string("DELETE FROM ") + side.table + " WHERE Id_Tipo_Reten = ? AND " + side.idColumn + " = ?",
+               {db::Value(code), db::Value(static_cast<int64_t>(id))}) != 0)
+    throw RollRunFailure(std::string("No se pudo borrar la alícuota del ") + side.party + " " + std::to_string(id) +
+                         ".|" + SQL.LastError().engineMessage);
+  ++Loc_Existentes;
+}
+
+void ClientSideRateWindow::applyEntry(RateSide which, int32_t id, const std::string& code,
+                                      const RollList::Entry& entry, bool writeZero) {
+  const int32_t listed = which == RateSide::Clients ? entry.percepcion : entry.retencion;
+  if (!writeZero && listed == 0) return;
+  writeRateRow(which, id, code, [&](Decimal& porc, Decimal&, bool) { porc = porcOf(listed, entry.halved); });
 }
 
 void ClientSideRateWindow::applyToSide(const Side& side, const std::string& code, bool writeZero) {
@@ -307,9 +345,11 @@ void ClientSideRateWindow::applyToSide(const Side& side, const std::string& code
   while ((rc = side.walk.Next()) == 0) {
     std::string cuit = clip(side.cuit);
     if (cuit.empty()) continue;
-    const RollList::Entry* entry = Roll.find(cuit);
-    if (entry != nullptr && side.id != 0 && (writeZero || entry->*side.listed != 0))
-      writeRate(side, side.id, code, entry->*side.listed);
+    const std::string key = partyKey(cuit);
+    const RollList::Entry* entry = key.empty() ? nullptr : Roll.find(key);
+    if (entry != nullptr && side.id != 0)
+      applyEntry(side.listed == &RollList::Entry::percepcion ? RateSide::Clients : RateSide::Suppliers, side.id,
+                 code, *entry, writeZero);
     Reset(false);
   }
   // The walk has shown its own box for a row it could not read.
@@ -318,11 +358,12 @@ void ClientSideRateWindow::applyToSide(const Side& side, const std::string& code
 }
 
 void ClientSideRateWindow::writeClientRate(int32_t client, const std::string& code, int32_t hundredths) {
-  writeRate(clientSide(), client, code, hundredths);
+  writeRateRow(RateSide::Clients, client, code, [&](Decimal& porc, Decimal&, bool) { porc = rateOf(hundredths); });
 }
 
 void ClientSideRateWindow::writeSupplierRate(int32_t supplier, const std::string& code, int32_t hundredths) {
-  writeRate(supplierSide(), supplier, code, hundredths);
+  writeRateRow(RateSide::Suppliers, supplier, code,
+               [&](Decimal& porc, Decimal&, bool) { porc = rateOf(hundredths); });
 }
 
 void ClientSideRateWindow::applyToClients(const std::string& code, bool writeZero) {

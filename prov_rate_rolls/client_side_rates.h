@@ -22,6 +22,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -38,7 +39,14 @@ struct RollLine {
   int32_t percepcion = 0;   // the perception rate, in hundredths (150 is 1.50)
   int32_t retencion = 0;    // the withholding rate, in hundredths
   bool data = true;         // false for a blank line or the roll's heading, which list nobody
+  bool listed = true;       // false for a line the roll's marks leave out (and for no data line)
+  bool halved = false;      // the rate written is half the listed one
+  int32_t coeficiente = 0;  // the coefficient, in hundred-thousandths (12340 is 0.12340)
 };
+
+// The two sides an import writes: the clients' perception rates and the
+// suppliers' withholding rates.
+enum class RateSide : uint8_t { Clients, Suppliers };
 
 // The roll list: one entry per line, sorted once by CUIT and then searched.
 // The key is the CUIT's first 13 characters without trailing blanks; an
@@ -55,11 +63,14 @@ class RollList {
     int32_t percepcion = 0;
     int32_t retencion = 0;
     uint32_t order = 0;  // the line's place in the roll
+    int32_t coeficiente = 0;
+    bool halved = false;
   };
 
   void clear();
   // Throws std::bad_alloc when the list cannot take the entry.
-  void add(std::string_view cuit, int32_t percepcion, int32_t retencion);
+  void add(std::string_view cuit, int32_t percepcion, int32_t retencion, int32_t coeficiente = 0,
+           bool halved = false);
   void sort();
   // The entry of this CUIT (cut and compared as the key), or nullptr; the
   // list must be sorted.
@@ -73,6 +84,10 @@ class RollList {
 
 // A rate in hundredths as the rate columns take it (1.50).
 Decimal rateOf(int32_t hundredths);
+// The rate an entry gives a row: the listed one, or half of it (3.75 gives 1.875).
+Decimal porcOf(int32_t hundredths, bool halved);
+// A coefficient in hundred-thousandths as the coefficient columns take it.
+Decimal coefficientOf(int32_t units);
 
 // Why an import run stopped: the text of the box the user is shown.
 class RollRunFailure : public std::runtime_error {
@@ -122,6 +137,33 @@ class ClientSideRateWindow : public RateRollWindow {
   // rate of 0 is written too (otherwise it writes nothing).
   void applyToClients(const std::string& code, bool writeZero = false);
   void applyToSuppliers(const std::string& code, bool writeZero = false);
+  // What a listed party with an id gets: by default its listed rate, when
+  // that is not 0 or `writeZero`.
+  virtual void applyEntry(RateSide side, int32_t id, const std::string& code, const RollList::Entry& entry,
+                          bool writeZero);
+  // The roll list's key for a party's stored CUIT (trailing blanks removed);
+  // "" matches nobody. By default the CUIT itself, compared as text.
+  virtual std::string partyKey(const std::string& cuit) const { return cuit; }
+  // Writes the row of a party and code: `fill` sets its rate columns on the
+  // row found (exists) or on a new one.
+  void writeRateRow(RateSide side, int32_t id, const std::string& code,
+                    const std::function<void(Decimal& porc, Decimal& coeficiente, bool exists)>& fill);
+  // Deletes the row of a party and code; counted as updated whether it existed or not.
+  void deleteRateRow(RateSide side, int32_t id, const std::string& code);
+  // Whether the import keeps a copy of the roll in Ar_Padron_IIBB (and so
+  // replaces the copy of the chosen codes).
+  bool CopiesRoll = true;
+  // Whether the rows of the chosen codes are removed before the roll is applied.
+  bool FullReplace = true;
+  // Whether the window closes after the end box, and the box's icon.
+  bool ClosesAtEnd = true;
+  MessageIcon EndIcon = MessageIcon::None;
+  // The steps inside the run's transaction, after the codes were checked:
+  // by default open the roll, the full replace, read it, the clients, the
+  // suppliers. A layout that combines them its own way gives its own.
+  virtual void runSteps(const std::string& perception, const std::string& withholding);
+  // Called once the roll is read and closed, before the list is sorted.
+  virtual void rollRead() {}
   // The box of a failed run; the window stays open.
   void showFailure(const std::string& text);
 
@@ -132,7 +174,6 @@ class ClientSideRateWindow : public RateRollWindow {
   struct Side;
   Side clientSide();
   Side supplierSide();
-  void writeRate(const Side& side, int32_t id, const std::string& code, int32_t hundredths);
   void applyToSide(const Side& side, const std::string& code, bool writeZero);
   void copyLine(const std::string& cuit, const std::string& code, int32_t hundredths);
   [[noreturn]] void failWrite(const std::string& what);

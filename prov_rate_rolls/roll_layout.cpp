@@ -1,0 +1,250 @@
+// The one reader of every rate-roll layout.
+#include "prov_rate_rolls/roll_layout.h"
+
+#include <optional>
+
+#include "prov_rate_rolls/prov_rate_rolls_common.h"
+
+namespace tolv {
+
+namespace {
+
+std::string_view withoutTrailingBlanks(std::string_view text) {
+  size_t last = text.find_last_not_of(' ');
+  return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
+}
+
+std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+// The text of a field; a field the line does not reach reads as blanks (a
+// position) or as an empty text (a cell).
+std::string_view fieldText(const RollLayout& layout, std::string_view line, const std::vector<std::string>& cells,
+                           RollField at) {
+  if (!at.used()) return {};
+  if (layout.cells) {
+    size_t n = static_cast<size_t>(at.from);
+    return n <= cells.size() ? std::string_view(cells[n - 1]) : std::string_view();
+  }
+  size_t from = static_cast<size_t>(at.from) - 1;
+  size_t to = static_cast<size_t>(at.to == 0 ? at.from : at.to);
+  if (from >= line.size()) return {};
+  return line.substr(from, std::min(to, line.size()) - from);
+}
+
+std::string where(const RollLayout& layout, RollField at) {
+  if (layout.cells) return "columna " + std::to_string(at.from);
+  if (at.to == 0 || at.to == at.from) return "posición " + std::to_string(at.from);
+  return "posiciones " + std::to_string(at.from) + " a " + std::to_string(at.to);
+}
+
+// A CUIT as a roll writes it: digits, with or without dashes and blanks.
+bool writtenAsCuit(std::string_view text, bool number) {
+  bool digit = false;
+  for (char c : text) {
+    if (c >= '0' && c <= '9') {
+      digit = true;
+    } else if (c == ' ' || (!number && c == '-')) {
+      continue;
+    } else {
+      return false;
+    }
+  }
+  return digit;
+}
+
+char charAt(std::string_view line, int position) {
+  size_t at = static_cast<size_t>(position) - 1;
+  return at < line.size() ? line[at] : ' ';
+}
+
+std::optional<int32_t> readValue(const RollLayout& layout, std::string_view line,
+                                 const std::vector<std::string>& cells, const RollValue& value) {
+  switch (value.form) {
+    case RollValueForm::None:
+      return 0;
+    case RollValueForm::Number:
+      return readRollRate(fieldText(layout, line, cells, value.at));
+    case RollValueForm::DigitDecimals: {
+      // The separator may be any character: the digit, a point and the two decimals.
+      std::string text{charAt(line, value.at.from), '.', charAt(line, value.at.from + 2),
+                       charAt(line, value.at.from + 3)};
+      if (text == " .  ") return 0;
+      for (size_t i : {0u, 2u, 3u})
+        if (text[i] < '0' || text[i] > '9') return std::nullopt;
+      return readRollRate(text);
+    }
+  }
+  return std::nullopt;
+}
+
+bool skipped(const RollLayout& layout, std::string_view line, const std::vector<std::string>& cells) {
+  for (const RollSkip& skip : layout.skips) {
+    if (!skip.at.used()) continue;
+    std::string text(withoutTrailingBlanks(fieldText(layout, line, cells, skip.at)));
+    if (skip.anyCase) text = upper(text);
+    for (std::string_view value : skip.values)
+      if (!value.empty() && text == value) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void splitRollCells(std::string_view line, bool quotes, std::vector<std::string>& cells) {
+  size_t used = 0;
+  auto next = [&]() -> std::string& {
+    if (used == cells.size()) cells.emplace_back();
+    std::string& cell = cells[used++];
+    cell.clear();
+    return cell;
+  };
+  std::string* cell = &next();
+  bool inQuotes = false;
+  for (char c : line) {
+    if (c == '"') {
+      // Dropped wherever it stands; with quotes it also opens or closes.
+      if (quotes) inQuotes = !inQuotes;
+    } else if (c == ';' && !inQuotes) {
+      cell = &next();
+    } else {
+      cell->push_back(c);
+    }
+  }
+  cells.resize(used);
+}
+
+std::string cuitNumberKey(std::string_view text) {
+  size_t begin = text.find_first_not_of(' ');
+  if (begin == std::string_view::npos) return {};
+  text = withoutTrailingBlanks(text.substr(begin));
+  for (char c : text)
+    if (c < '0' || c > '9') return {};
+  size_t first = text.find_first_not_of('0');
+  // DECIMAL(11,0): a CUIT has eleven digits.
+  if (first == std::string_view::npos || text.size() - first > 11) return {};
+  return std::string(text.substr(first));
+}
+
+std::optional<int32_t> readRollCoefficient(std::string_view text) {
+  size_t begin = text.find_first_not_of(' ');
+  if (begin == std::string_view::npos) return 0;
+  text = withoutTrailingBlanks(text.substr(begin));
+  int64_t whole = 0;
+  int64_t decimals = 0;
+  int decimalDigits = 0;
+  bool mark = false;
+  bool digit = false;
+  bool roundUp = false;
+  for (char c : text) {
+    if (c == '.' || c == ',') {
+      if (mark) return std::nullopt;
+      mark = true;
+      continue;
+    }
+    if (c < '0' || c > '9') return std::nullopt;
+    digit = true;
+    if (!mark) {
+      whole = whole * 10 + (c - '0');
+      if (whole > 9999) return std::nullopt;  // DECIMAL(9,5)
+    } else {
+      if (decimalDigits < 5) decimals = decimals * 10 + (c - '0');
+      if (decimalDigits == 5) roundUp = c >= '5';
+      ++decimalDigits;
+    }
+  }
+  if (!digit) return std::nullopt;
+  for (int i = std::min(decimalDigits, 5); i < 5; ++i) decimals *= 10;
+  int64_t units = whole * 100000 + decimals + (roundUp ? 1 : 0);
+  if (units > 999999999) return std::nullopt;
+  return static_cast<int32_t>(units);
+}
+
+bool readLayoutLine(const RollLayout& layout, std::string_view record, bool firstLine,
+                    std::vector<std::string>& cells, RollLine& line, std::string& problem) {
+  std::string_view text = withoutTrailingBlanks(record);
+  line = RollLine{};
+  if (text.empty()) {
+    // A blank line (the end of a file often has one) lists nobody.
+    cells.clear();
+    line.cuit = "0";
+    line.data = false;
+    line.listed = false;
+    return true;
+  }
+  if (layout.cells) splitRollCells(text, layout.quotes, cells);
+  std::string_view cuit = fieldText(layout, text, cells, layout.cuit);
+  if (!writtenAsCuit(cuit, layout.cuitIsNumber)) {
+    if (firstLine) {
+      // The roll's heading names its columns and matches nobody.
+      line.cuit = std::string(cuit);
+      line.data = false;
+      line.listed = false;
+      return true;
+    }
+    problem = "el CUIT (" + where(layout, layout.cuit) + ") no es un número: " + quoted(cuit);
+    return false;
+  }
+  if (layout.cells) {
+    const size_t used = cells.back().empty() ? cells.size() - 1 : cells.size();
+    if (layout.leastCells > 0 && cells.size() < static_cast<size_t>(layout.leastCells)) {
+      problem = "tiene " + std::to_string(cells.size()) + (cells.size() == 1 ? " columna" : " columnas") +
+                " y las líneas del padrón tienen al menos " + std::to_string(layout.leastCells);
+      return false;
+    }
+    if (layout.mostCells > 0 && used > static_cast<size_t>(layout.mostCells)) {
+      problem = "tiene " + std::to_string(used) + " columnas y las líneas del padrón tienen a lo sumo " +
+                std::to_string(layout.mostCells);
+      return false;
+    }
+  }
+  line.cuit = layout.cuitIsNumber ? cuitNumberKey(cuit) : std::string(cuit);
+  if (layout.cuitIsNumber && line.cuit.empty()) line.listed = false;  // a CUIT of 0 lists nobody
+  if (skipped(layout, text, cells)) line.listed = false;
+
+  auto value = [&](const RollValue& v, const char* what, int32_t& into) {
+    std::optional<int32_t> read = readValue(layout, text, cells, v);
+    if (!read) {
+      problem = std::string(what) + " (" + where(layout, v.at) + ") no es un número: " +
+                quoted(fieldText(layout, text, cells, v.at));
+      return false;
+    }
+    into = *read;
+    return true;
+  };
+  int32_t percepcion = 0;
+  int32_t retencion = 0;
+  // The mark makes both rates 0 whatever the rate positions hold.
+  const bool zero = layout.zeroMark.used() && charAt(text, layout.zeroMark.from) == layout.zeroMarkChar;
+  if (zero) {
+  } else if (!value(layout.percepcion, "la alícuota de percepción", percepcion)) return false;
+  if (zero) {
+  } else if (layout.sameRate) {
+    retencion = percepcion;
+  } else if (!value(layout.retencion, "la alícuota de retención", retencion)) {
+    return false;
+  }
+  if (layout.coeficiente.form != RollValueForm::None) {
+    std::optional<int32_t> c = readRollCoefficient(fieldText(layout, text, cells, layout.coeficiente.at));
+    if (!c) {
+      problem = "el coeficiente (" + where(layout, layout.coeficiente.at) + ") no es un número: " +
+                quoted(fieldText(layout, text, cells, layout.coeficiente.at));
+      return false;
+    }
+    line.coeficiente = *c;
+  }
+  if (layout.sideLetter.used()) {
+    // One rate a line: the letter says whose it is.
+    if (charAt(text, layout.sideLetter.from) == layout.sideChar) {
+      retencion = 0;
+    } else {
+      retencion = percepcion;
+      percepcion = 0;
+    }
+  }
+  if (layout.wholeMark.used()) line.halved = fieldText(layout, text, cells, layout.wholeMark) != layout.wholeValue;
+  line.percepcion = percepcion;
+  line.retencion = retencion;
+  return true;
+}
+
+}  // namespace tolv

@@ -378,23 +378,15 @@ PostedLine VoucherPosting::post(const VoucherLine& line, std::string_view lote) 
   }
   posted.idTipoCbte = *typeId;
   DebugTrace(0, "Loc:Id_Tipo_Cbte:" + *typeId);
-  auto type = types_.find(*typeId);
-  if (type == types_.end()) {
-    ACCESS_CBTES_TIPOS.Clear();
-    CBTT.Id_Tipo_Cbte = *typeId;
-    std::optional<CBTES_TIPOS_Record> record;
-    if (ACCESS_CBTES_TIPOS.Fetch(CBTES_TIPOS_Record::PORID) == 0) record = CBTT;
-    type = types_.emplace(*typeId, std::move(record)).first;
-  }
-  if (!type->second) {
+  const CBTES_TIPOS_Record* tipo = typeRecord(*typeId);
+  if (!tipo) {
     posted.result = LineResult::TypeMissing;
     return posted;
   }
-  const CBTES_TIPOS_Record& tipo = *type->second;
 
   // The same voucher imported before, by this run or an earlier one.
   bool failed = false;
-  if (alreadyImported(line, tipo, failed, failure)) {
+  if (alreadyImported(line, *tipo, failed, failure)) {
     posted.result = LineResult::AlreadyImported;
     return posted;
   }
@@ -408,121 +400,157 @@ PostedLine VoucherPosting::post(const VoucherLine& line, std::string_view lote) 
   }
   const PROVEEDORES_Record& prove = supplier->record;
 
+  // The rows of the voucher, each step on the one before; the first that
+  // fails refuses the line, and the caller's transaction drops what it wrote.
   try {
-    // The transaction.
-    ACCESS_CBTES.Clear();
-    ACCESS_CBTES.SetNull("Id_Cond_Pago");
-    ACCESS_CBTES.SetNull("Flag_Pago");
-    const int64_t idTrans = transaction_.newId("Transacciones", "Id_Trans");
-    if (idTrans <= 0 || idTrans > 2147483647) return refused(posted, "Transacciones: " + lastFailure());
-    posted.idTrans = static_cast<int32_t>(idTrans);
-    ACCESS_TRANSACCIONES.Clear();
-    TRANS.Id_Trans = posted.idTrans;
-    TRANS.Fecha = today();
-    TRANS.Hora = clockTime();
-    if (int32_t user = Security.UserNumber(); user != -1) TRANS.Id_Usuario = toShort(user);
-    if (ACCESS_TRANSACCIONES.Insert() != 0) return refused(posted, "Transacciones: " + lastFailure());
-
-    // The voucher.
-    const Decimal sign(tipo.Compromete_Compras);
-    CBT.Id_Trans = posted.idTrans;
-    CBT.Id_Tipo_Cbte = *typeId;
-    CBT.Id_Sucursal = line.puntoVenta;
-    CBT.Comprobante_Nro = line.numero;
-    CBT.Nro_Auto_Trib = line.codigo;
-    CBT.Lote = std::string(lote);
-    CBT.Id_Proveedor = prove.Id_Proveedor;
-    CBT.Id_Iva = prove.Id_Iva;
-    CBT.Cuit = line.cuit;
-    CBT.Destinatario = line.nombre;
-    CBT.Id_Cond_Pago = prove.Id_Cond_Pago == 0 || prove.Id_Cond_Pago == 1 ? options_.Loc_Id_Cond_Pago
-                                                                          : prove.Id_Cond_Pago;
-    CBT.Fecha = line.fecha;
-    CBT.Fecha_Venc = line.fecha + daysOf(CBT.Id_Cond_Pago);
-    CBT.Periodo_Iva = options_.Loc_Fecha_Imputacion != 0 ? options_.Loc_Fecha_Imputacion : line.fecha;
-    CBT.Fecha_Imputacion = line.fecha;
-    CBT.Porc_Iva = options_.tasaIva1;
-    CBT.Porc_Iva2 = options_.tasaIva2;
-    CBT.Porc_Iva3 = options_.tasaIva3;
-    CBT.Imp_Gravado = line.gravado * sign;
-    CBT.Imp_Neto = CBT.Imp_Gravado;
-    CBT.Imp_NoGravado = line.noGravado * sign;
-    if (upper(clip(tipo.Letra)) == "C") {
-      CBT.Imp_Exento = (line.iva.isZero() ? line.total : line.iva) * sign;
-    } else {
-      CBT.Imp_Exento = line.exento * sign;
-    }
-    CBT.Imp_IVA = line.iva * sign;
-    CBT.Imp_Total = line.total * sign;
-    CBT.Imp_Saldo = CBT.Imp_Total;
-    CBT.Imp_Percep = CBT.Imp_Total - CBT.Imp_Gravado - CBT.Imp_NoGravado - CBT.Imp_Exento - CBT.Imp_IVA;
-    // The perceptions AFIP states carry the type's sign like every other
-    // amount, so a credit note's perceptions reduce what is owed.
-    if (!line.percepciones.isZero()) CBT.Imp_Percep = line.percepciones * sign;
-    CBT.Cotizacion2 = Decimal(1);
-    CBT.Cotizacion = line.cotizacion;
-    CBT.Nro_IIBB = prove.Nro_IIBB;
-    CBT.Id_Moneda = line.pesos ? sub(options_.monedaNacional, 1, 3) : options_.Loc_Id_Moneda_DOL;
-    CBT.Id_Estado_Cbte = prove.Id_Concepto != 0 && prove.Id_Cuenta != 0 && CBT.Imp_Percep.isZero()
-                             ? options_.Loc_Id_Estado_Cbte
-                             : int16_t{0};
-    CBT.Observacion = line.observacion;
-    ACCESS_CBTES.SetNull("Ref_Externa");
-    if (ACCESS_CBTES.Insert() != 0) return refused(posted, "Cbtes: " + lastFailure());
-
-    // The supplier's account movement.
-    ACCESS_PROVEEDORES_CTACTE.Clear();
-    PROVCTACTE.Id_Trans = posted.idTrans;
-    PROVCTACTE.Nro_Linea = 1;
-    PROVCTACTE.Id_Proveedor = prove.Id_Proveedor;
-    PROVCTACTE.Fecha = CBT.Fecha;
-    PROVCTACTE.Fecha_Venc = CBT.Fecha;
-    PROVCTACTE.Descripcion = sub(CBTES_DESCRIP(), 1, 100);
-    PROVCTACTE.Importe = CBT.Imp_Total;
-    PROVCTACTE.Saldo = CBT.Imp_Saldo;
-    PROVCTACTE.Id_Estado_Cbte = CBT.Id_Estado_Cbte;
-    PROVCTACTE.Id_Moneda = CBT.Id_Moneda;
-    if (ACCESS_PROVEEDORES_CTACTE.Insert() != 0) return refused(posted, "Proveedores_CtaCte: " + lastFailure());
-
-    // The perception, the VAT line and the concept.
-    if (!CBT.Imp_Percep.isZero()) {
-      ACCESS_CBTES_RETEN.Clear();
-      CBTRET.Id_Trans = posted.idTrans;
-      CBTRET.Id_Tipo_Reten = sub(options_.Loc_Id_Tipo_Reten, 1, 10);
-      CBTRET.Nro = Decimal(CBT.Comprobante_Nro);
-      CBTRET.Importe = CBT.Imp_Percep;
-      CBTRET.Fecha = CBT.Fecha;
-      if (ACCESS_CBTES_RETEN.Insert() != 0) return refused(posted, "Cbtes_Reten: " + lastFailure());
-    }
-    ACCESS_CBTES_IVA.Clear();
-    CIVA.Id_Trans = posted.idTrans;
-    CIVA.Id_Iva = sub(options_.idIva21, 1, 3);
-    CIVA.Porc = Decimal(21);
-    CIVA.Imp_Neto = CBT.Imp_Gravado;
-    CIVA.Imp_Iva = CBT.Imp_IVA;
-    if (ACCESS_CBTES_IVA.Insert() != 0) return refused(posted, "Cbtes_Iva: " + lastFailure());
-    if (prove.Id_Concepto != 0) {
-      ACCESS_CBTES_CONCEPTOS.Clear();
-      CBTCON.Id_Trans = posted.idTrans;
-      CBTCON.Nro_Linea = 1;
-      CBTCON.Id_Concepto = prove.Id_Concepto;
-      CBTCON.Importe = CBT.Imp_Total;
-      if (ACCESS_CBTES_CONCEPTOS.Insert() != 0) return refused(posted, "Cbtes_Conceptos: " + lastFailure());
-    }
-
-    // The accounting lines of a voucher that starts in a state.
-    if (CBT.Id_Estado_Cbte != 0) {
-      const std::string id = std::to_string(posted.idTrans);
-      if (XRESP_ROWSET("EXEC QRT_Cbtes_Ctas_Contables_Generar '{\"Id_Trans\":\"" + id + "\"}'") != 0) {
-        return refused(posted, "QRT_Cbtes_Ctas_Contables_Generar: " + lastFailure());
-      }
-    }
+    if (failure = writeTransaction(posted); !failure.empty()) return refused(posted, failure);
+    if (failure = writeVoucher(line, *tipo, prove, lote, posted); !failure.empty())
+      return refused(posted, failure);
+    if (failure = writeSupplierMovement(prove, posted.idTrans); !failure.empty()) return refused(posted, failure);
+    if (failure = writeVoucherLines(prove, posted.idTrans); !failure.empty()) return refused(posted, failure);
+    if (failure = writeAccountingLines(posted.idTrans); !failure.empty()) return refused(posted, failure);
     posted.total = CBT.Imp_Total;
   } catch (const DecimalOverflow&) {
     return refused(posted, "un importe del comprobante no cabe en su columna");
   }
   posted.result = LineResult::Posted;
   return posted;
+}
+
+const CBTES_TIPOS_Record* VoucherPosting::typeRecord(const std::string& typeId) {
+  auto type = types_.find(typeId);
+  if (type == types_.end()) {
+    ACCESS_CBTES_TIPOS.Clear();
+    CBTT.Id_Tipo_Cbte = typeId;
+    std::optional<CBTES_TIPOS_Record> record;
+    if (ACCESS_CBTES_TIPOS.Fetch(CBTES_TIPOS_Record::PORID) == 0) record = CBTT;
+    type = types_.emplace(typeId, std::move(record)).first;
+  }
+  return type->second ? &*type->second : nullptr;
+}
+
+std::string VoucherPosting::writeTransaction(PostedLine& posted) {
+  const int64_t idTrans = transaction_.newId("Transacciones", "Id_Trans");
+  if (idTrans <= 0 || idTrans > 2147483647) return "Transacciones: " + lastFailure();
+  posted.idTrans = static_cast<int32_t>(idTrans);
+  ACCESS_TRANSACCIONES.Clear();
+  TRANS.Id_Trans = posted.idTrans;
+  TRANS.Fecha = today();
+  TRANS.Hora = clockTime();
+  if (int32_t user = Security.UserNumber(); user != -1) TRANS.Id_Usuario = toShort(user);
+  if (ACCESS_TRANSACCIONES.Insert() != 0) return "Transacciones: " + lastFailure();
+  return {};
+}
+
+std::string VoucherPosting::writeVoucher(const VoucherLine& line, const CBTES_TIPOS_Record& tipo,
+                                         const PROVEEDORES_Record& prove, std::string_view lote,
+                                         const PostedLine& posted) {
+  ACCESS_CBTES.Clear();
+  ACCESS_CBTES.SetNull("Id_Cond_Pago");
+  ACCESS_CBTES.SetNull("Flag_Pago");
+  const Decimal sign(tipo.Compromete_Compras);
+  CBT.Id_Trans = posted.idTrans;
+  CBT.Id_Tipo_Cbte = posted.idTipoCbte;
+  CBT.Id_Sucursal = line.puntoVenta;
+  CBT.Comprobante_Nro = line.numero;
+  CBT.Nro_Auto_Trib = line.codigo;
+  CBT.Lote = std::string(lote);
+  CBT.Id_Proveedor = prove.Id_Proveedor;
+  CBT.Id_Iva = prove.Id_Iva;
+  CBT.Cuit = line.cuit;
+  CBT.Destinatario = line.nombre;
+  CBT.Id_Cond_Pago = prove.Id_Cond_Pago == 0 || prove.Id_Cond_Pago == 1 ? options_.Loc_Id_Cond_Pago
+                                                                        : prove.Id_Cond_Pago;
+  CBT.Fecha = line.fecha;
+  CBT.Fecha_Venc = line.fecha + daysOf(CBT.Id_Cond_Pago);
+  CBT.Periodo_Iva = options_.Loc_Fecha_Imputacion != 0 ? options_.Loc_Fecha_Imputacion : line.fecha;
+  CBT.Fecha_Imputacion = line.fecha;
+  CBT.Porc_Iva = options_.tasaIva1;
+  CBT.Porc_Iva2 = options_.tasaIva2;
+  CBT.Porc_Iva3 = options_.tasaIva3;
+  CBT.Imp_Gravado = line.gravado * sign;
+  CBT.Imp_Neto = CBT.Imp_Gravado;
+  CBT.Imp_NoGravado = line.noGravado * sign;
+  if (upper(clip(tipo.Letra)) == "C") {
+    CBT.Imp_Exento = (line.iva.isZero() ? line.total : line.iva) * sign;
+  } else {
+    CBT.Imp_Exento = line.exento * sign;
+  }
+  CBT.Imp_IVA = line.iva * sign;
+  CBT.Imp_Total = line.total * sign;
+  CBT.Imp_Saldo = CBT.Imp_Total;
+  CBT.Imp_Percep = CBT.Imp_Total - CBT.Imp_Gravado - CBT.Imp_NoGravado - CBT.Imp_Exento - CBT.Imp_IVA;
+  // The perceptions AFIP states carry the type's sign like every other
+  // amount, so a credit note's perceptions reduce what is owed.
+  if (!line.percepciones.isZero()) CBT.Imp_Percep = line.percepciones * sign;
+  CBT.Cotizacion2 = Decimal(1);
+  CBT.Cotizacion = line.cotizacion;
+  CBT.Nro_IIBB = prove.Nro_IIBB;
+  CBT.Id_Moneda = line.pesos ? sub(options_.monedaNacional, 1, 3) : options_.Loc_Id_Moneda_DOL;
+  CBT.Id_Estado_Cbte = prove.Id_Concepto != 0 && prove.Id_Cuenta != 0 && CBT.Imp_Percep.isZero()
+                           ? options_.Loc_Id_Estado_Cbte
+                           : int16_t{0};
+  CBT.Observacion = line.observacion;
+  ACCESS_CBTES.SetNull("Ref_Externa");
+  if (ACCESS_CBTES.Insert() != 0) return "Cbtes: " + lastFailure();
+  return {};
+}
+
+// The supplier's account movement.
+std::string VoucherPosting::writeSupplierMovement(const PROVEEDORES_Record& prove, int32_t idTrans) {
+  ACCESS_PROVEEDORES_CTACTE.Clear();
+  PROVCTACTE.Id_Trans = idTrans;
+  PROVCTACTE.Nro_Linea = 1;
+  PROVCTACTE.Id_Proveedor = prove.Id_Proveedor;
+  PROVCTACTE.Fecha = CBT.Fecha;
+  PROVCTACTE.Fecha_Venc = CBT.Fecha;
+  PROVCTACTE.Descripcion = sub(CBTES_DESCRIP(), 1, 100);
+  PROVCTACTE.Importe = CBT.Imp_Total;
+  PROVCTACTE.Saldo = CBT.Imp_Saldo;
+  PROVCTACTE.Id_Estado_Cbte = CBT.Id_Estado_Cbte;
+  PROVCTACTE.Id_Moneda = CBT.Id_Moneda;
+  if (ACCESS_PROVEEDORES_CTACTE.Insert() != 0) return "Proveedores_CtaCte: " + lastFailure();
+  return {};
+}
+
+// The perception, the VAT line and the concept.
+std::string VoucherPosting::writeVoucherLines(const PROVEEDORES_Record& prove, int32_t idTrans) {
+  if (!CBT.Imp_Percep.isZero()) {
+    ACCESS_CBTES_RETEN.Clear();
+    CBTRET.Id_Trans = idTrans;
+    CBTRET.Id_Tipo_Reten = sub(options_.Loc_Id_Tipo_Reten, 1, 10);
+    CBTRET.Nro = Decimal(CBT.Comprobante_Nro);
+    CBTRET.Importe = CBT.Imp_Percep;
+    CBTRET.Fecha = CBT.Fecha;
+    if (ACCESS_CBTES_RETEN.Insert() != 0) return "Cbtes_Reten: " + lastFailure();
+  }
+  ACCESS_CBTES_IVA.Clear();
+  CIVA.Id_Trans = idTrans;
+  CIVA.Id_Iva = sub(options_.idIva21, 1, 3);
+  CIVA.Porc = Decimal(21);
+  CIVA.Imp_Neto = CBT.Imp_Gravado;
+  CIVA.Imp_Iva = CBT.Imp_IVA;
+  if (ACCESS_CBTES_IVA.Insert() != 0) return "Cbtes_Iva: " + lastFailure();
+  if (prove.Id_Concepto != 0) {
+    ACCESS_CBTES_CONCEPTOS.Clear();
+    CBTCON.Id_Trans = idTrans;
+    CBTCON.Nro_Linea = 1;
+    CBTCON.Id_Concepto = prove.Id_Concepto;
+    CBTCON.Importe = CBT.Imp_Total;
+    if (ACCESS_CBTES_CONCEPTOS.Insert() != 0) return "Cbtes_Conceptos: " + lastFailure();
+  }
+  return {};
+}
+
+// The accounting lines of a voucher that starts in a state.
+std::string VoucherPosting::writeAccountingLines(int32_t idTrans) {
+  if (CBT.Id_Estado_Cbte != 0) {
+    const std::string id = std::to_string(idTrans);
+    if (XRESP_ROWSET("EXEC QRT_Cbtes_Ctas_Contables_Generar '{\"Id_Trans\":\"" + id + "\"}'") != 0) {
+      return "QRT_Cbtes_Ctas_Contables_Generar: " + lastFailure();
+    }
+  }
+  return {};
 }
 
 }  // namespace tolv::afip_import

@@ -150,6 +150,16 @@ class VoucherPosting {
   const Supplier* supplierOf(const VoucherLine& line, std::string& failure);
   int16_t daysOf(int16_t condPago);
   PostedLine refused(PostedLine posted, std::string what);
+  // The type's record, read once per type; nullptr when the table lacks it.
+  const CBTES_TIPOS_Record* typeRecord(const std::string& typeId);
+  // The steps that write the voucher, in order: each answers "" when done,
+  // or the table and the database's reason.
+  std::string writeTransaction(PostedLine& posted);
+  std::string writeVoucher(const VoucherLine& line, const CBTES_TIPOS_Record& tipo, const PROVEEDORES_Record& prove,
+                           std::string_view lote, const PostedLine& posted);
+  std::string writeSupplierMovement(const PROVEEDORES_Record& prove, int32_t idTrans);
+  std::string writeVoucherLines(const PROVEEDORES_Record& prove, int32_t idTrans);
+  std::string writeAccountingLines(int32_t idTrans);
 
   Transaction& transaction_;
   PostingOptions options_;

@@ -54,14 +54,32 @@ int compareKeys(const char* a, size_t aLength, const char* b, size_t bLength) {
 void RollList::clear() {
   entries_.clear();
   entries_.shrink_to_fit();
+  wanted_.clear();
+  wanted_.shrink_to_fit();
+  filtering_ = false;
+}
+
+void RollList::want(std::string_view cuit) {
+  std::array<char, kKeyLength> key{};
+  size_t length = makeKey(cuit, key);
+  wanted_.emplace_back(key.data(), length);
+}
+
+void RollList::keepWanted() {
+  std::sort(wanted_.begin(), wanted_.end());
+  wanted_.erase(std::unique(wanted_.begin(), wanted_.end()), wanted_.end());
+  filtering_ = true;
 }
 
 void RollList::add(std::string_view cuit, int32_t percepcion, int32_t retencion, int32_t coeficiente,
                    bool halved) {
   Entry entry;
+  entry.length = static_cast<uint8_t>(makeKey(cuit, entry.key));
+  if (filtering_ && !std::binary_search(wanted_.begin(), wanted_.end(),
+                                        std::string_view(entry.key.data(), entry.length)))
+    return;
   entry.coeficiente = coeficiente;
   entry.halved = halved;
-  entry.length = static_cast<uint8_t>(makeKey(cuit, entry.key));
   entry.percepcion = percepcion;
   entry.retencion = retencion;
   entry.order = static_cast<uint32_t>(entries_.size());
@@ -212,6 +230,10 @@ void ClientSideRateWindow::deleteRows(std::string_view table, const std::string&
 void ClientSideRateWindow::readRoll(bool copyLines) {
   const std::string perception = perceptionCode();
   const std::string withholding = withholdingCode();
+  // Only the lines of the parties this run can write are kept.
+  if (!perception.empty()) wantParties("SELECT CUIT FROM Clientes");
+  if (!withholding.empty()) wantParties("SELECT Cuit FROM Proveedores");
+  Roll.keepWanted();
   RollLine line;
   std::string problem;
   long dataLines = 0;
@@ -250,6 +272,18 @@ void ClientSideRateWindow::readRoll(bool copyLines) {
     throw RollRunFailure("El archivo no contiene ninguna línea del padrón (" + std::to_string(Loc_Leidos) +
                          (Loc_Leidos == 1 ? " línea leída" : " líneas leídas") + ").|Archivo: " + rollName());
   Roll.sort();
+}
+
+void ClientSideRateWindow::wantParties(std::string_view statement) {
+  SQLODBCCLASS parties;
+  // The statement is this import's own.
+  if (parties.EXEC(statement) != 0)
+    throw RollRunFailure("No se pudieron leer los CUIT de la empresa.|" + parties.LastError().engineMessage);
+  int rc = 0;
+  while ((rc = parties.NEXT()) == 0) {
+    std::string key = partyKey(clip(parties.COL(1)));
+    if (!key.empty()) Roll.want(key);
+  }
 }
 
 void ClientSideRateWindow::copyLine(const std::string& cuit, const std::string& code, int32_t hundredths) {

@@ -68,7 +68,13 @@ class RollList {
   };
 
   void clear();
-  // Throws std::bad_alloc when the list cannot take the entry.
+  // Keeps only the lines of these CUITs (the parties a run can write), so
+  // the list grows with the matched parties, not with the roll. want() each
+  // CUIT, then keepWanted(); clear() lists every CUIT again.
+  void want(std::string_view cuit);
+  void keepWanted();
+  // Throws std::bad_alloc when the list cannot take the entry; a CUIT that
+  // is not wanted is not added.
   void add(std::string_view cuit, int32_t percepcion, int32_t retencion, int32_t coeficiente = 0,
            bool halved = false);
   void sort();
@@ -80,6 +86,8 @@ class RollList {
 
  private:
   std::vector<Entry> entries_;
+  std::vector<std::string> wanted_;
+  bool filtering_ = false;
 };
 
 // A rate in hundredths as the rate columns take it (1.50).
@@ -175,6 +183,7 @@ class ClientSideRateWindow : public RateRollWindow {
   Side clientSide();
   Side supplierSide();
   void applyToSide(const Side& side, const std::string& code, bool writeZero);
+  void wantParties(std::string_view statement);
   void copyLine(const std::string& cuit, const std::string& code, int32_t hundredths);
   [[noreturn]] void failWrite(const std::string& what);
   bool rollOpen_ = false;

@@ -188,9 +188,11 @@ class Connection {
   // on failure (lastError()).
   virtual std::unique_ptr<Statement> prepare(std::string_view text) = 0;
   // The same, kept by the connection for a text that runs again and again
-  // (the table managers' statements). Reset before it is handed out; valid
-  // until the next prepareCached; one user at a time.
-  virtual Statement* prepareCached(std::string_view text) = 0;
+  // (the table managers' statements, a procedure's per-row statement). Reset
+  // before it is handed out. The connection never frees a statement while a
+  // holder keeps its pointer; asked for a text whose statement is still held,
+  // it hands out a statement of its own, so each holder has one user.
+  virtual std::shared_ptr<Statement> prepareCached(std::string_view text) = 0;
   // Runs every statement of the text to its end; false on the first failure.
   virtual bool execute(std::string_view text) = 0;
   virtual const EngineError& lastError() const = 0;
@@ -249,8 +251,9 @@ struct ProcedureCall {
 };
 
 // A stored procedure: an empty error is success. A procedure (and a scalar
-// function) runs its own statements through connection.prepare(), never
-// prepareCached(), which may be in use by the statement that called it.
+// function) runs its own statements through connection.prepare() or
+// prepareCached() (which hands out a statement of its own when the text's is
+// in use by the statement that called it).
 using StoredProcedure = std::function<EngineError(ProcedureCall& call)>;
 // Names are compared without regard to case and without a "dbo." prefix.
 void registerStoredProcedure(std::string_view name, StoredProcedure procedure);

@@ -391,7 +391,7 @@ class SQLODBCCLASS {
 
  private:
   std::shared_ptr<db::Connection> connection_;
-  std::unique_ptr<db::Statement> statement_;
+  std::shared_ptr<db::Statement> statement_;
   std::vector<db::ResultColumn> columns_;
   std::vector<db::Value> row_;
   bool pending_ = false;  // EXEC's first step found a row that NEXT has not handed out

@@ -248,7 +248,8 @@ bool ExportRece::postBatch(Transaction& posting) {
   CBTL.Importe = totals_.total;
   if (ACCESS_CBTES_LOTES.Update() != 0) return false;
   for (int32_t id : exported_) {
-    SQL.FETCH(1, "Update Cbtes set Lote = " + sqlText(batchNumber_) + " where ID_TRANS = " + sqlNumber(int64_t{id}));
+    // One statement for all the vouchers, the values bound.
+    SQL.FETCH(1, "Update Cbtes set Lote = ? where ID_TRANS = ?", {db::Value(batchNumber_), db::Value(int64_t{id})});
     if (lastDataError().code != 0) return false;
   }
   return posting.commit() == 0;

@@ -302,7 +302,7 @@ int FileManager::Fetch(Key key) {
   if (int rc = UseFile()) return rc;
   std::shared_ptr<db::Connection> connection = threadConnection();
   if (!connection) return lastDataError().code;
-  db::Statement* statement = connection->prepareCached(text(kFetch + index));
+  std::shared_ptr<db::Statement> statement = connection->prepareCached(text(kFetch + index));
   if (!statement) return fail(DataOperation::Fetch, kErrDriver, false, &connection->lastError());
   NullMarks none;
   int n = 1;
@@ -330,7 +330,7 @@ int FileManager::Insert() {
   if (int rc = UseFile()) return rc;
   std::shared_ptr<db::Connection> connection = threadConnection();
   if (!connection) return lastDataError().code;
-  db::Statement* statement = connection->prepareCached(text(kInsert));
+  std::shared_ptr<db::Statement> statement = connection->prepareCached(text(kInsert));
   if (!statement) return fail(DataOperation::Add, kErrDriver, true, &connection->lastError());
   const NullMarks& nulls = datalib::nullMarksOf(*table_, record_);
   for (int c = 0; c < table_->columnCount; ++c)
@@ -350,7 +350,7 @@ int FileManager::Update() {
   if (int rc = UseFile()) return rc;
   std::shared_ptr<db::Connection> connection = threadConnection();
   if (!connection) return lastDataError().code;
-  db::Statement* statement = connection->prepareCached(text(kUpdate));
+  std::shared_ptr<db::Statement> statement = connection->prepareCached(text(kUpdate));
   if (!statement) return fail(DataOperation::Put, kErrDriver, true, &connection->lastError());
   const NullMarks& nulls = datalib::nullMarksOf(*table_, record_);
   int n = 1;
@@ -375,7 +375,7 @@ int FileManager::Delete() {
   if (int rc = UseFile()) return rc;
   std::shared_ptr<db::Connection> connection = threadConnection();
   if (!connection) return lastDataError().code;
-  db::Statement* statement = connection->prepareCached(text(kDelete));
+  std::shared_ptr<db::Statement> statement = connection->prepareCached(text(kDelete));
   if (!statement) return fail(DataOperation::Delete, kErrDriver, true, &connection->lastError());
   if (position_.empty()) keepPosition();
   int n = 1;
@@ -485,7 +485,7 @@ int64_t FileManager::Records() {
   if (UseFile()) return 0;
   std::shared_ptr<db::Connection> connection = threadConnection();
   if (!connection) return 0;
-  db::Statement* statement = connection->prepareCached(text(kCount));
+  std::shared_ptr<db::Statement> statement = connection->prepareCached(text(kCount));
   if (!statement) {
     fail(DataOperation::Read, kErrDriver, false, &connection->lastError());
     return 0;

@@ -104,7 +104,8 @@ int64_t Transaction::newId(std::string_view table, std::string_view column) {
     datalib::keepError(datalib::failure(DataOperation::Read, table, kErrInvalidKey));
     return 0;
   }
-  std::unique_ptr<db::Statement> statement = connection_->prepare(
+  // Called once per posted row: the connection keeps the statement.
+  std::shared_ptr<db::Statement> statement = connection_->prepareCached(
       "SELECT MAX(" + datalib::bracketed(*columnName) + ") FROM " + datalib::bracketed(*tableName));
   if (!statement) {
     datalib::keepError(datalib::engineFailure(DataOperation::Read, table, connection_->lastError()));
@@ -114,7 +115,9 @@ int64_t Transaction::newId(std::string_view table, std::string_view column) {
     datalib::keepError(datalib::engineFailure(DataOperation::Read, table, statement->error()));
     return 0;
   }
-  return statement->value(0).asInteger() + 1;
+  int64_t next = statement->value(0).asInteger() + 1;
+  statement->reset();  // a kept statement left on its row would hold its read open
+  return next;
 }
 
 }  // namespace tolv

@@ -28,9 +28,12 @@ std::string columnText(const db::ResultColumn& column, const db::Value& value) {
 namespace {
 
 // Runs every statement of the text but the last; the last one is prepared
-// and bound, ready to step. nullptr on a failure, kept in `error`.
-std::unique_ptr<db::Statement> prepareLast(db::Connection& connection, std::string_view text,
-                                           const std::vector<db::Value>& parameters, DataError& error) {
+// and bound, ready to step. nullptr on a failure, kept in `error`. With
+// `cached`, the connection keeps the statement for the next run of the same
+// text (a text with bound values, run once per row).
+std::shared_ptr<db::Statement> prepareLast(db::Connection& connection, std::string_view text,
+                                           const std::vector<db::Value>& parameters, DataError& error,
+                                           bool cached = false) {
   std::vector<std::string> pieces = sql::splitStatements(text);
   if (pieces.empty()) pieces.emplace_back();
   for (size_t i = 0; i + 1 < pieces.size(); ++i) {
@@ -39,7 +42,8 @@ std::unique_ptr<db::Statement> prepareLast(db::Connection& connection, std::stri
       return nullptr;
     }
   }
-  std::unique_ptr<db::Statement> statement = connection.prepare(pieces.back());
+  std::shared_ptr<db::Statement> statement =
+      cached ? connection.prepareCached(pieces.back()) : std::shared_ptr<db::Statement>(connection.prepare(pieces.back()));
   if (!statement) {
     error = datalib::engineFailure(DataOperation::Execute, "", connection.lastError());
     return nullptr;
@@ -128,12 +132,13 @@ std::string SQLODBCCLASS::FETCH(int n, std::string_view text, const std::vector<
     return "";
   }
   DataError error;
-  std::unique_ptr<db::Statement> statement = prepareLast(*connection, text, parameters, error);
+  std::shared_ptr<db::Statement> statement = prepareLast(*connection, text, parameters, error, !parameters.empty());
   if (!statement) {
     error_ = error;
     datalib::keepError(error);
     return "";
   }
+  std::string answer;
   if (!statement->step()) {
     if (statement->failed()) {
       error_ = datalib::engineFailure(DataOperation::Execute, "", statement->error());
@@ -141,11 +146,13 @@ std::string SQLODBCCLASS::FETCH(int n, std::string_view text, const std::vector<
     } else {
       clearDataError();
     }
-    return "";
+  } else {
+    clearDataError();
+    if (n >= 1 && n <= statement->columnCount())
+      answer = columnText(statement->column(n - 1), statement->value(n - 1));
   }
-  clearDataError();
-  if (n < 1 || n > statement->columnCount()) return "";
-  return columnText(statement->column(n - 1), statement->value(n - 1));
+  statement->reset();  // a kept statement left on a row would hold its read open
+  return answer;
 }
 
 std::string SQLODBCCLASS::FETCH(std::string_view text, int n, const std::vector<db::Value>& parameters) {
@@ -161,7 +168,7 @@ int answer(FileManager& table, std::string_view text, const std::vector<db::Valu
     return lastDataError().code;
   }
   DataError error;
-  std::unique_ptr<db::Statement> statement = prepareLast(*connection, text, parameters, error);
+  std::shared_ptr<db::Statement> statement = prepareLast(*connection, text, parameters, error);
   std::vector<std::vector<std::string>> rows;
   if (statement) {
     while (statement->step()) {

@@ -117,7 +117,7 @@ class SqlStorage : public Storage {
       for (size_t i = 0; i < names_.size() + memoNames_.size(); ++i) marks += i ? ",?" : "?";
       insertText_ = "INSERT INTO " + bracketed(table_) + " (" + columnList_ + ") VALUES (" + marks + ")";
     }
-    db::Statement* statement = connection->prepareCached(insertText_);
+    std::shared_ptr<db::Statement> statement = connection->prepareCached(insertText_);
     if (!statement) return failEngine(connection->lastError());
     int mark = 1;
     for (size_t i : stored_) {

@@ -29,11 +29,12 @@ constexpr const char* kName = "QRT_Cbtes_Ctas_Contables_Generar";
 
 EngineError refused(const std::string& why) { return EngineError{1, std::string(kName) + ": " + why, false}; }
 
-// One statement of the procedure, prepared and bound; nullptr (with the
-// engine's error in `error`) when the engine refuses it.
-std::unique_ptr<Statement> prepared(Connection& connection, const char* text, const std::vector<Value>& values,
+// One statement of the procedure, bound; nullptr (with the engine's error in
+// `error`) when the engine refuses it. The routine runs once per voucher of
+// an import, so its statements are prepared once and kept by the connection.
+std::shared_ptr<Statement> prepared(Connection& connection, const char* text, const std::vector<Value>& values,
                                     EngineError& error) {
-  std::unique_ptr<Statement> statement = connection.prepare(text);
+  std::shared_ptr<Statement> statement = connection.prepareCached(text);
   if (!statement) {
     error = connection.lastError();
     return nullptr;
@@ -58,7 +59,7 @@ EngineError generate(ProcedureCall& call) {
   Connection& connection = call.connection;
   EngineError error;
 
-  std::unique_ptr<Statement> voucher = prepared(
+  std::shared_ptr<Statement> voucher = prepared(
       connection,
       "SELECT C.Fecha, C.Cotizacion, P.Id_Cuenta, K.Cod_Cuenta FROM Cbtes C "
       "LEFT JOIN Proveedores P ON P.Id_Proveedor = C.Id_Proveedor "
@@ -75,9 +76,10 @@ EngineError generate(ProcedureCall& call) {
   const int64_t account = voucher->value(2).asInteger();
   const bool inChart = !voucher->value(3).isNull();
   const std::string accountCode = inChart ? voucher->value(3).asDecimal(0).toString() : std::string();
+  voucher->reset();  // a kept statement left on a row would hold its read open
   voucher.reset();
 
-  std::unique_ptr<Statement> drop =
+  std::shared_ptr<Statement> drop =
       prepared(connection, "DELETE FROM Cbtes_Ctas_Contables WHERE Id_Trans = ?", {idTrans}, error);
   if (!drop) return error;
   drop->step();
@@ -85,9 +87,9 @@ EngineError generate(ProcedureCall& call) {
 
   int64_t written = 0;
   if (account != 0 && inChart) {
-    std::unique_ptr<Statement> concepts = prepared(
+    std::shared_ptr<Statement> concepts = prepared(
         connection, "SELECT Importe FROM Cbtes_Conceptos WHERE Id_Trans = ? ORDER BY Nro_Linea", {idTrans}, error);
-    std::unique_ptr<Statement> insert = prepared(
+    std::shared_ptr<Statement> insert = prepared(
         connection,
         "INSERT INTO Cbtes_Ctas_Contables (Id_Trans, Nro_Linea, Id_Cuenta, Fecha, Debe, Haber, Texto, Cod_Cuenta, "
         "Cod_Contable) VALUES (?, ?, ?, ?, ?, ?, '', ?, '')",

@@ -920,4 +920,18 @@ Translation translate(std::string_view text, const SchemaInfo& schema, const Tar
   }
 }
 
+const Translation& TranslationCache::translate(std::string_view text, const SchemaInfo& schema,
+                                              const Target& target, uint64_t stamp) {
+  if (stamp != stamp_) {
+    translations_.clear();
+    stamp_ = stamp;
+  }
+  auto found = translations_.find(text);
+  if (found != translations_.end()) return found->second;
+  // A run of ever new texts (values written into them) must not grow the
+  // cache without end; translations are copies, so dropping them is safe.
+  if (translations_.size() >= kSize) translations_.clear();
+  return translations_.emplace(std::string(text), sql::translate(text, schema, target)).first->second;
+}
+
 }  // namespace tolv::sql

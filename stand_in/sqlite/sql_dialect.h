@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/database.h"
@@ -91,5 +92,23 @@ struct Translation {
 };
 
 Translation translate(std::string_view text, const SchemaInfo& schema, const Target& target);
+
+// The translations of the texts a connection prepares, each made once while
+// `stamp` (what the translations depend on besides the text: the schema's
+// version) stays the same; a new stamp starts over.
+class TranslationCache {
+ public:
+  const Translation& translate(std::string_view text, const SchemaInfo& schema, const Target& target,
+                               uint64_t stamp);
+
+ private:
+  struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
+  static constexpr size_t kSize = 4096;
+  uint64_t stamp_ = 0;
+  std::unordered_map<std::string, Translation, TextHash, std::equal_to<>> translations_;
+};
 
 }  // namespace tolv::sql

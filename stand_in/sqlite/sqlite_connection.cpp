@@ -5,6 +5,7 @@
 // dictionary's metadata.
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cstdlib>
@@ -299,6 +300,7 @@ class SqliteConnection : public Connection, public sql::SchemaInfo {
   SqliteConnection(std::string path, sqlite3* db) : path_(std::move(path)), db_(db) {}
   ~SqliteConnection() override {
     cache_.clear();
+    sqlite3_finalize(schemaVersionStmt_);
     sqlite3_close_v2(db_);
   }
 
@@ -318,7 +320,10 @@ class SqliteConnection : public Connection, public sql::SchemaInfo {
   std::unique_ptr<Statement> prepare(std::string_view text) override {
     refreshFunctions();
     catalogueChecked_ = false;
-    sql::Translation t = sql::translate(text, *this, sql::sqliteTarget());
+    // A text prepared again (a statement run per row) is translated once: the
+    // translation holds while the tables, the dictionary and the functions
+    // are the ones it was made against.
+    const sql::Translation& t = translations_.translate(text, *this, sql::sqliteTarget(), translationStamp());
     if (!t.ok()) {
       lastError_ = {SQLITE_ERROR, t.error};
       return nullptr;
@@ -368,18 +373,21 @@ class SqliteConnection : public Connection, public sql::SchemaInfo {
     return std::make_unique<SqliteStatement>(db_, stmt);
   }
 
-  Statement* prepareCached(std::string_view text) override {
-    auto found = cache_.find(std::string(text));
+  std::shared_ptr<Statement> prepareCached(std::string_view text) override {
+    ++useClock_;
+    auto found = cache_.find(text);
     if (found != cache_.end()) {
-      found->second->reset();
-      return found->second.get();
+      // Still held by another user: that one keeps it, this one gets its own.
+      if (found->second.statement.use_count() > 1) return std::shared_ptr<Statement>(prepare(text));
+      found->second.statement->reset();
+      found->second.lastUse = useClock_;
+      return found->second.statement;
     }
-    std::unique_ptr<Statement> statement = prepare(text);
+    std::shared_ptr<Statement> statement(prepare(text));
     if (!statement) return nullptr;
-    if (cache_.size() >= kCacheSize) cache_.clear();
-    Statement* raw = statement.get();
-    cache_.emplace(std::string(text), std::move(statement));
-    return raw;
+    if (cache_.size() >= kCacheSize) evictCached();
+    cache_.emplace(std::string(text), CachedStatement{statement, useClock_});
+    return statement;
   }
 
   bool execute(std::string_view text) override {
@@ -574,6 +582,43 @@ class SqliteConnection : public Connection, public sql::SchemaInfo {
  private:
   static constexpr size_t kCacheSize = 256;
 
+  struct CachedStatement {
+    std::shared_ptr<Statement> statement;
+    uint64_t lastUse = 0;
+  };
+  struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
+
+  // Drops the least recently used half of the statements nobody holds; a
+  // statement still held by its user is never freed under it (it stays, and
+  // the cache may grow past its size while many are held).
+  void evictCached() {
+    std::vector<std::pair<uint64_t, std::string_view>> idle;
+    for (const auto& [text, cached] : cache_)
+      if (cached.statement.use_count() == 1) idle.emplace_back(cached.lastUse, text);
+    std::sort(idle.begin(), idle.end());
+    std::vector<std::string> gone;
+    for (size_t i = 0; i < (idle.size() + 1) / 2; ++i) gone.emplace_back(idle[i].second);
+    for (const std::string& text : gone) cache_.erase(cache_.find(text));
+  }
+
+  // What the translations depend on besides the text: the database's schema
+  // version, the dictionary's tables and the registered functions.
+  uint64_t translationStamp() {
+    int64_t version = 0;
+    if (!schemaVersionStmt_) sqlite3_prepare_v2(db_, "PRAGMA schema_version", -1, &schemaVersionStmt_, nullptr);
+    if (schemaVersionStmt_) {
+      if (sqlite3_step(schemaVersionStmt_) == SQLITE_ROW) version = sqlite3_column_int64(schemaVersionStmt_, 0);
+      sqlite3_reset(schemaVersionStmt_);
+    }
+    uint64_t stamp = static_cast<uint64_t>(version);
+    stamp = stamp * 1000003u + dictionaryTables().size();
+    stamp = stamp * 1000003u + functionsVersion_;
+    return stamp;
+  }
+
   bool failEngine() {
     lastError_ = {sqlite3_extended_errcode(db_), sqlite3_errmsg(db_)};
     return false;
@@ -666,7 +711,10 @@ class SqliteConnection : public Connection, public sql::SchemaInfo {
   int64_t lockTimeout_ = 0;
   Isolation isolation_ = Isolation::ReadCommitted;
   int depth_ = 0;
-  std::unordered_map<std::string, std::unique_ptr<Statement>> cache_;
+  std::unordered_map<std::string, CachedStatement, TextHash, std::equal_to<>> cache_;
+  uint64_t useClock_ = 0;
+  sql::TranslationCache translations_;
+  sqlite3_stmt* schemaVersionStmt_ = nullptr;
   uint64_t functionsVersion_ = UINT64_MAX;
   bool catalogueChecked_ = false;
   int64_t schemaVersion_ = -1;

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "frame/writer/export_forms.h"
 #include "frame/lifetime/debug_trace.h"
 #include "platform/dictionary/cbtes.h"
 #include "platform/dictionary/cbtes_conceptos.h"
@@ -42,8 +43,6 @@ const char* columnName(int n) {
 }
 
 std::string columnLabel(int n) { return "la columna " + std::to_string(n) + " (" + columnName(n) + ")"; }
-
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 // Whether the bytes form valid UTF-8 with at least one character beyond
 // ASCII: the mark of a file saved in UTF-8, whose accents would otherwise be
@@ -97,12 +96,12 @@ bool allDigits(std::string_view text) {
 // A whole number of at most `maxValue`; "" when it is one, else why not.
 std::string readWhole(const std::string& text, int n, int64_t maxValue, int64_t& value) {
   std::string t = trim(text);
-  if (!allDigits(t)) return columnLabel(n) + " no es un número entero: " + quoted(text);
+  if (!allDigits(t)) return columnLabel(n) + " no es un número entero: " + quotedExactly(text);
   // Leading zeros are allowed; the value decides whether it fits.
   size_t first = t.find_first_not_of('0');
   std::string digits = first == std::string::npos ? "0" : t.substr(first);
   if (digits.size() > 18 || std::stoll(digits) > maxValue) {
-    return columnLabel(n) + " es demasiado grande: " + quoted(text);
+    return columnLabel(n) + " es demasiado grande: " + quotedExactly(text);
   }
   value = std::stoll(digits);
   return {};
@@ -115,13 +114,13 @@ std::string readAmount(const std::string& text, int n, Decimal& value) {
     value = Decimal(0);
     return {};
   }
-  if (!isNumeric(t)) return columnLabel(n) + " no es un importe: " + quoted(text);
+  if (!isNumeric(t)) return columnLabel(n) + " no es un importe: " + quotedExactly(text);
   try {
     value = Decimal::parse(t);
   } catch (const DecimalOverflow&) {
-    return columnLabel(n) + " es demasiado grande: " + quoted(text);
+    return columnLabel(n) + " es demasiado grande: " + quotedExactly(text);
   } catch (const std::invalid_argument&) {
-    return columnLabel(n) + " no es un importe: " + quoted(text);
+    return columnLabel(n) + " no es un importe: " + quotedExactly(text);
   }
   return {};
 }
@@ -135,19 +134,13 @@ std::string readDate(const std::string& text, DayNumber& value) {
   int month = shape ? std::stoi(t.substr(5, 2)) : 0;
   int day = shape ? std::stoi(t.substr(8, 2)) : 0;
   value = shape && isValidDate(year, month, day) ? makeDate(month, day, year) : 0;
-  if (value == 0) return columnLabel(1) + " no es una fecha aaaa-mm-dd: " + quoted(text);
+  if (value == 0) return columnLabel(1) + " no es una fecha aaaa-mm-dd: " + quotedExactly(text);
   return {};
 }
 
 // ---------------------------------------------------------------- posting
 
 // The failure of the data library's last call, for a message.
-std::string lastFailure() {
-  const DataError& e = lastDataError();
-  if (!e.engineMessage.empty()) return e.engineMessage;
-  return e.text.empty() ? dataErrorText(e.code) : e.text;
-}
-
 // The first column of the statement's first row for the values given; NULL
 // when it has no row. The statement is reset afterwards, so it holds no
 // cursor open between lines.
@@ -264,7 +257,7 @@ VoucherPosting::VoucherPosting(Transaction& transaction, PostingOptions options)
   Statements& s = *statements_;
   s.connection = threadConnection();
   if (!s.connection) {
-    s.failure = "la base de datos: " + lastFailure();
+    s.failure = "la base de datos: " + dataFailureText();
     return;
   }
   // The system's own statements, with the file's values bound to "?".
@@ -324,7 +317,7 @@ const VoucherPosting::Supplier* VoucherPosting::supplierOf(const VoucherLine& li
       // A supplier first seen in AFIP's file: made with what the line says.
       id = static_cast<int32_t>(transaction_.newId("Proveedores", "Id_Proveedor"));
       if (id <= 0) {
-        failure = "Proveedores: " + lastFailure();
+        failure = "Proveedores: " + dataFailureText();
         return nullptr;
       }
       ACCESS_PROVEEDORES.Clear();
@@ -335,7 +328,7 @@ const VoucherPosting::Supplier* VoucherPosting::supplierOf(const VoucherLine& li
       PROVE.Categoria = "A";
       PROVE.Id_Iva = line.iva.isZero() ? options_.Loc_Id_Iva_Monot : options_.Loc_Id_Iva_RI;
       if (ACCESS_PROVEEDORES.Insert() != 0) {
-        failure = "Proveedores: " + lastFailure();
+        failure = "Proveedores: " + dataFailureText();
         return nullptr;
       }
     }
@@ -431,14 +424,14 @@ const CBTES_TIPOS_Record* VoucherPosting::typeRecord(const std::string& typeId) 
 
 std::string VoucherPosting::writeTransaction(PostedLine& posted) {
   const int64_t idTrans = transaction_.newId("Transacciones", "Id_Trans");
-  if (idTrans <= 0 || idTrans > 2147483647) return "Transacciones: " + lastFailure();
+  if (idTrans <= 0 || idTrans > 2147483647) return "Transacciones: " + dataFailureText();
   posted.idTrans = static_cast<int32_t>(idTrans);
   ACCESS_TRANSACCIONES.Clear();
   TRANS.Id_Trans = posted.idTrans;
   TRANS.Fecha = today();
   TRANS.Hora = clockTime();
   if (int32_t user = Security.UserNumber(); user != -1) TRANS.Id_Usuario = toShort(user);
-  if (ACCESS_TRANSACCIONES.Insert() != 0) return "Transacciones: " + lastFailure();
+  if (ACCESS_TRANSACCIONES.Insert() != 0) return "Transacciones: " + dataFailureText();
   return {};
 }
 
@@ -492,7 +485,7 @@ std::string VoucherPosting::writeVoucher(const VoucherLine& line, const CBTES_TI
                            : int16_t{0};
   CBT.Observacion = line.observacion;
   ACCESS_CBTES.SetNull("Ref_Externa");
-  if (ACCESS_CBTES.Insert() != 0) return "Cbtes: " + lastFailure();
+  if (ACCESS_CBTES.Insert() != 0) return "Cbtes: " + dataFailureText();
   return {};
 }
 
@@ -509,7 +502,7 @@ std::string VoucherPosting::writeSupplierMovement(const PROVEEDORES_Record& prov
   PROVCTACTE.Saldo = CBT.Imp_Saldo;
   PROVCTACTE.Id_Estado_Cbte = CBT.Id_Estado_Cbte;
   PROVCTACTE.Id_Moneda = CBT.Id_Moneda;
-  if (ACCESS_PROVEEDORES_CTACTE.Insert() != 0) return "Proveedores_CtaCte: " + lastFailure();
+  if (ACCESS_PROVEEDORES_CTACTE.Insert() != 0) return "Proveedores_CtaCte: " + dataFailureText();
   return {};
 }
 
@@ -522,7 +515,7 @@ std::string VoucherPosting::writeVoucherLines(const PROVEEDORES_Record& prove, i
     CBTRET.Nro = Decimal(CBT.Comprobante_Nro);
     CBTRET.Importe = CBT.Imp_Percep;
     CBTRET.Fecha = CBT.Fecha;
-    if (ACCESS_CBTES_RETEN.Insert() != 0) return "Cbtes_Reten: " + lastFailure();
+    if (ACCESS_CBTES_RETEN.Insert() != 0) return "Cbtes_Reten: " + dataFailureText();
   }
   ACCESS_CBTES_IVA.Clear();
   CIVA.Id_Trans = idTrans;
@@ -530,14 +523,14 @@ std::string VoucherPosting::writeVoucherLines(const PROVEEDORES_Record& prove, i
   CIVA.Porc = Decimal(21);
   CIVA.Imp_Neto = CBT.Imp_Gravado;
   CIVA.Imp_Iva = CBT.Imp_IVA;
-  if (ACCESS_CBTES_IVA.Insert() != 0) return "Cbtes_Iva: " + lastFailure();
+  if (ACCESS_CBTES_IVA.Insert() != 0) return "Cbtes_Iva: " + dataFailureText();
   if (prove.Id_Concepto != 0) {
     ACCESS_CBTES_CONCEPTOS.Clear();
     CBTCON.Id_Trans = idTrans;
     CBTCON.Nro_Linea = 1;
     CBTCON.Id_Concepto = prove.Id_Concepto;
     CBTCON.Importe = CBT.Imp_Total;
-    if (ACCESS_CBTES_CONCEPTOS.Insert() != 0) return "Cbtes_Conceptos: " + lastFailure();
+    if (ACCESS_CBTES_CONCEPTOS.Insert() != 0) return "Cbtes_Conceptos: " + dataFailureText();
   }
   return {};
 }
@@ -547,7 +540,7 @@ std::string VoucherPosting::writeAccountingLines(int32_t idTrans) {
   if (CBT.Id_Estado_Cbte != 0) {
     const std::string id = std::to_string(idTrans);
     if (XRESP_ROWSET("EXEC QRT_Cbtes_Ctas_Contables_Generar '{\"Id_Trans\":\"" + id + "\"}'") != 0) {
-      return "QRT_Cbtes_Ctas_Contables_Generar: " + lastFailure();
+      return "QRT_Cbtes_Ctas_Contables_Generar: " + dataFailureText();
     }
   }
   return {};

@@ -2,6 +2,7 @@
 // the import of AFIP's received-vouchers file into one batch.
 #include "afip_regimes/importar_cbtes_afip.h"
 
+#include "frame/writer/export_forms.h"
 #include "frame/skeleton/calendar_window.h"
 #include "frame/lifetime/debug_trace.h"
 #include "frame/lifetime/params.h"
@@ -60,12 +61,6 @@ constexpr int kCancel = 36;
 constexpr int kProcesar = 37;
 
 constexpr const char* kNothingImported = "No se importó ningún comprobante.";
-
-std::string lastFailure() {
-  const DataError& e = lastDataError();
-  if (!e.engineMessage.empty()) return e.engineMessage;
-  return e.text.empty() ? dataErrorText(e.code) : e.text;
-}
 
 }  // namespace
 
@@ -258,13 +253,13 @@ void ImportarCbtesAfip::import() {
   // line, and rolls back on every other way out.
   Transaction posting;
   if (!posting.active()) {
-    message("No se pudo iniciar la importación.|" + lastFailure(), "Error", MessageIcon::Exclamation);
+    message("No se pudo iniciar la importación.|" + dataFailureText(), "Error", MessageIcon::Exclamation);
     return;
   }
   if (!createBatch()) return;
   if (!readFile(posting, options)) return;
   if (posting.commit() != 0) {
-    message("No se pudo registrar el lote " + clip(batch_.Lote) + ".|" + lastFailure() + "|" + kNothingImported,
+    message("No se pudo registrar el lote " + clip(batch_.Lote) + ".|" + dataFailureText() + "|" + kNothingImported,
             "Error", MessageIcon::Exclamation);
     return;
   }
@@ -324,7 +319,7 @@ bool ImportarCbtesAfip::createBatch() {
 bool ImportarCbtesAfip::readFile(Transaction& posting, const afip_import::PostingOptions& options) {
   ACCESS_ARCHIVOASCII.SendOption("ENDOFRECORD = 1,10");
   if (ACCESS_ARCHIVOASCII.Open() != 0) {
-    message("No se pudo abrir el archivo a importar.|Archivo: " + GLO_ARCHIVOASCII + "|" + lastFailure(), "Error",
+    message("No se pudo abrir el archivo a importar.|Archivo: " + GLO_ARCHIVOASCII + "|" + dataFailureText(), "Error",
             MessageIcon::Exclamation);
     return false;
   }
@@ -363,7 +358,7 @@ bool ImportarCbtesAfip::readFile(Transaction& posting, const afip_import::Postin
   if (rc != kErrRecordNotAvailable) {
     posting.rollback();
     message("No se pudo leer el archivo a importar después de la línea " + std::to_string(lineCounter_) +
-                ".|Archivo: " + GLO_ARCHIVOASCII + "|" + lastFailure() + "|" + kNothingImported,
+                ".|Archivo: " + GLO_ARCHIVOASCII + "|" + dataFailureText() + "|" + kNothingImported,
             "Error", MessageIcon::Exclamation);
     return false;
   }
@@ -371,7 +366,7 @@ bool ImportarCbtesAfip::readFile(Transaction& posting, const afip_import::Postin
   CBTL = batch_;
   if (ACCESS_CBTES_LOTES.Update() != 0) {
     posting.rollback();
-    message("No se pudo completar el lote " + clip(batch_.Lote) + ".|" + lastFailure() + "|" + kNothingImported,
+    message("No se pudo completar el lote " + clip(batch_.Lote) + ".|" + dataFailureText() + "|" + kNothingImported,
             "Error", MessageIcon::Exclamation);
     return false;
   }

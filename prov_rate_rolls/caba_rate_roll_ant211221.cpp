@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "frame/writer/export_forms.h"
 #include "platform/datalib.h"
 #include "prov_rate_rolls/prov_rate_rolls_common.h"
 #include "prov_rate_rolls/roll_layout.h"
@@ -19,8 +20,6 @@ constexpr size_t kWithholdingCell = 9;
 // The most cells a line of the layout has; a line with more is two lines run
 // together or another roll.
 constexpr size_t kMostCells = 12;
-
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 }  // namespace
 
@@ -87,17 +86,17 @@ bool readCabaAnt211221Line(std::string_view record, bool firstLine, std::vector<
   if (firstLine && !writtenAsCuit(cells[kCuitCell - 1])) {
     // Where the heading would stand: a line that is neither it nor a
     // taxpayer's is refused rather than passed over as the titles.
-    problem = "el CUIT (columna 4) no es un número: " + quoted(cells[kCuitCell - 1]);
+    problem = "el CUIT (columna 4) no es un número: " + quotedExactly(cells[kCuitCell - 1]);
     return false;
   }
   std::optional<int32_t> perception = readRollRate(cells[kPerceptionCell - 1]);
   if (!perception) {
-    problem = "la alícuota de percepción (columna 8) no es un número: " + quoted(cells[kPerceptionCell - 1]);
+    problem = "la alícuota de percepción (columna 8) no es un número: " + quotedExactly(cells[kPerceptionCell - 1]);
     return false;
   }
   std::optional<int32_t> withholding = readRollRate(cells[kWithholdingCell - 1]);
   if (!withholding) {
-    problem = "la alícuota de retención (columna 9) no es un número: " + quoted(cells[kWithholdingCell - 1]);
+    problem = "la alícuota de retención (columna 9) no es un número: " + quotedExactly(cells[kWithholdingCell - 1]);
     return false;
   }
   line.cuit = cells[kCuitCell - 1];

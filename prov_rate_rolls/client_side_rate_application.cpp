@@ -5,6 +5,9 @@
 #include <new>
 
 #include "prov_rate_rolls/client_side_rates.h"
+
+#include "frame/writer/export_forms.h"
+#include "frame/writer/export_forms.h"
 #include "platform/dictionary/ar_padron_iibb.h"
 #include "platform/dictionary/cbtes_reten_tipos.h"
 #include "platform/dictionary/clientes.h"
@@ -17,12 +20,6 @@ namespace tolv {
 namespace {
 
 constexpr const char* kNothingChanged = "No se importó el padrón: las alícuotas quedaron como estaban.";
-
-std::string lastFailure() {
-  const DataError& e = lastDataError();
-  if (!e.engineMessage.empty()) return e.engineMessage;
-  return e.text.empty() ? dataErrorText(e.code) : e.text;
-}
 
 // The key of a CUIT: its first 13 characters without trailing blanks, one
 // byte each (code page 1252, the roll's own).
@@ -132,7 +129,7 @@ void ClientSideRateWindow::showFailure(const std::string& text) {
 }
 
 [[noreturn]] void ClientSideRateWindow::failWrite(const std::string& what) {
-  throw RollRunFailure(what + "|" + lastFailure());
+  throw RollRunFailure(what + "|" + dataFailureText());
 }
 
 void ClientSideRateWindow::Import() {
@@ -197,12 +194,12 @@ void ClientSideRateWindow::openRoll(std::string_view endOfRecord) {
   GLO_ARCHIVOASCII = sub(name, 1, 300);
   ACCESS_ARCHIVOASCII.SendOption(endOfRecord);
   if (ACCESS_ARCHIVOASCII.Open() != 0)
-    throw RollRunFailure("No se pudo abrir el archivo del padrón.|Archivo: " + name + "|" + lastFailure());
+    throw RollRunFailure("No se pudo abrir el archivo del padrón.|Archivo: " + name + "|" + dataFailureText());
   rollOpen_ = true;
   ACCESS_ARCHIVOASCII.Clear();
   if (ACCESS_ARCHIVOASCII.Set() != 0) {
     closeRoll();
-    throw RollRunFailure("No se pudo leer el archivo del padrón.|Archivo: " + name + "|" + lastFailure());
+    throw RollRunFailure("No se pudo leer el archivo del padrón.|Archivo: " + name + "|" + dataFailureText());
   }
 }
 
@@ -262,7 +259,7 @@ void ClientSideRateWindow::readRoll(bool copyLines) {
   }
   if (rc != kErrRecordNotAvailable) {
     throw RollRunFailure("No se pudo leer el archivo del padrón después de la línea " + std::to_string(Loc_Leidos) +
-                         ".|Archivo: " + rollName() + "|" + lastFailure());
+                         ".|Archivo: " + rollName() + "|" + dataFailureText());
   }
   closeRoll();
   rollRead();

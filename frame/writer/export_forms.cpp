@@ -26,19 +26,23 @@ std::string businessUnitCondition(std::string_view unit) {
 }
 
 std::string dayLiteral(DayNumber day) {
-  if (day <= 0 || yearOf(day) < 1801) return "''";
   const DayNumber last = makeDate(12, 31, 9999);
-  return sqlDate(day > last ? last : day);
+  if (day > last) return sqlDate(last);
+  if (day <= 0 || yearOf(day) < 1801) return "''";
+  return sqlDate(day);
 }
 
 std::string dataFailureText() {
   const DataError& e = lastDataError();
-  return e.engineMessage.empty() ? e.text : e.engineMessage;
+  if (!e.engineMessage.empty()) return e.engineMessage;
+  return e.text.empty() ? dataErrorText(e.code) : e.text;
 }
 
 // ---------------------------------------------------------------- value texts
 
 std::string quoted(std::string_view text) { return "\"" + trim(text) + "\""; }
+
+std::string quotedExactly(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 int64_t wholeNumber(std::string_view text, std::string_view what) {
   const std::string t = trim(text);

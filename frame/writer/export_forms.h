@@ -45,7 +45,8 @@ std::string businessUnitCondition(std::string_view unit);
 std::string dayLiteral(DayNumber day);
 
 // Why the calling thread's last data-library call failed, for a message:
-// the engine's message, or the data library's text when the engine said none.
+// the engine's message, or the data library's text when the engine said
+// none, or the text of the error code when neither says anything.
 std::string dataFailureText();
 
 // ---------------------------------------------------------------- value texts
@@ -56,6 +57,9 @@ std::string dataFailureText();
 // A value as a refusal shows it: without surrounding blanks, between double
 // quotes ("\"12,50\"").
 std::string quoted(std::string_view text);
+// The text between double quotes exactly as it stands, blanks kept: how a
+// refusal shows a cell of an imported file, whose blanks may be the fault.
+std::string quotedExactly(std::string_view text);
 
 // A column's text read as a whole number: blank (a NULL) reads as 0; an
 // optional minus, digits and a decimal part of zeros are a whole number;

@@ -2,6 +2,7 @@
 // withholding exports, by tables of cases: what each form makes of a value
 // and, above all, what it refuses rather than cut, shift or round.
 #include "frame/writer/export_forms.h"
+#include "frame/writer/fixed_forms.h"
 #include "platform/siblings.h"
 
 #include <gtest/gtest.h>
@@ -110,6 +111,35 @@ TEST(ExportFormsTest, ColumnTextsReadAsAmountsAndDates) {
       {"", "D06", std::string(10, ' ')},
   };
   for (const Case& c : cases) EXPECT_EQ(dateText(c.column, c.picture), c.expected) << c.column;
+}
+
+TEST(ExportFormsTest, APeriodsDaysHaveOneLiteralAndNoDateComparesBelowEveryDate) {
+  EXPECT_EQ(dayLiteral(makeDate(3, 5, 2024)), "'20240305'");
+  // No date, and a day before the calendar, compare below every stored date.
+  EXPECT_EQ(dayLiteral(0), "''");
+  EXPECT_EQ(dayLiteral(makeDate(12, 31, 1700)), "''");
+  // The day after the calendar's last is its last, so an end there keeps its sense.
+  EXPECT_EQ(dayLiteral(makeDate(12, 31, 9999) + 1), "'99991231'");
+}
+
+TEST(ExportFormsTest, DatesCentsAndCuitsHaveTheirFixedWidths) {
+  struct Case {
+    std::function<std::string()> form;
+    std::string expected;
+  } cases[] = {
+      {[] { return dateDigits(0); }, "00000000"},
+      {[] { return dateDigitsOrBlanks(0); }, "        "},
+      {[] { return dateDigitsOrBlanks(makeDate(1, 5, 2024)); }, "20240105"},
+      {[] { return centsWithSign(Decimal::parse("1234.56"), 15); }, "000000000123456"},
+      {[] { return centsWithSign(Decimal::parse("-123.45"), 15); }, "-00000000012345"},
+      {[] { return centsWithSign(Decimal::parse("0.005"), 15); }, "000000000000001"},
+      {[] { return centsWithSign(Decimal::parse("12345.67"), 6, "El total"); }, "El total 12345.67 no cabe en 6 caracteres"},
+      {[] { return cuitWithDashes(" 20-12345678-6 "); }, "20-12345678-6"},
+      {[] { return cuitWithDashes("2012345678"); }, "El CUIT \"2012345678\" no tiene 11 dígitos"},
+      {[] { return quoted(" 12,50  "); }, "\"12,50\""},
+      {[] { return quotedExactly(" 12,50 "); }, "\" 12,50 \""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(refusal([&] { return c.form(); }), c.expected.rfind("El ", 0) == 0 ? c.expected : "formed " + c.expected);
 }
 
 }  // namespace

@@ -71,9 +71,9 @@ std::string supplierExclusionText(const std::vector<int32_t>& ids) {
   return text + ")";
 }
 
-std::string internalTaxStatement(int32_t idTrans) {
-  return "SELECT SUM(Importe) FROM CBTES_RETEN R, Cbtes_Reten_Tipos T WHERE R.ID_TRANS = " +
-         sqlNumber(int64_t{idTrans}) + " AND R.ID_TIPO_RETEN = T.ID_TIPO_RETEN AND T.Tipo_Imp = 'I'";
+const char* internalTaxStatement() {
+  return "SELECT SUM(Importe) FROM CBTES_RETEN R, Cbtes_Reten_Tipos T WHERE R.ID_TRANS = ? "
+         "AND R.ID_TIPO_RETEN = T.ID_TIPO_RETEN AND T.Tipo_Imp = 'I'";
 }
 
 std::string overflowRefusal(std::string why, int32_t idTrans) {
@@ -330,7 +330,8 @@ void RegInfoProcedure::refuse(std::string_view text) { afip::refusalBox(text); }
 bool RegInfoProcedure::internalTaxSum(int32_t idTrans, Decimal& sum) {
   // The internal taxes go to their own column, the other perceptions to
   // theirs: a sum the engine could not give would put them in the wrong one.
-  if (XRESP(internalTaxStatement(idTrans)) != 0) {
+  // One statement for every voucher, the voucher bound.
+  if (XRESP(internalTaxStatement(), {db::Value(int64_t{idTrans})}) != 0) {
     refuse("No se pudieron sumar los impuestos internos. " + dataFailureText() + "|Transacción: " +
            std::to_string(idTrans));
     return false;

@@ -128,7 +128,7 @@ std::string typeFilterText();
 std::string supplierExclusionText(const std::vector<int32_t>& ids);
 
 // The statement that sums a voucher's internal taxes.
-std::string internalTaxStatement(int32_t idTrans);
+const char* internalTaxStatement();  // the voucher's Id_Trans bound
 
 // The refusal of a voucher with a value too wide for its field: the reason
 // the form or the layout gave ("el importe 1234.5 no cabe ..."), as a

@@ -370,7 +370,7 @@ PostedLine VoucherPosting::post(const VoucherLine& line, std::string_view lote) 
     return posted;
   }
   posted.idTipoCbte = *typeId;
-  DebugTrace(0, "Loc:Id_Tipo_Cbte:" + *typeId);
+  if (DebugTraceOn()) DebugTrace(0, "Loc:Id_Tipo_Cbte:" + *typeId);
   const CBTES_TIPOS_Record* tipo = typeRecord(*typeId);
   if (!tipo) {
     posted.result = LineResult::TypeMissing;

@@ -333,7 +333,7 @@ bool ImportarCbtesAfip::readFile(Transaction& posting, const afip_import::Postin
   int rc = 0;
   while ((rc = ACCESS_ARCHIVOASCII.Next()) == 0) {
     ++lineCounter_;
-    DebugTrace(0, std::to_string(lineCounter_) + " -> " + clip(ARC.RECORD));
+    if (DebugTraceOn()) DebugTrace(0, std::to_string(lineCounter_) + " -> " + clip(ARC.RECORD));
     // The first line is AFIP's header; a blank line (the end of a file
     // often has one) holds no voucher.
     if (lineCounter_ == 1 || trim(ARC.RECORD).empty()) continue;
@@ -345,7 +345,7 @@ bool ImportarCbtesAfip::readFile(Transaction& posting, const afip_import::Postin
       badLine(lineCounter_, reading.problem);
       return false;
     }
-    DebugTrace(0, "Fecha: " + reading.line->column(1));
+    if (DebugTraceOn()) DebugTrace(0, "Fecha: " + reading.line->column(1));
     afip_import::PostedLine posted = voucherPosting.post(*reading.line, batch_.Lote);
     if (!posted.idTipoCbte.empty()) Loc_Id_Tipo_Cbte = posted.idTipoCbte;
     if (posted.result == afip_import::LineResult::Refused) {

@@ -92,6 +92,8 @@ void BM_PostAfipLines(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_PostAfipLines)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+// The sizes bench/run sets beside bare sqlite3 (a month and ten times less).
+BENCHMARK(BM_PostAfipLines)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_ReadAfipLine(benchmark::State& state) {
   const std::string line = afipLines(1).front();

@@ -5,6 +5,7 @@
 // sends. Build with -DTOLV_BENCHMARKS=ON.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -43,11 +44,12 @@ void benchDatabase() {
 std::string rollFile(int count) {
   const std::string path = (kFolder / ("padron_" + std::to_string(count) + ".txt")).string();
   if (!std::filesystem::exists(path)) {
-    std::string text;
+    // Written line by line: the roll is never held whole, so the peak memory
+    // is the import's.
+    std::FILE* file = std::fopen(path.c_str(), "wb");
     for (int i = 0; i < count; ++i)
-      text += "P;25012024;01022024;29022024;" + cuitOf(i) + ";D;N;N;" + std::to_string(i % 5) + "," +
-              std::to_string(10 + i % 90) + ";01\r\n";
-    writeFileBytes(path, text);
+      std::fprintf(file, "P;25012024;01022024;29022024;%s;D;N;N;%d,%d;01\r\n", cuitOf(i).c_str(), i % 5, 10 + i % 90);
+    std::fclose(file);
   }
   return path;
 }
@@ -61,7 +63,13 @@ void BM_ImportProvinceRoll(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_ImportProvinceRoll)->Arg(200000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ImportProvinceRoll)
+    ->Arg(200000)
+    ->Arg(1000000)
+    ->Arg(550000)  // the sizes bench/run sets beside bare sqlite3
+    ->Arg(5500000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include "member_accounts/calculo_intereses.h"
 
 #include "frame/lifetime/library_lifetime.h"
+#include "member_accounts/member_run.h"
 #include "frame/lifetime/params.h"
 #include "frame/lifetime/user_vars.h"
 #include "frame/writer/export_forms.h"
@@ -89,11 +90,7 @@ CalculoIntereses::CalculoIntereses(const member::InterestRunKind& kind)
 
   useReport(kind.report);
   Report& r = *PrintedReport;
-  r.bind("GLO:ENCABEZADO_RPT", VarRef::text(GLO_ENCABEZADO_RPT, 500));
-  r.bind("BCTA:Cuenta_Nro", VarRef::text(BCTA.Cuenta_Nro, 50));
-  r.bind("BCTA:Descripcion", VarRef::text(BCTA.Descripcion, 100));
-  r.bind("CLI:Id_Cliente_Externo", VarRef::text(CLI.Id_Cliente_Externo, 14));
-  r.bind("CLI:Razon_Social", VarRef::text(CLI.Razon_Social, 100));
+  member::bindAccountLine(r);
   r.bind("Loc:MontoDescubierto", VarRef::decimal(Loc_MontoDescubierto));
   r.bind("Loc:Cantidad_Dias", VarRef::shortInt(Loc_Cantidad_Dias));
   r.bind(kind.rateVariable, VarRef::decimal(Loc_Tasa_Diaria));
@@ -129,25 +126,14 @@ uint8_t CalculoIntereses::EmptyInit() {
   return kLevelBenign;
 }
 
-ProcessView& CalculoIntereses::View() {
-  if (!view_) {
-    view_.emplace(ACCESS_BANCOS_CTAS, BANCOS_CTAS_Record::PORID);
-    view_->AddRange("Id_Bco_Cta_Tipo", db::Value(Loc_Id_Bco_Cta_Tipo));
-  }
-  return *view_;
-}
+ProcessView& CalculoIntereses::View() { return member::accountsOfType(view_, Loc_Id_Bco_Cta_Tipo); }
 
-void CalculoIntereses::setLogo() {
-  if (Control* logo = PrintedReport->find(kReportLogo)) logo->icon = clip(EPRE.Logo);
-}
+void CalculoIntereses::setLogo() { member::showCompanyLogo(*PrintedReport, kReportLogo); }
 
 void CalculoIntereses::InitOwnControls() {
   savedPrinter_ = printerName();
   Loc_Impresora = savedPrinter_;
-  ACCESS_EMPRESAS.Clear();
-  EPRE.Id_Empresa = GLO_ID_EMPRESA;
-  if (ACCESS_EMPRESAS.Fetch(EMPRESAS_Record::PORID) != 0) ACCESS_EMPRESAS.Clear();
-  setLogo();
+  member::loadCompanyLogo(*PrintedReport, kReportLogo);
   Loc_UsarSiempreMismaImpresora =
       static_cast<uint8_t>(longFromText(FetchUserVar(procedureName(), "UsarSiempreMismaImpresora")));
   if (Loc_UsarSiempreMismaImpresora) {
@@ -165,9 +151,7 @@ void CalculoIntereses::ControlAccepted(int control) {
 uint8_t CalculoIntereses::OpenReport() {
   uint8_t rc = ProgressProcedure::OpenReport();
   if (rc != kLevelBenign) return rc;
-  if (TranslatorClass* translator = libraryTranslator()) translator->TranslateReport(*PrintedReport);
-  PrintedReport->setText(kReportDate, format(int64_t{today()}, "D17"));
-  PrintedReport->setPageNumberControl(kReportPage);
+  member::dressReport(*PrintedReport, kReportDate, kReportPage);
   return rc;
 }
 
@@ -194,9 +178,7 @@ bool CalculoIntereses::guard() {
   // Inside the batch's transaction: a second run waits for this one to end
   // and then finds its batch.
   const int64_t batchType = toShort(GetParam(kind_.terms->batchTypeParam).asLong());
-  const std::string statement = "Select count(*) from CBTES_LOTES WHERE Id_Lote_Tipo = " + sqlNumber(batchType) +
-                                " AND Fecha_HASTA >= " + sqlDate(Loc_FechaDesde);
-  if (XRESP(statement) == 0 && longFromText(XR.C1) > 0) {
+  if (member::periodPosted(batchType, Loc_FechaDesde)) {
     message(member::kAlreadyPosted, "Atención", MessageIcon::Stop);
     return false;
   }
@@ -232,13 +214,7 @@ uint8_t CalculoIntereses::TakeRecord() {
   Loc_Cantidad_Dias = computed.days;
   Loc_Importe_Interes = computed.interest;
   if (!Loc_Importe_Interes.isNegative() && !Loc_Importe_Interes.isZero()) {
-    member::MemberAccount account;
-    account.id = BCTA.Id_Cta_Banco;
-    account.description = BCTA.Descripcion;
-    account.currency = BCTA.Id_Moneda;
-    account.ledgerCode = BCTA.Id_Cta_Contable;
-    account.bankAccount = BCTA.Id_Cta_Banco_Ref;
-    account.member = CLI.Id_Cliente;
+    const member::MemberAccount account = member::currentAccount();
     // An account that cannot carry both accounting lines is left out of
     // the report, the file and the batch, and named at the end.
     if (std::optional<std::string> why = batch_.refusal(account)) {
@@ -265,13 +241,7 @@ void CalculoIntereses::AskPreview() {
     }
     committed_ = true;
   }
-  if (!refused_.empty()) {
-    std::string text = "Las siguientes cuentas no se registraron:";
-    const size_t shown = std::min<size_t>(refused_.size(), 20);
-    for (size_t i = 0; i < shown; ++i) text += "|" + refused_[i];
-    if (shown < refused_.size()) text += "|... y " + std::to_string(refused_.size() - shown) + " más.";
-    message(text, "Atención", MessageIcon::Exclamation);
-  }
+  member::tellLeftOut(refused_, "Las siguientes cuentas no se registraron:");
   PrintedReport->print("Totals");
   ProgressProcedure::AskPreview();
 }

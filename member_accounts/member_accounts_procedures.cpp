@@ -2,12 +2,14 @@
 #include "member_accounts/member_accounts_procedures.h"
 
 #include "member_accounts/calculo_intereses.h"
+#include "member_accounts/haberes_transferencias.h"
 
 namespace tolv {
 
 void registerMemberAccountsProcedures(ProcedureRegistry& registry) {
   registry.add("Calculo:Intereses:CajasAhorro", Calculo_Intereses_CajasAhorro);
   registry.add("Calculo:Intereses:Descubierto", Calculo_Intereses_Descubierto);
+  registry.add("Haberes:Transferencias", Haberes_Transferencias);
 }
 
 }  // namespace tolv

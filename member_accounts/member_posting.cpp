@@ -7,7 +7,9 @@
 #include "frame/lifetime/params.h"
 #include "frame/writer/export_forms.h"
 #include "platform/siblings.h"
+#include "platform/dictionary/bancos_ctas.h"
 #include "platform/dictionary/bancos_ctas_mov.h"
+#include "platform/dictionary/cbtes_bcos_transf.h"
 #include "platform/dictionary/cbtes.h"
 #include "platform/dictionary/cbtes_ctas_contables.h"
 #include "platform/dictionary/cbtes_items.h"
@@ -31,6 +33,18 @@ const PostingTerms kSavingsInterest{
     "Lote_Tipo_CredInt",                  "Prod_Cred_Intereses", "INTERES GENERADOS C.AHORRO: ",
     "INTERES GENERADOS C.AHORRO MUTUAL ", "INTERESES CAJA AHORRO",
     /*debit=*/false,                      /*accountCurrency=*/true};
+
+// The transfers' texts are the ones the members' statements and the bank
+// have always shown, "HEBERES" included.
+const PostingTerms kSalaryTransfer{
+    "Lote_Tipo_TraHab", "PROD_TRANSF_HAB", "TRANSFERENCIA DE HABERES: ", "TRANSFERENCIA DE HABERES SOCIO NRO: ",
+    "TRANSF.HABERES", /*debit=*/true, /*accountCurrency=*/false, Transfer::ToCbu, "TRANSFERENCIA HEBERES ",
+    "TRANSFERENCIA HABERES"};
+
+const PostingTerms kSalaryTransferToAccount{
+    "Lote_Tipo_TraHab", "PROD_TRANSF_HAB", "TRANSFERENCIA DE HABERES: ", "TRANSFERENCIA DE HABERES SOCIO NRO: ",
+    "TRANSF.HABERES", /*debit=*/true, /*accountCurrency=*/false, Transfer::ToAccount, "TRANSFERENCIA HEBERES ",
+    "TRANSFERENCIA HABERES"};
 
 namespace {
 
@@ -102,6 +116,7 @@ bool MemberBatch::begin(const BatchRequest& request) {
     return false;
   }
   product_ = PRO;
+  if (!terms_.accountingLines()) return true;
   std::optional<Ledger> productLedger = ledger(product_.Cta_Contable);
   if (!productLedger) {
     failure_ = "La cuenta contable " + std::to_string(product_.Cta_Contable) + " del producto \"" + productCode +
@@ -131,11 +146,28 @@ std::optional<MemberBatch::Ledger> MemberBatch::ledger(int32_t code) {
 std::optional<std::string> MemberBatch::refusal(const MemberAccount& account) {
   if (account.id == 0) return "la cuenta no tiene número";
   if (account.member == 0) return "el socio de la cuenta no existe";
+  if (terms_.transfer == Transfer::ToAccount) {
+    destination_ = destination(account.destination);
+    if (!destination_) return "su cuenta de destino " + std::to_string(account.destination) + " no existe";
+  }
+  if (!terms_.accountingLines()) return std::nullopt;
   std::optional<Ledger> credit = ledger(account.ledgerCode);
   if (!credit)
     return "su cuenta contable " + std::to_string(account.ledgerCode) + " no está en el plan de cuentas al " +
            format(int64_t{request_.to}, "d6");
   return std::nullopt;
+}
+
+std::optional<BANCOS_CTAS_Record> MemberBatch::destination(int32_t id) {
+  if (id == 0) return std::nullopt;
+  ACCESS_BANCOS_CTAS2.Clear();
+  BCTA2.Id_Cta_Banco = id;
+  if (ACCESS_BANCOS_CTAS2.Fetch(BANCOS_CTAS_Record::PORID) != 0) return std::nullopt;
+  return BCTA2;
+}
+
+DayNumber MemberBatch::credited() const {
+  return terms_.transfer == Transfer::ToCbu ? request_.credited : request_.to;
 }
 
 int32_t MemberBatch::nextId(std::string_view table, std::string_view column, std::optional<int32_t>& last) {
@@ -159,7 +191,9 @@ bool MemberBatch::post(const MemberAccount& account, const Decimal& amount) {
   }
   const Decimal signedAmount = terms_.debit ? -amount : amount;
   return stepBatch() && stepTransaction() && stepVoucher(account, amount) && stepLine(account, signedAmount) &&
-         stepMovementAndValue(account, signedAmount) && stepAccountingLines(account);
+         stepMovementAndValue(account, signedAmount) &&
+         (terms_.accountingLines() ? stepAccountingLines(account) : true) &&
+         (terms_.transfer == Transfer::ToAccount ? stepBankTransfer(account, amount) : true);
 }
 
 // Step 1: the run's one batch, at its first posting.
@@ -211,6 +245,16 @@ bool MemberBatch::stepVoucher(const MemberAccount& account, const Decimal& amoun
   CBT.Fecha_Imputacion = request_.to;
   CBT.Fecha_Creacion = today();
   CBT.Destinatario = std::string(terms_.recipient);
+  if (terms_.transfer != Transfer::None) {
+    // A transfer names the member; the one to the CBU also the CBU, and
+    // it falls due on the crediting date.
+    CBT.Id_Cliente = account.member;
+    CBT.Destinatario += std::to_string(account.member);
+    if (terms_.transfer == Transfer::ToCbu) CBT.Destinatario += " CBU: " + clip(account.cbu);
+    CBT.Destinatario = sub(CBT.Destinatario, 1, 100);
+    CBT.Fecha_Venc = credited();
+    CBT.Periodo_Iva = 0;
+  }
   CBT.Imp_Total = amount;
   CBT.Imp_Total2 = amount;
   CBT.Imp_Neto = amount;
@@ -230,9 +274,12 @@ bool MemberBatch::stepLine(const MemberAccount& account, const Decimal& signedAm
   CBTI.Id_Trans = voucher_.Id_Trans;
   CBTI.Nro_Linea = toShort(++lineCounter_);
   CBTI.Id_Producto = product_.Id_Producto;
-  CBTI.Descripcion_Producto = sub(clip(product_.Descripcion_Detallada) + " CTA:" + std::to_string(account.id) +
-                                      "  " + clip(account.description),
-                                  1, 100);
+  CBTI.Descripcion_Producto =
+      terms_.transfer == Transfer::ToCbu
+          ? sub(clip(product_.Descripcion_Detallada) + " BCO PATAGONIA CBU: " + clip(account.cbu), 1, 100)
+          : sub(clip(product_.Descripcion_Detallada) + " CTA:" + std::to_string(account.id) + "  " +
+                    clip(account.description),
+                1, 100);
   CBTI.Tipo_Linea = 2;
   CBTI.Cantidad = 1;
   CBTI.Cantidad2 = 1;
@@ -245,6 +292,23 @@ bool MemberBatch::stepLine(const MemberAccount& account, const Decimal& signedAm
   CBTI.Estado = "A";
   CBTI.Fecha = voucher_.Fecha;
   CBTI.Hora = voucher_.Hora;
+  if (terms_.transfer != Transfer::None) {
+    CBTI.Fecha = credited();
+    CBTI.Fecha_Venc = voucher_.Fecha;
+  }
+  if (quietly(ACCESS_CBTES_ITEMS, &FileManager::Insert) != 0)
+    return fail("No se pudo agregar la línea del comprobante " + std::to_string(voucher_.Comprobante_Nro) + ".");
+  if (terms_.transfer != Transfer::ToAccount) return true;
+
+  // The destination account's line: the same amount, coming in.
+  CBTI.Nro_Linea = toShort(++lineCounter_);
+  CBTI.Descripcion_Producto =
+      sub(clip(product_.Descripcion_Detallada) + " BCO.PATAGONIA, CBU:" + clip(destination_->CBU), 1, 100);
+  CBTI.Precio_Unitario = -signedAmount;
+  CBTI.Precio_Unitario2 = -signedAmount;
+  CBTI.Importe = -signedAmount;
+  CBTI.Importe2 = -signedAmount;
+  CBTI.Id_Cta_Banco = destination_->Id_Cta_Banco;
   if (quietly(ACCESS_CBTES_ITEMS, &FileManager::Insert) != 0)
     return fail("No se pudo agregar la línea del comprobante " + std::to_string(voucher_.Comprobante_Nro) + ".");
   return true;
@@ -266,21 +330,34 @@ bool MemberBatch::stepMovementAndValue(const MemberAccount& account, const Decim
   BCTAM.Referencia = std::to_string(voucher_.Comprobante_Nro);
   BCTAM.Fecha = request_.to;
   BCTAM.Hora = now;
-  BCTAM.Fecha_Valor = request_.to;
+  BCTAM.Fecha_Valor = credited();
   BCTAM.Hora_Valor = now;
   BCTAM.Descripcion = text;
   if (BCTAM.Id_Mov_Cta_Banco == 0 || quietly(ACCESS_BANCOS_CTAS_MOV, &FileManager::Insert) != 0)
     return fail("No se pudo agregar el movimiento de la cuenta " + std::to_string(account.id) + ".");
+  if (terms_.transfer == Transfer::ToAccount && destination_->Id_Cta_Banco_Ref != 0) {
+    // The money arrives where the destination account keeps it.
+    BCTAM.Id_Mov_Cta_Banco = nextId("Bancos_Ctas_Mov", "Id_Mov_Cta_Banco", lastMovement_);
+    BCTAM.Id_Cta_Banco = destination_->Id_Cta_Banco_Ref;
+    BCTAM.Importe = -signedAmount;
+    BCTAM.Fecha_Valor = request_.to;
+    if (BCTAM.Id_Mov_Cta_Banco == 0 || quietly(ACCESS_BANCOS_CTAS_MOV, &FileManager::Insert) != 0)
+      return fail("No se pudo agregar el movimiento de la cuenta " + std::to_string(destination_->Id_Cta_Banco) +
+                  ".");
+  }
+  const std::string valueText(terms_.valueText.empty() ? terms_.movementText : terms_.valueText);
+  const std::string valueMovementText(terms_.valueMovementText.empty() ? terms_.movementText
+                                                                      : terms_.valueMovementText);
 
   ACCESS_VALORES.Clear();
   VAL.Id_Valor = nextId("Valores", "Id_Valor", lastValue_);
   VAL.Id_Trans = voucher_.Id_Trans;
   VAL.Id_Tipo_Val = 2;
   VAL.Id_Clase = "DB";
-  VAL.Descripcion = sub(text, 1, 50);
+  VAL.Descripcion = sub(valueText, 1, 50);
   VAL.Fecha = request_.to;
   VAL.Fecha_Emision = request_.to;
-  VAL.Fecha_Acreditacion = request_.to;
+  VAL.Fecha_Acreditacion = credited();
   VAL.Fecha_Vto = request_.to;
   VAL.Id_Cta_Banco = account.bankAccount;
   VAL.Id_Moneda = sub(account.currency, 1, 3);
@@ -296,9 +373,9 @@ bool MemberBatch::stepMovementAndValue(const MemberAccount& account, const Decim
   VALM.Id_Trans = voucher_.Id_Trans;
   VALM.Id_Caja = 0;
   VALM.Tipo_Mov = 2;
-  VALM.Descripcion = sub(text, 1, 50);
-  VALM.Fecha = request_.from;
-  VALM.Fecha_Acreditacion = request_.to;
+  VALM.Descripcion = sub(valueMovementText, 1, 50);
+  VALM.Fecha = terms_.transfer != Transfer::None ? request_.to : request_.from;
+  VALM.Fecha_Acreditacion = credited();
   VALM.Id_Periodo_Caja = 0;
   ACCESS_VALORES_MOV.SetNull("Id_Ref");
   if (quietly(ACCESS_VALORES_MOV, &FileManager::Insert) != 0)
@@ -333,6 +410,24 @@ bool MemberBatch::stepAccountingLines(const MemberAccount& account) {
   CBTCC.Haber = inPesos;
   CBTCC.Cod_Cuenta = credit->code;
   if (quietly(ACCESS_CBTES_CTAS_CONTABLES, &FileManager::Insert) != 0) return fail("Error al agregar en el haber.");
+  return true;
+}
+
+// The pair of accounts of a transfer to an account.
+bool MemberBatch::stepBankTransfer(const MemberAccount& account, const Decimal& amount) {
+  ACCESS_CBTES_BCOS_TRANSF.Clear();
+  CBTBT.Id_Trans = voucher_.Id_Trans;
+  CBTBT.Nro_Linea = 1;
+  CBTBT.Id_Cta_Banco_Origen = account.id;
+  CBTBT.Fecha_Origen = voucher_.Fecha;
+  CBTBT.Hora_Origen = voucher_.Hora;
+  CBTBT.Id_Cta_Banco_Destino = destination_->Id_Cta_Banco;
+  CBTBT.Fecha_Destino = voucher_.Fecha;
+  CBTBT.Hora_Destino = voucher_.Hora;
+  CBTBT.Cotizacion = voucher_.Cotizacion;
+  CBTBT.Importe = amount;
+  if (quietly(ACCESS_CBTES_BCOS_TRANSF, &FileManager::Insert) != 0)
+    return fail("No se pudo agregar la transferencia de la cuenta " + std::to_string(account.id) + ".");
   return true;
 }
 

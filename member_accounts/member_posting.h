@@ -35,6 +35,10 @@
 namespace tolv {
 namespace member {
 
+// Where a salary transfer sends the money: out of the member's account to
+// its CBU, or to the account the member's account names as destination.
+enum class Transfer { None, ToCbu, ToAccount };
+
 // What one kind of posting writes besides the amount.
 struct PostingTerms {
   std::string_view batchTypeParam;  // the parameter of the batch's type
@@ -44,11 +48,22 @@ struct PostingTerms {
   std::string_view movementText;    // the movement's, value's and value movement's text
   bool debit = false;               // the line and the movement take the amount negated
   bool accountCurrency = false;     // the voucher's currency is the account's (else "PES")
+  // Salary transfers: the voucher names the member (and the CBU), no
+  // accounting lines are written, the value and the value movement have
+  // texts of their own.
+  Transfer transfer = Transfer::None;
+  std::string_view valueText;          // the value's text (empty: movementText)
+  std::string_view valueMovementText;  // the value movement's text (empty: movementText)
+  bool accountingLines() const { return transfer == Transfer::None; }
 };
 
 // Overdraft interest charged to a member, and savings interest paid.
 extern const PostingTerms kOverdraftInterest;
 extern const PostingTerms kSavingsInterest;
+// A member's salary balance sent to the account's CBU, or to its
+// destination account.
+extern const PostingTerms kSalaryTransfer;
+extern const PostingTerms kSalaryTransferToAccount;
 
 // The member account an amount is posted to, as the run read it.
 struct MemberAccount {
@@ -58,6 +73,8 @@ struct MemberAccount {
   int32_t ledgerCode = 0;      // BCTA:Id_Cta_Contable
   int32_t bankAccount = 0;     // BCTA:Id_Cta_Banco_Ref, where the movement and value go
   int32_t member = 0;          // CLI:Id_Cliente of the member found (0: none)
+  std::string cbu;             // BCTA:CBU (salary transfers)
+  int32_t destination = 0;     // BCTA:Id_Cta_Destino (salary transfers)
 };
 
 // What the run gives the batch when it starts.
@@ -66,6 +83,7 @@ struct BatchRequest {
   std::string number;       // the batch number the user typed
   DayNumber from = 0;       // the period
   DayNumber to = 0;
+  DayNumber credited = 0;   // the crediting date of a transfer to the CBU
 };
 
 // The batch number to use for `typed` (cut to the column's 20 characters):
@@ -117,6 +135,13 @@ class MemberBatch {
   bool stepLine(const MemberAccount& account, const Decimal& signedAmount);
   bool stepMovementAndValue(const MemberAccount& account, const Decimal& signedAmount);
   bool stepAccountingLines(const MemberAccount& account);
+  bool stepBankTransfer(const MemberAccount& account, const Decimal& amount);
+  // The destination account of a transfer to an account, looked up once
+  // per account by refusal().
+  std::optional<BANCOS_CTAS_Record> destination(int32_t id);
+  // The crediting date: the typed one for a transfer to the CBU, else the
+  // period's end.
+  DayNumber credited() const;
   // The id next to the last one of the table's id column, counted from the
   // table's maximum once per batch (the batch's transaction holds the
   // database's write lock, so no one else takes ids meanwhile).
@@ -140,6 +165,7 @@ class MemberBatch {
   PRODUCTOS_Record product_;
   Ledger productLedger_;
   std::map<int32_t, std::optional<Ledger>> ledgers_;
+  std::optional<BANCOS_CTAS_Record> destination_;
   CBTES_LOTES_Record batch_;
   bool batchDone_ = false;
   int32_t lineCounter_ = 0;

@@ -137,6 +137,8 @@ bool runOutputs(uint8_t category, const std::string& line, const std::string& wi
 
 }  // namespace
 
+bool DebugTraceOn() { return Glo_Dbg_ActivarDbg != 0; }
+
 void DebugTrace(int categoryArgument, std::string_view text) {
   if (Glo_Dbg_ActivarDbg == 0) return;
   const uint8_t category = toByte(categoryArgument);

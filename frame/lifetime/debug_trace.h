@@ -18,6 +18,9 @@ namespace tolv {
 // towards the caller: a log-file failure is shown to the user and ends the call.
 void DebugTrace(int category, std::string_view text);
 inline void DebugTrace(std::string_view text) { DebugTrace(0, text); }
+// Whether the trace is switched on: a per-line caller asks before it builds
+// its text.
+bool DebugTraceOn();
 
 // The trace window ("Mensaje al Usuario", definition P32$WINDOWDBG): shows the
 // text and lets the user change the debug settings on the spot; returns when

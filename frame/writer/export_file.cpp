@@ -117,9 +117,12 @@ std::string ExportFileClass::qualifierOf(const Column& column) const {
 
 std::string ExportFileClass::BuildLine(uint8_t lineType) const {
   std::string line;
-  size_t p = 0;  // characters of the line already placed
+  size_t p = 0;      // characters of the line already placed
+  size_t chars = 0;  // characters `line` holds (more than p only when a piece ran long)
   bool first = true;
   const size_t sepLength = charLength(SEP);
+  // A line is built by appending, never by copying what it holds so far:
+  // a wide record costs its length, not its columns times its length.
 
   for (const Column& column : columns) {
     if (column.QTAG != 1 || column.QGROUPFLAG != lineType) continue;
@@ -141,10 +144,17 @@ std::string ExportFileClass::BuildLine(uint8_t lineType) const {
       // separator, also when this one is empty, so that a delimited line
       // always has one field per column.
       line = piece;
+      chars = charLength(piece);
       p = pieceLength;
       first = false;
     } else if (p + charLength(clip(piece)) + 1 <= kTruncateAt) {
-      line = head(line, p) + SEP + piece;
+      if (chars > p) {  // only the placed characters stay
+        line = head(line, p);
+        chars = p;
+      }
+      line += SEP;
+      line += piece;
+      chars += sepLength + charLength(piece);
       p += pieceLength + sepLength;
     } else {
       size_t room = p < kTruncateAt ? kTruncateAt - p : 0;

@@ -168,7 +168,8 @@ int answer(FileManager& table, std::string_view text, const std::vector<db::Valu
     return lastDataError().code;
   }
   DataError error;
-  std::shared_ptr<db::Statement> statement = prepareLast(*connection, text, parameters, error);
+  // A text with bound values runs once per row of its caller: kept prepared.
+  std::shared_ptr<db::Statement> statement = prepareLast(*connection, text, parameters, error, !parameters.empty());
   std::vector<std::vector<std::string>> rows;
   if (statement) {
     while (statement->step()) {
@@ -179,6 +180,7 @@ int answer(FileManager& table, std::string_view text, const std::vector<db::Valu
       if (!allRows) break;
     }
     if (statement->failed()) error = datalib::engineFailure(DataOperation::Execute, "", statement->error());
+    statement->reset();  // a kept statement left on a row would hold its read open
   }
   if (error.code) {
     // Never the previous statement's answer.

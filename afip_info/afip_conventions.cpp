@@ -104,6 +104,8 @@ std::optional<std::string> refusedValue(const std::function<void()>& build) {
   return std::nullopt;
 }
 
+std::string transactionText() { return "Transacción " + std::to_string(CBT.Id_Trans); }
+
 void refusalBox(std::string_view text) {
   // The platform offers no sound of its own: the box is what the user sees.
   message(text, "Error", MessageIcon::Information, kButtonsOk);

@@ -96,6 +96,10 @@ Decimal amountOfUnsignedForm(std::string_view form);
 // before it was stopped is the caller's to drop.
 std::optional<std::string> refusedValue(const std::function<void()>& build);
 
+// The voucher now in the CBTES buffer as a refusal names it
+// ("Transacción 42").
+std::string transactionText();
+
 // ---------------------------------------------------------------- refusal box
 
 // The box that refuses a voucher (and, in some files, only warns): the

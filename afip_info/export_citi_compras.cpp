@@ -115,47 +115,41 @@ ExportCitiCompras::ExportCitiCompras()
 }
 
 uint8_t ExportCitiCompras::TakeRecord() {
-  GLO_QUERY = citi::selection(Loc_FechaDesde, Loc_FechaHasta, TypeFilter);
   // A selection that cannot be read would leave an empty file that looks
   // like a period without purchases.
-  if (SQL.EXEC(GLO_QUERY) != 0) {
-    failWith("No se pudieron leer los comprobantes de compras.|" + dataFailureText());
-    return kLevelNotify;
-  }
-  int rc = 0;
-  while ((rc = SQL.NEXT()) == 0) {
-    ACCESS_CBTES.Clear();
-    CBT.Id_Trans = static_cast<int32_t>(longFromText(SQL.COL(1)));
-    ACCESS_CBTES.Fetch(CBTES_Record::PORCOD);
-    ACCESS_CBTES_TIPOS.Clear();
-    CBTT.Id_Tipo_Cbte = CBT.Id_Tipo_Cbte;
-    ACCESS_CBTES_TIPOS.Fetch(CBTES_TIPOS_Record::PORID);
-    const std::string transaction = std::to_string(CBT.Id_Trans);
+  return forEachRow(
+      citi::selection(Loc_FechaDesde, Loc_FechaHasta, TypeFilter), "No se pudieron leer los comprobantes de compras.|",
+      [this] {
+        ACCESS_CBTES.Clear();
+        CBT.Id_Trans = static_cast<int32_t>(longFromText(SQL.COL(1)));
+        ACCESS_CBTES.Fetch(CBTES_Record::PORCOD);
+        ACCESS_CBTES_TIPOS.Clear();
+        CBTT.Id_Tipo_Cbte = CBT.Id_Tipo_Cbte;
+        ACCESS_CBTES_TIPOS.Fetch(CBTES_TIPOS_Record::PORID);
+        const std::string transaction = std::to_string(CBT.Id_Trans);
 
-    // Warnings only: the voucher's line is still written.
-    if (afip::codeMissing(CBTT.Id_Tributario))
-      afip::refusalBox("Falta completar el código tributaro al tipo de cbte. " + CBT.Id_Tipo_Cbte +
-                       "|Transacción: " + transaction);
-    if (afip::cuitFails(CBT.Cuit)) afip::refusalBox("Cuit inválido. " + CBT.Cuit + " |Transacción: " + transaction);
+        // Warnings only: the voucher's line is still written.
+        if (afip::codeMissing(CBTT.Id_Tributario))
+          afip::refusalBox("Falta completar el código tributaro al tipo de cbte. " + CBT.Id_Tipo_Cbte +
+                           "|Transacción: " + transaction);
+        if (afip::cuitFails(CBT.Cuit))
+          afip::refusalBox("Cuit inválido. " + CBT.Cuit + " |Transacción: " + transaction);
 
-    if (citi::vatTotal(CBT) > 0) {
-      std::string line;
-      if (auto why = afip::refusedValue([&] {
-            Fields = citi::lineValues(CBT, CBTT.Id_Tributario, Loc_Importe_Minimo);
-            line = citi::kLine.line(Fields);
-          })) {
-        failWith("Un valor de la transacción " + transaction + " no cabe en su columna del archivo.|" + *why);
-        return kLevelNotify;
-      }
-      writeRecord(line);
-    }
-    Reset();
-  }
-  if (rc != kErrRecordNotAvailable) {
-    failWith("No se pudieron leer los comprobantes de compras.|" + dataFailureText());
-    return kLevelNotify;
-  }
-  return kLevelBenign;
+        if (citi::vatTotal(CBT) > 0) {
+          std::string line;
+          if (auto why = afip::refusedValue([&] {
+                Fields = citi::lineValues(CBT, CBTT.Id_Tributario, Loc_Importe_Minimo);
+                line = citi::kLine.line(Fields);
+              })) {
+            failWith("Un valor de la transacción " + transaction + " no cabe en su columna del archivo.|" + *why);
+            return false;
+          }
+          writeRecord(line);
+        }
+        Reset();
+        return true;
+      },
+      afip::transactionText);
 }
 
 void Export_citi_compras() { runProcedureWindow<ExportCitiCompras>(); }

@@ -220,24 +220,8 @@ void ExportRG1361::restoreOutput() {
   }
 }
 
-bool ExportRG1361::runVoucherSelection(Book book) {
-  GLO_QUERY = voucherSelection(Loc_FechaDesde, Loc_FechaHasta, book, Loc_FiltroTipo);
-  if (SQL.EXEC(GLO_QUERY) == 0) return true;
-  message("No se pudieron leer los comprobantes del período.|" + dataFailureText(), "Error",
-          MessageIcon::Exclamation);
-  return false;
-}
-
-bool ExportRG1361::nextVoucher(bool& failed) {
-  const int rc = SQL.NEXT();
-  if (rc == 0) return true;
-  if (rc != kErrRecordNotAvailable) {
-    message("No se pudieron leer los comprobantes del período.|" + dataFailureText() + "|El archivo " +
-                GLO_ARCHIVOASCII + " quedó incompleto y no debe presentarse.",
-            "Error", MessageIcon::Exclamation);
-    failed = true;
-  }
-  return false;
+std::string ExportRG1361::selection(Book book) const {
+  return voucherSelection(Loc_FechaDesde, Loc_FechaHasta, book, Loc_FiltroTipo);
 }
 
 void ExportRG1361::showProgress() { Reset(); }

@@ -143,6 +143,9 @@ enum class Book { Sales, Purchases };
 // every voucher date.
 std::string voucherSelection(DayNumber from, DayNumber to, Book book, std::string_view typeFilter);
 
+// How the "Error" box of a voucher selection that cannot be read begins.
+inline constexpr std::string_view kUnreadText = "No se pudieron leer los comprobantes del período.|";
+
 // The instruction text of the second tab (lines ended by CR LF).
 extern const std::string kInstructions;
 
@@ -195,15 +198,12 @@ class ExportRG1361 : public ProgressProcedure {
   // Closes the builder's file and leaves the text file open again under the
   // idle name "Registracion-Electronica.txt", which receives no line.
   void restoreOutput();
-  // Runs the voucher selection of the window's range and type filter on the
-  // SQL object; its rows are read with nextVoucher. False, after the "Error"
-  // box, when the database refuses the statement: a file without the
-  // period's vouchers must not pass for a period without them.
-  bool runVoucherSelection(rg1361::Book book);
-  // The next row of the selection: true while there is one. A read that
-  // fails shows the "Error" box naming the builder's file as incomplete and
-  // sets `failed`.
-  bool nextVoucher(bool& failed);
+  // The voucher selection of the window's range and type filter, which the
+  // builders run through the frame's row loop: a selection the database
+  // refuses, or a read that fails, stops the run with the "Error" box
+  // (kUnreadText), so that a file without the period's vouchers never
+  // passes for a period without them.
+  std::string selection(rg1361::Book book) const;
   // Shows the line last filled in the window while the run goes on.
   void showProgress();
 

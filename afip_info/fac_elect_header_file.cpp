@@ -124,42 +124,30 @@ uint8_t FacElectHeaderFile::TakeRecord() {
 uint8_t FacElectHeaderFile::WriteHeaderFile() {
   // Every line is exactly 290 characters long, trailing blanks included.
   RuntimeTextFile file(kFileName, kLineLength);
-  GLO_QUERY = headerStatement(Id_Trans);
-  if (SQL.EXEC(GLO_QUERY) != 0) {
-    // An empty file would read as "this voucher gives no line".
-    file.close();
-    message("No se pudo leer el comprobante " + std::to_string(Id_Trans) + ".|" + dataFailureText(), "Error",
-            MessageIcon::Exclamation);
-    return 1;
-  }
-  int next = 0;
-  while ((next = SQL.NEXT()) == 0) {
-    HeaderRow row = currentHeaderRow(SQL);
-    ACCESS_IVA.Clear();
-    IVA.Id_Iva = row.voucher.idIva;
-    ACCESS_IVA.Fetch(IVA_Record::PORID);
-    ACCESS_CBTES2.Clear();
-    CBT2.Id_Trans = row.voucher.idTrans;
-    ACCESS_CBTES2.Fetch(CBTES_Record::PORCOD);
-
-    std::string line;
-    try {
-      line = headerLine(row, IVA.Id_Tributario, CBT2.Cotizacion);
-    } catch (const ValueRefused& e) {
-      file.close();
-      message("El comprobante " + std::to_string(Id_Trans) + " no cabe en el archivo " + std::string(kFileName) +
-                  ".|" + e.what(),
-              "Error", MessageIcon::Exclamation);
-      return 1;
-    }
-    file.add(line);
-  }
-  if (next != kErrRecordNotAvailable) {
-    file.close();
-    message("No se pudo leer el comprobante " + std::to_string(Id_Trans) + ".|" + dataFailureText(), "Error",
-            MessageIcon::Exclamation);
-    return 1;
-  }
+  const std::string voucher = "El comprobante " + std::to_string(Id_Trans);
+  // An empty file would read as "this voucher gives no line": a statement
+  // that cannot be read stops the run.
+  const uint8_t read = forEachRow(
+      headerStatement(Id_Trans), "No se pudo leer el comprobante " + std::to_string(Id_Trans) + ".|",
+      [&] {
+        HeaderRow row = currentHeaderRow(SQL);
+        ACCESS_IVA.Clear();
+        IVA.Id_Iva = row.voucher.idIva;
+        ACCESS_IVA.Fetch(IVA_Record::PORID);
+        ACCESS_CBTES2.Clear();
+        CBT2.Id_Trans = row.voucher.idTrans;
+        ACCESS_CBTES2.Fetch(CBTES_Record::PORCOD);
+        std::string line;
+        if (auto why = afip::refusedValue([&] { line = headerLine(row, IVA.Id_Tributario, CBT2.Cotizacion); })) {
+          message(voucher + " no cabe en el archivo " + std::string(kFileName) + ".|" + *why, "Error",
+                  MessageIcon::Exclamation);
+          return false;
+        }
+        file.add(line);
+        return true;
+      },
+      [&] { return voucher; }, "|No se generó el archivo " + std::string(kFileName) + ".");
+  if (read != kLevelBenign) return 1;
   file.close();
   return 0;
 }

@@ -237,15 +237,19 @@ uint8_t RegInfoProcedure::writeBook(Book book, std::string_view vouchersFile, co
                                     const std::vector<RatesFile>& ratesFiles) {
   if (!switchOutput(vouchersFile)) return 1;
   RateLines.clear();
-  if (!runVoucherSelection(book)) return 1;
-  bool failed = false;
-  while (nextVoucher(failed)) {
-    // The voucher with its branch, VAT category, type and currency; each
-    // buffer cleared first, so a missing row gives blanks.
-    afip::FetchVoucherRefs();
-    voucher();
-  }
-  if (failed) return 1;
+  // Empty files would pass for a period without vouchers: a selection that
+  // cannot be read stops the run.
+  const uint8_t read = forEachRow(
+      selection(book), "No se pudieron leer los comprobantes a informar.|",
+      [&] {
+        // The voucher with its branch, VAT category, type and currency; each
+        // buffer cleared first, so a missing row gives blanks.
+        afip::FetchVoucherRefs();
+        voucher();
+        return true;
+      },
+      afip::transactionText);
+  if (read != kLevelBenign) return 1;
   // The rate lines follow the vouchers' order: slots 1, 2, 3, then the zero line.
   for (const RatesFile& rates : ratesFiles) {
     if (!switchOutput(rates.file)) return 1;
@@ -268,7 +272,7 @@ bool RegInfoProcedure::flushOutput() {
   return false;
 }
 
-bool RegInfoProcedure::runVoucherSelection(Book book) {
+std::string RegInfoProcedure::selection(Book book) const {
   SelectionFilters filters;
   filters.filterTypes = Loc_FiltrarTipo != 0;
   filters.typeFilter = Loc_Where_Tipos;
@@ -276,24 +280,9 @@ bool RegInfoProcedure::runVoucherSelection(Book book) {
   filters.supplierExclusion = Loc_Where_Proveedores;
   filters.businessUnit = GLO_ID_UNID_NEGOCIO;
   filters.numberedOnly = book == Book::Sales && SalesNumberedOnly;
-  GLO_QUERY = voucherSelection(Loc_FechaDesde, Loc_FechaHasta, book, filters);
-  DebugTrace(0, GLO_QUERY);
-  if (SQL.EXEC(GLO_QUERY) == 0) return true;
-  // Empty files would pass for a period without vouchers.
-  message("No se pudieron leer los comprobantes a informar.|" + dataFailureText(), "Error",
-          MessageIcon::Exclamation);
-  return false;
-}
-
-bool RegInfoProcedure::nextVoucher(bool& failed) {
-  int rc = SQL.NEXT();
-  if (rc == 0) return true;
-  if (rc != kErrRecordNotAvailable) {
-    message("No se pudieron leer los comprobantes a informar.|" + dataFailureText(), "Error",
-            MessageIcon::Exclamation);
-    failed = true;
-  }
-  return false;
+  std::string statement = voucherSelection(Loc_FechaDesde, Loc_FechaHasta, book, filters);
+  DebugTrace(0, statement);
+  return statement;
 }
 
 std::vector<RateLine> RegInfoProcedure::voucherRateLines(const std::string& typeCode, const std::string& pointOfSale,

@@ -271,10 +271,8 @@ class RegInfoProcedure : public ProgressProcedure {
 
  private:
   bool collectExcludedSuppliers();
-  bool runVoucherSelection(regime::Book book);
-  // The next row of the selection; false at its end, and false with
-  // `failed` set, after the "Error" box, when the engine failed on the way.
-  bool nextVoucher(bool& failed);
+  // The voucher selection of the book with the window's filters (traced).
+  std::string selection(regime::Book book) const;
   bool flushOutput();
   int periodEntry_ = 0;
   int supplierButton_ = 0;

@@ -63,15 +63,18 @@ std::string itemTooWideText(int32_t idTrans, std::string_view product, std::stri
 uint8_t ExportRG1361::DetailFileDriver() {
   if (!switchOutput(rg1361::fileName("Detalle_", Loc_Periodo))) return 0;
   uint8_t stop = 0;
-  bool failed = !runVoucherSelection(rg1361::Book::Sales);
   // No voucher is refused here: one refused in the header file still has
   // its items written.
-  while (!failed && nextVoucher(failed)) {
-    stop |= afip::FetchVoucherRefs();
-    stop |= DetailRecords();
-  }
+  const uint8_t read = forEachRow(
+      selection(rg1361::Book::Sales), rg1361::kUnreadText,
+      [&] {
+        stop |= afip::FetchVoucherRefs();
+        stop |= DetailRecords();
+        return true;
+      },
+      afip::transactionText);
   restoreOutput();
-  return failed ? 1 : stop;
+  return read != kLevelBenign ? 1 : stop;
 }
 
 uint8_t ExportRG1361::DetailRecords() {

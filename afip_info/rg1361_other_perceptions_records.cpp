@@ -52,35 +52,38 @@ std::string perceptionTooWideText(int32_t idTrans, std::string_view perceptionTy
 uint8_t ExportRG1361::OtherPerceptionRecords() {
   if (!switchOutput(rg1361::fileName("Otras_Percep_", Loc_Periodo))) return 0;
   uint8_t stop = 0;
-  bool failed = !runVoucherSelection(rg1361::Book::Sales);
-  while (!failed && nextVoucher(failed)) {
-    stop |= afip::FetchVoucherRefs();
-    const int32_t idTrans = CBT.Id_Trans;
-    // A query that fails (the query file has shown why) gives no lines; its
-    // Next must not hand out what is left of the previous voucher's lines.
-    if (PerceptionsFile.Query("Id_Trans = ?", {db::Value(int64_t{idTrans})}) != 0) continue;
-    while (PerceptionsFile.Next() == 0) {
-      ACCESS_CBTES_RETEN_TIPOS.Clear();
-      CBTRETT.Id_Tipo_Reten = CBTRET.Id_Tipo_Reten;
-      ACCESS_CBTES_RETEN_TIPOS.Fetch(CBTES_RETEN_TIPOS_Record::PORCODIGO);
-      if (!rg1361::isPerception(CBTRETT)) continue;
-      // A refused perception ends this voucher's lines, so a run reports
-      // each such voucher once; the next voucher goes on.
-      if (afip::codeMissing(CBTRETT.Id_Tributario)) {
-        afip::refusalBox(rg1361::missingPerceptionCodeText(idTrans, CBTRET.Id_Tipo_Reten));
-        break;
-      }
-      std::string text;
-      if (auto why = afip::refusedValue([&] { text = rg1361::perceptionLine(CBT, CBTT, SUC, CBTRET, CBTRETT); })) {
-        afip::refusalBox(rg1361::perceptionTooWideText(idTrans, CBTRET.Id_Tipo_Reten, *why));
-        break;
-      }
-      writeRecord(text);
-      showProgress();
-    }
-  }
+  const uint8_t read = forEachRow(
+      selection(rg1361::Book::Sales), rg1361::kUnreadText,
+      [&] {
+        stop |= afip::FetchVoucherRefs();
+        const int32_t idTrans = CBT.Id_Trans;
+        // A query that fails (the query file has shown why) gives no lines; its
+        // Next must not hand out what is left of the previous voucher's lines.
+        if (PerceptionsFile.Query("Id_Trans = ?", {db::Value(int64_t{idTrans})}) != 0) return true;
+        while (PerceptionsFile.Next() == 0) {
+          ACCESS_CBTES_RETEN_TIPOS.Clear();
+          CBTRETT.Id_Tipo_Reten = CBTRET.Id_Tipo_Reten;
+          ACCESS_CBTES_RETEN_TIPOS.Fetch(CBTES_RETEN_TIPOS_Record::PORCODIGO);
+          if (!rg1361::isPerception(CBTRETT)) continue;
+          // A refused perception ends this voucher's lines, so a run reports
+          // each such voucher once; the next voucher goes on.
+          if (afip::codeMissing(CBTRETT.Id_Tributario)) {
+            afip::refusalBox(rg1361::missingPerceptionCodeText(idTrans, CBTRET.Id_Tipo_Reten));
+            break;
+          }
+          std::string text;
+          if (auto why = afip::refusedValue([&] { text = rg1361::perceptionLine(CBT, CBTT, SUC, CBTRET, CBTRETT); })) {
+            afip::refusalBox(rg1361::perceptionTooWideText(idTrans, CBTRET.Id_Tipo_Reten, *why));
+            break;
+          }
+          writeRecord(text);
+          showProgress();
+        }
+        return true;
+      },
+      afip::transactionText);
   restoreOutput();
-  return failed ? 1 : stop;
+  return read != kLevelBenign ? 1 : stop;
 }
 
 }  // namespace tolv

@@ -146,52 +146,56 @@ uint8_t ExportRG1361::writeVoucherBook(const VoucherBook& book, const std::strin
     return 0;
   }
   Totals.ClearTotals();
-  if (!runVoucherSelection(book.book)) {
-    restoreOutput();
-    return 1;
-  }
   const std::string transaction = "|Transacción: " + std::string(book.party) + " ";
-  bool failed = false;
-  while (nextVoucher(failed)) {
-    afip::FetchVoucherRefs();
-    const VoucherSource voucher = voucherFromBuffers(book.book);
-    // A refused voucher ends the file: it and the vouchers after it are
-    // left out, and the totals line sums what was written.
-    if (std::optional<Refusal> refusal = refusalOf(voucher)) {
-      afip::refusalBox(book.refusalText(*refusal, voucher));
-      break;
-    }
-    if (!hasLines(voucher)) {
-      showProgress();
-      continue;
-    }
-    afip::PerceptionSums sums;
-    if (afip::PerceptionSumByKind(voucher.idTrans, sums) != 0) {
-      // A missing sum would put a wrong amount in the file and its totals.
-      afip::refusalBox("No se pudieron sumar las percepciones del comprobante." + transaction +
-                       std::to_string(voucher.idTrans));
-      break;
-    }
-    // The voucher's lines and the totals they lead to are made before any
-    // of them is written, so a value too wide leaves no half voucher.
-    std::vector<std::string> lines;
-    afip::WrittenTotals next = Totals;
-    if (afip::refusedValue([&] {
-          lines = voucherLines(voucher, sums);
-          for (const std::string& line : lines) next.AccumulateTotals(line, kVoucherLine.fields());
-        })) {
-      afip::refusalBox("Un importe del comprobante no cabe en el archivo." + transaction +
-                       std::to_string(voucher.idTrans));
-      break;
-    }
-    for (const std::string& line : lines) writeRecord(line);
-    Totals = next;
-    Lin_Fecha = dateDigits(voucher.fecha);
-    Lin_Nombre = sub(voucher.destinatario, 1, 30);
-    showProgress();
-  }
+  // A refused voucher ends the file: it and the vouchers after it are left
+  // out, and the totals line sums what was written.
+  bool ended = false;
+  const uint8_t read = forEachRow(
+      selection(book.book), kUnreadText,
+      [&] {
+        if (ended) return true;
+        afip::FetchVoucherRefs();
+        const VoucherSource voucher = voucherFromBuffers(book.book);
+        if (std::optional<Refusal> refusal = refusalOf(voucher)) {
+          afip::refusalBox(book.refusalText(*refusal, voucher));
+          ended = true;
+          return true;
+        }
+        if (!hasLines(voucher)) {
+          showProgress();
+          return true;
+        }
+        afip::PerceptionSums sums;
+        if (afip::PerceptionSumByKind(voucher.idTrans, sums) != 0) {
+          // A missing sum would put a wrong amount in the file and its totals.
+          afip::refusalBox("No se pudieron sumar las percepciones del comprobante." + transaction +
+                           std::to_string(voucher.idTrans));
+          ended = true;
+          return true;
+        }
+        // The voucher's lines and the totals they lead to are made before
+        // any of them is written, so a value too wide leaves no half voucher.
+        std::vector<std::string> lines;
+        afip::WrittenTotals next = Totals;
+        if (afip::refusedValue([&] {
+              lines = voucherLines(voucher, sums);
+              for (const std::string& line : lines) next.AccumulateTotals(line, kVoucherLine.fields());
+            })) {
+          afip::refusalBox("Un importe del comprobante no cabe en el archivo." + transaction +
+                           std::to_string(voucher.idTrans));
+          ended = true;
+          return true;
+        }
+        for (const std::string& line : lines) writeRecord(line);
+        Totals = next;
+        Lin_Fecha = dateDigits(voucher.fecha);
+        Lin_Nombre = sub(voucher.destinatario, 1, 30);
+        showProgress();
+        return true;
+      },
+      afip::transactionText);
   SQL.Close();
-  if (failed) {
+  if (read != kLevelBenign) {
     restoreOutput();
     return 1;
   }

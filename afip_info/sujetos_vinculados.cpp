@@ -213,41 +213,33 @@ void SujetosVinculados::failWith(const std::string& text) {
 
 uint8_t SujetosVinculados::TakeRecord() {
   if (accepted_.empty()) return kLevelBenign;
-  GLO_QUERY = selection(accepted_.size(), Loc_FechaDesde, Loc_FechaHasta);
-  const std::vector<db::Value> cuits(accepted_.begin(), accepted_.end());
   // A selection that cannot be read would leave a file that looks like a
-  // range without operations.
-  if (SQL.EXEC(GLO_QUERY, cuits) != 0) {
-    failWith("No se pudieron leer los comprobantes de los sujetos vinculados.|" + dataFailureText());
-    return kLevelNotify;
-  }
-  int rc = 0;
+  // range without operations. The CUITs are bound to the statement's marks.
   std::string voucher, operation;
   std::vector<std::string> rates;
-  while ((rc = SQL.NEXT()) == 0) {
-    const VoucherRow row = currentRow(SQL);
-    // All of a voucher's lines are built before any is written, so a value
-    // that does not fit never leaves a voucher half in the file.
-    if (auto why = afip::refusedValue([&] {
-          voucher = voucherLine(row);
-          rates = rateLines(row);
-          operation = operationLine(row);
-        })) {
-      failWith("Un valor del comprobante " + clip(row.typeCode) + " " + clip(row.branch) + "-" + clip(row.number) +
-               " (CUIT " + clip(row.cuit) + ") no cabe en su campo del archivo.|" + *why +
-               "|El archivo quedó incompleto.");
-      return kLevelNotify;
-    }
-    writeRecord(voucher);
-    for (const std::string& rate : rates) writeRecord(rate);
-    writeRecord(operation);
-  }
-  if (rc != kErrRecordNotAvailable) {
-    failWith("No se pudieron leer los comprobantes de los sujetos vinculados.|" + dataFailureText() +
-             "|El archivo quedó incompleto.");
-    return kLevelNotify;
-  }
-  return kLevelBenign;
+  return forEachRow(
+      selection(accepted_.size(), Loc_FechaDesde, Loc_FechaHasta),
+      "No se pudieron leer los comprobantes de los sujetos vinculados.|",
+      [&] {
+        const VoucherRow row = currentRow(SQL);
+        // All of a voucher's lines are built before any is written, so a
+        // value that does not fit never leaves a voucher half in the file.
+        if (auto why = afip::refusedValue([&] {
+              voucher = voucherLine(row);
+              rates = rateLines(row);
+              operation = operationLine(row);
+            })) {
+          failWith("Un valor del comprobante " + clip(row.typeCode) + " " + clip(row.branch) + "-" +
+                   clip(row.number) + " (CUIT " + clip(row.cuit) + ") no cabe en su campo del archivo.|" + *why +
+                   "|El archivo quedó incompleto.");
+          return false;
+        }
+        writeRecord(voucher);
+        for (const std::string& rate : rates) writeRecord(rate);
+        writeRecord(operation);
+        return true;
+      },
+      [] { return "Comprobante " + clip(SQL.COL(1)) + " " + clip(SQL.COL(2)) + "-" + clip(SQL.COL(3)); }, {}, std::vector<db::Value>(accepted_.begin(), accepted_.end()));
 }
 
 void Sujetos_Vinculados() { runProcedureWindow<SujetosVinculados>(); }

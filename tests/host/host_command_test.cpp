@@ -465,3 +465,45 @@ TEST_F(LibraryInterface, TheLifetimeAndTheCallsByName) {
 }
 
 }  // namespace
+
+// The provinces' client-side rolls run from the command line: the codes by
+// --set, the roll chosen in the file dialog by --file.
+TEST_F(HostCommand, TheProvincesRollsRunWithTheirFileAndOptions) {
+  ASSERT_EQ(tolv({"init", "--db", "rolls.db"}).status, 0);
+  ASSERT_EQ(tolv({"sql", "--db", "rolls.db", "INSERT INTO Cbtes_Reten_Tipos (Id_Tipo_Reten) VALUES ('PIB')"}).status,
+            0);
+  ASSERT_EQ(tolv({"sql", "--db", "rolls.db", "INSERT INTO Clientes (Id_Cliente, CUIT) VALUES (1, '20123456786')"})
+                .status,
+            0);
+  struct Case {
+    const char* procedure;
+    std::string line;
+    std::vector<std::string> options;
+    const char* rate;
+  };
+  const std::string tucuman = "20123456786     CL" + std::string(174, ' ') + " 3.00";
+  const std::vector<Case> cases = {
+      {"IB:Formosa:Import:Porc", "20123456786;X;;;;1.00;2.50", {}, "2.5000"},
+      {"IB:Salta:Import:Porc", "\"20123456786\";\"a;b\";\"\"", {}, "0.0000"},
+      {"IB:Tucuman:Import:Porc", tucuman, {"--set", "Loc:TipoImportacion=1"}, "3.0000"},
+      {"IB:ARBA:Import:Porc:Ant211215", "P" + std::string(28, ' ') + "20123456786       2,75",
+       {"--set", "Loc:Tipo_Padron=P"}, "2.7500"},
+      {"IB:BA:Import:Porc", std::string(27, ' ') + "20123456786       1,50 0,00", {"--set", "Loc:Padron_Exclusiones=A"},
+       "1.5000"},
+  };
+  for (const Case& c : cases) {
+    write("roll.txt", c.line + "\r\n");
+    std::vector<std::string> args = {"run", c.procedure, "--db", "rolls.db", "--set", "Loc:Id_Tipo_Reten=PIB"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    for (const char* a : {"--press", "?LOOKUP:ARCHIVO", "--file"}) args.push_back(a);
+    args.push_back((folder_ / "roll.txt").string());
+    args.push_back("--press");
+    args.push_back("&Procesar");
+    Outcome run = tolv(args);
+    EXPECT_EQ(run.status, 0) << c.procedure << ": " << run.err;
+    EXPECT_NE(run.out.find("Fin de Importación"), std::string::npos) << c.procedure << ": " << run.out;
+    EXPECT_EQ(tolv({"sql", "--db", "rolls.db", "SELECT Porc FROM Clientes_Reten WHERE ID_Cliente = 1"}).out,
+              std::string(c.rate) + "\n")
+        << c.procedure;
+  }
+}

@@ -21,7 +21,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/runtime.h"
+#include "platform/runtime/files.h"
+#include "platform/runtime/window.h"
 
 namespace tolv {
 

@@ -19,7 +19,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/runtime/values.h"
+#include "platform/runtime/day_time.h"
+#include "platform/runtime/decimal.h"
 
 namespace tolv::db {
 

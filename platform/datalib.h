@@ -34,8 +34,9 @@
 #include "platform/classlib.h"
 #include "platform/database.h"
 #include "platform/dictionary/record.h"
+#include "platform/runtime/day_time.h"
+#include "platform/runtime/decimal.h"
 #include "platform/runtime/files.h"
-#include "platform/runtime/values.h"
 
 namespace tolv {
 

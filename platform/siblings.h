@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/runtime/values.h"
+#include "platform/runtime/day_time.h"
 
 namespace tolv {
 

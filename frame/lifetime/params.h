@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/runtime/values.h"
+#include "platform/runtime/decimal.h"
 
 namespace tolv {
 

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "platform/runtime/values.h"
+#include "platform/runtime/day_time.h"
 
 namespace tolv {
 

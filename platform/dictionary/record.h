@@ -10,7 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/runtime/values.h"
+#include "platform/runtime/day_time.h"
+#include "platform/runtime/decimal.h"
 
 namespace tolv {
 

@@ -27,7 +27,8 @@
 #include <variant>
 #include <vector>
 
-#include "platform/runtime/values.h"
+#include "platform/runtime/day_time.h"
+#include "platform/runtime/decimal.h"
 
 namespace tolv {
 

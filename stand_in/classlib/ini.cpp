@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "platform/classlib.h"
+#include "platform/runtime/text.h"
+#include "platform/runtime/cp1252.h"
 
 namespace tolv {
 namespace {

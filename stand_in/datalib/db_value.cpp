@@ -5,6 +5,7 @@
 
 #include "platform/database.h"
 #include "stand_in/sqlite/sql_tokenizer.h"
+#include "platform/runtime/text.h"
 
 namespace tolv::db {
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/datalib.h"
+#include "platform/runtime/text.h"
 
 namespace tolv {
 

@@ -9,6 +9,7 @@
 #include "platform/datalib.h"
 #include "platform/dictionary/seg_auditoria.h"
 #include "stand_in/datalib/datalib_internal.h"
+#include "platform/runtime/text.h"
 
 namespace tolv {
 

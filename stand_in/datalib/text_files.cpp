@@ -8,6 +8,7 @@
 
 #include "platform/datalib.h"
 #include "stand_in/datalib/datalib_internal.h"
+#include "platform/runtime/text.h"
 
 namespace tolv {
 

@@ -3,6 +3,7 @@
 
 #include "platform/datalib.h"
 #include "platform/dictionary/cbtes.h"
+#include "platform/runtime/text.h"
 
 namespace tolv {
 

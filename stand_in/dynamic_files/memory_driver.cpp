@@ -1,6 +1,7 @@
 // The "MEMORY" driver: rows held by the process, shared by name between
 // threads, with the unique keys checked on add and on buildKeys.
 #include "stand_in/dynamic_files/dynamic_file_storage.h"
+#include "platform/runtime/text.h"
 
 #include <map>
 #include <mutex>

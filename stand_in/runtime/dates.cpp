@@ -3,6 +3,7 @@
 // count from 28 December 1800 on).
 #include <ctime>
 #include <mutex>
+#include <chrono>
 
 #include "platform/runtime/values.h"
 

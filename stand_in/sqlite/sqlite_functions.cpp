@@ -15,6 +15,7 @@
 #include "platform/database.h"
 #include "platform/datalib.h"
 #include "stand_in/runtime/utf8.h"
+#include "platform/runtime/text.h"
 
 namespace tolv::sqlite {
 

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "platform/runtime/window.h"
+#include "platform/runtime/text.h"
+#include "platform/runtime/pictures.h"
 
 namespace tolv {
 namespace {

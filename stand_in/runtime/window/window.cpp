@@ -7,6 +7,7 @@
 
 #include "platform/runtime/window.h"
 #include "stand_in/runtime/window/thread_state.h"
+#include "platform/runtime/text.h"
 
 namespace tolv {
 

@@ -7,6 +7,7 @@
 
 #include "platform/datalib.h"
 #include "tests/stand_in/datalib/test_database.h"
+#include "platform/runtime/pictures.h"
 
 namespace tolv {
 namespace {

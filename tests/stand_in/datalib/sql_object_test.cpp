@@ -12,6 +12,7 @@
 #include "platform/dictionary/iva.h"
 #include "platform/dictionary/xrespuesta.h"
 #include "platform/dictionary/xventanas.h"
+#include "platform/runtime/text.h"
 
 namespace tolv {
 namespace {

@@ -7,6 +7,7 @@
 
 #include "tests/stand_in/datalib/test_database.h"
 #include "tests/stand_in/runtime/hostile_files.h"
+#include "platform/runtime/text.h"
 
 namespace tolv {
 namespace {

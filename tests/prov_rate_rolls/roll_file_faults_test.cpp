@@ -114,7 +114,7 @@ TEST_F(RollFileFaultsTest, ANulOrAUtf16RollIsToldWholeWithItsFileAndLine) {
     int line;
   } cases[] = {
       {"a NUL in a rate", utf8ToCp1252(cabaLine("20123456786", "1.50", "0") + "\r\n" +
-                                       cabaLine("30712345671", std::string("3\0") + "00", "0") + "\r\n"),
+                                       cabaLine("30712345671", std::string("3\0" "00", 4), "0") + "\r\n"),
        2},
       {"UTF-16", utf16, 1},
   };

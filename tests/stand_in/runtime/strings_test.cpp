@@ -113,7 +113,7 @@ TEST(Strings, FixedSizeIntegersWrapAround) {
 }
 
 TEST(Strings, ANulIsShownAsAMarkAndAControlCharacterIsNoText) {
-  EXPECT_EQ(visibleNuls(std::string("3\0" "00|Archivo: x", 14)), "3<NUL>00|Archivo: x");
+  EXPECT_EQ(visibleNuls(std::string("3\0" "00|Archivo: x", 15)), "3<NUL>00|Archivo: x");
   EXPECT_EQ(visibleNuls("sin nada"), "sin nada");
   EXPECT_EQ(controlCharacterProblem("uno\tdos;Compañía"), "");
   EXPECT_EQ(controlCharacterProblem(std::string("F\0e", 3)),

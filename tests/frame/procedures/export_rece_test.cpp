@@ -409,10 +409,11 @@ TEST_F(ExportReceTest, AnOutputFileThatCannotBeOpenedPostsNothing) {
   EXPECT_EQ(marks(), (std::vector<std::string>{"1|"}));
 }
 
-// A day the calendar does not hold (20240301 typed as a day number) would
-// have been the empty literal, and the range would have lost its start.
+// A day the calendar does not hold (the last days of 1800, typed as day
+// numbers) would have been the empty literal, and the range would have lost
+// its start.
 TEST_F(ExportReceTest, ADayOutsideTheCalendarStopsTheRunInsteadOfDroppingTheBound) {
-  for (DayNumber from : {DayNumber{20240301}, DayNumber{3000000}}) {
+  for (DayNumber from : {DayNumber{1}, DayNumber{3}}) {
     SCOPED_TRACE(from);
     Voucher early;
     early.idTrans = 1, early.number = 1, early.date = makeDate(1, 10, 2020);

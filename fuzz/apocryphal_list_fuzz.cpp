@@ -6,6 +6,7 @@
 
 #include "afip_regimes/afip_fact_apocri_import.h"
 #include "fuzz/reader_fuzz.h"
+#include "platform/dictionary/xrespuesta.h"
 #include "tests/frame/procedure_test_fixture.h"
 
 namespace tolv {

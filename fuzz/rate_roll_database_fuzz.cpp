@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "fuzz/reader_fuzz.h"
+#include "platform/dictionary/xrespuesta.h"
 #include "prov_rate_rolls/server_side_rate_import.h"
 #include "tests/prov_rate_rolls/rate_roll_fixture.h"
 

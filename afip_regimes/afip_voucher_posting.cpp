@@ -66,12 +66,9 @@ bool looksLikeUtf8(std::string_view bytes) {
 std::string encodingProblem(std::string_view record) {
   // The reader gives the record in UTF-8: a control character is one byte,
   // and the five bytes 1252 leaves undefined come as U+0081.. (C2 81 ...).
+  if (std::string problem = controlCharacterProblem(record); !problem.empty()) return problem;
   for (size_t i = 0; i < record.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(record[i]);
-    if (c < 0x20 && c != '\t') {
-      return "tiene un carácter de control (código " + std::to_string(c) +
-             "): no es un archivo de texto en la página de códigos 1252 (¿está en UTF-16?)";
-    }
     if (c == 0xC2 && i + 1 < record.size()) {
       unsigned char next = static_cast<unsigned char>(record[i + 1]);
       if (next >= 0x80 && next <= 0x9F) {

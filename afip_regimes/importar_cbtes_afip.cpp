@@ -62,6 +62,15 @@ constexpr int kProcesar = 37;
 
 constexpr const char* kNothingImported = "No se importó ningún comprobante.";
 
+// AFIP's header names the columns: its first one ("Fecha") holds no digit,
+// where a voucher line's date does.
+bool isHeaderLine(std::string_view record) {
+  std::string_view first = record.substr(0, record.find(';'));
+  for (char c : first)
+    if (c >= '0' && c <= '9') return false;
+  return true;
+}
+
 }  // namespace
 
 // clang-format off
@@ -334,9 +343,10 @@ bool ImportarCbtesAfip::readFile(Transaction& posting, const afip_import::Postin
   while ((rc = ACCESS_ARCHIVOASCII.Next()) == 0) {
     ++lineCounter_;
     if (DebugTraceOn()) DebugTrace(0, std::to_string(lineCounter_) + " -> " + clip(ARC.RECORD));
-    // The first line is AFIP's header; a blank line (the end of a file
-    // often has one) holds no voucher.
-    if (lineCounter_ == 1 || trim(ARC.RECORD).empty()) continue;
+    // A blank line (the end of a file often has one) holds no voucher; the
+    // first line is AFIP's header only when it is one, so a file saved
+    // without it loses no voucher.
+    if (trim(ARC.RECORD).empty() || (lineCounter_ == 1 && isHeaderLine(ARC.RECORD))) continue;
     Loc_Tot += 1;
     Reset(false);
     afip_import::LineReading reading = afip_import::readVoucherLine(ARC.RECORD);
@@ -360,6 +370,13 @@ bool ImportarCbtesAfip::readFile(Transaction& posting, const afip_import::Postin
     message("No se pudo leer el archivo a importar después de la línea " + std::to_string(lineCounter_) +
                 ".|Archivo: " + GLO_ARCHIVOASCII + "|" + dataFailureText() + "|" + kNothingImported,
             "Error", MessageIcon::Exclamation);
+    return false;
+  }
+  if (Loc_Tot == 0) {
+    // An empty batch would say the file was imported.
+    posting.rollback();
+    message("El archivo no tiene ningún comprobante.|Archivo: " + GLO_ARCHIVOASCII + "|" + kNothingImported, "Error",
+            MessageIcon::Exclamation);
     return false;
   }
   batch_.Cantidad = Loc_Tot;

@@ -552,8 +552,8 @@ extern thread_local int32_t VCRREQUEST;
 
 // A global by name, as the host's command line gives it: "GLO:ID_EMPRESA",
 // "Glo:Dbg_Archivo" or with "_" for ":", without regard to case; a date
-// takes yyyy-mm-dd or a day number. false for an unknown name or a value
-// that does not fit.
+// takes yyyy-mm-dd, dd/mm/yyyy or yyyymmdd (readTypedDate). false for an
+// unknown name or a value that does not fit.
 bool setGlobal(std::string_view name, std::string_view value);
 std::optional<std::string> globalValue(std::string_view name);
 // Every global back to its start value (tests).

@@ -62,6 +62,9 @@ bool readCabaAnt211221Line(std::string_view record, bool firstLine, std::vector<
     line.data = false;
     return true;
   }
+  // A roll saved in UTF-16 (or any file that is not text) is told as such,
+  // before it could pass for a heading.
+  if (problem = controlCharacterProblem(text); !problem.empty()) return false;
   splitCabaCells(text, cells);
   bool cuitIsNumber = cells.size() >= kCuitCell && isNumeric(cells[kCuitCell - 1]);
   if (firstLine && !cuitIsNumber && !holdsRate(cells, kPerceptionCell) && !holdsRate(cells, kWithholdingCell)) {

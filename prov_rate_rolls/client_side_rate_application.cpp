@@ -156,7 +156,7 @@ void ClientSideRateWindow::Import() {
     Loc_Existentes = 0;
     Loc_Mensaje.clear();
     Reset(false);
-    showFailure(failure.what());
+    showFailure(failure.text());
     return;
   }
   message("Fin de Importación", "Proceso", EndIcon);

@@ -100,7 +100,12 @@ Decimal coefficientOf(int32_t units);
 // Why an import run stopped: the text of the box the user is shown.
 class RollRunFailure : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit RollRunFailure(const std::string& text) : std::runtime_error(visibleNuls(text)), text_(text) {}
+  // The whole text: what() would end at a NUL that a roll put in it.
+  const std::string& text() const { return text_; }
+
+ private:
+  std::string text_;
 };
 
 // The window of a client-side import: the common window with the run's

@@ -25,11 +25,19 @@ std::string businessUnitCondition(std::string_view unit) {
   return " AND K.Id_Unid_Negocio = " + sqlText(clip(unit));
 }
 
+std::string rangeDateLiteral(DayNumber day, std::string_view noDate) {
+  if (day == 0) return std::string(noDate);
+  try {
+    return sqlDate(day);
+  } catch (const std::invalid_argument&) {
+    stop("El día número " + std::to_string(day) +
+         " no es una fecha del calendario (años 1801 a 9999): no puede limitar la consulta y el proceso se detiene.");
+  }
+}
+
 std::string dayLiteral(DayNumber day) {
   const DayNumber last = makeDate(12, 31, 9999);
-  if (day > last) return sqlDate(last);
-  if (day <= 0 || yearOf(day) < 1801) return "''";
-  return sqlDate(day);
+  return rangeDateLiteral(day > last ? last : day, "''");
 }
 
 std::string dataFailureText() {

@@ -37,11 +37,18 @@ std::string withholdingTypeCondition(std::string_view typeList);
 // " AND K.Id_Unid_Negocio = " and the unit quoted; "" for a blank unit.
 std::string businessUnitCondition(std::string_view unit);
 
+// A day of a statement's range as its SQL literal 'yyyymmdd'; `noDate` for
+// day 0 (each statement has its own form of an empty entry). A day the
+// calendar does not hold cannot bound the statement: rather than a literal
+// that compares below every date (the bound lost, every earlier voucher
+// taken), the run stops with the runtime's stop message.
+std::string rangeDateLiteral(DayNumber day, std::string_view noDate);
+
 // A day of a statement's period as its SQL literal 'yyyymmdd'. No date (0)
 // is '', which compares below every stored date: an empty start takes every
-// earlier date and an empty end selects nothing. A day before the calendar
-// is no date; one past its end is its last day, so that the comparison keeps
-// its sense instead of failing.
+// earlier date and an empty end selects nothing. A day past the calendar's
+// end is its last day, so that the comparison keeps its sense; any other day
+// the calendar does not hold stops the run (rangeDateLiteral).
 std::string dayLiteral(DayNumber day);
 
 // Why the calling thread's last data-library call failed, for a message:

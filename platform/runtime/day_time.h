@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <string_view>
 
 namespace tolv {
 
@@ -27,6 +29,11 @@ struct Ymd {
 };
 Ymd toYmd(DayNumber d);
 bool isValidDate(int year, int month, int day);
+// A date as a person types it on the host's command line: yyyy-mm-dd,
+// dd/mm/yyyy or yyyymmdd, a day of the calendar (years 1801..9999); blank
+// or "0" is no date (0). nullopt for anything else: a bare day number is
+// refused, since "20240315" would otherwise be a day far past the calendar.
+std::optional<DayNumber> readTypedDate(std::string_view text);
 int daysInMonth(int year, int month);
 // 0 = Sunday ... 6 = Saturday, as the runtime's day % 7.
 int dayOfWeek(DayNumber d);

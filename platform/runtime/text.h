@@ -18,6 +18,14 @@ size_t charLength(std::string_view text);
 std::string clip(std::string_view text);
 // Leading blanks removed.
 std::string trimLeft(std::string_view text);
+// The text with every NUL shown as "<NUL>": a text that is shown or handed
+// on as a C string is never cut at a NUL that came from a file.
+std::string visibleNuls(std::string_view text);
+// Why a line read from a file of code page 1252 is no text: "" when it holds
+// no control character (a tab is text), otherwise "tiene un carácter de
+// control (código N): no es un archivo de texto en la página de códigos 1252
+// (¿está en UTF-16?)", as a file saved in UTF-16 has a NUL in every other byte.
+std::string controlCharacterProblem(std::string_view line);
 // Both.
 std::string trim(std::string_view text);
 std::string upper(std::string_view text);  // ASCII and Latin-1 letters

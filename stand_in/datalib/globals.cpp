@@ -140,15 +140,11 @@ bool setGlobal(std::string_view name, std::string_view value) {
       *static_cast<std::string*>(address) = std::string(value);
       return true;
     case Kind::Date: {
-      std::string text = trim(value);
-      if (wholeNumber(text, number) && text.find('-', 1) == std::string::npos) {
-        if (number < 0 || number > INT32_MAX) return false;
-        *static_cast<DayNumber*>(address) = static_cast<DayNumber>(number);
-        return true;
-      }
-      DayNumber date = db::Value(text).asDate();
-      if (date == 0 || text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
-      *static_cast<DayNumber*>(address) = date;
+      // Written as a person writes a date; a bare day number is refused, as
+      // "20240315" would be a day past the calendar's end.
+      std::optional<DayNumber> date = readTypedDate(value);
+      if (!date) return false;
+      *static_cast<DayNumber*>(address) = *date;
       return true;
     }
   }

@@ -28,7 +28,7 @@ bool ensureSystemParameters(std::vector<std::string>& added, std::string& error)
 inline constexpr int kDefaultUser = 1;
 
 // Sets the host's globals in order (GLO:ID_EMPRESA=1, Glo:Dbg_Archivo=1, a
-// date as yyyy-mm-dd or a day number) and the current user (USUARIO=N, else
+// date as yyyy-mm-dd, dd/mm/yyyy or yyyymmdd) and the current user (USUARIO=N, else
 // kDefaultUser). false with a message naming the first one that is unknown
 // or whose value does not fit.
 bool setHostGlobals(const std::vector<std::pair<std::string, std::string>>& globals, std::string& error);

@@ -2,6 +2,8 @@
 #include "stand_in/host/host_user.h"
 #include "stand_in/runtime/window/scripted_user.h"
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace tolv::host {
@@ -34,6 +36,19 @@ void HostUser::windowOpened(const Window& window) {
 
 tolv::UserAction HostUser::nextAction(Window& window) {
   UserAction action = ScriptedUser::nextAction(window);
+  if (action.kind == UserAction::Kind::SetVariable) {
+    // A date from the command line is one of the calendar written as a
+    // person writes it; a day number typed as digits would set a day past
+    // the calendar, and the statement built on it would lose its bound.
+    const VarRef* variable = window.variable(action.name);
+    if (variable && variable->kind() == VarRef::Kind::Date) {
+      std::optional<DayNumber> date = readTypedDate(action.value);
+      if (!date)
+        throw ScriptError(action.name + ": \"" + action.value +
+                          "\" is not a date (yyyy-mm-dd, dd/mm/yyyy or yyyymmdd)");
+      action.value = std::to_string(*date);
+    }
+  }
   const int start = progressStartButton(window);
   if (start == 0) return action;
   if (action.kind == UserAction::Kind::Accept) {

@@ -98,4 +98,28 @@ void fixClock(DayNumber date, TimeNumber time) {
 DayNumber today() { return now().date; }
 TimeNumber clockTime() { return now().time; }
 
+std::optional<DayNumber> readTypedDate(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  if (text.empty() || text == "0") return 0;
+  auto digits = [&](size_t at, size_t count, int& value) {
+    value = 0;
+    for (size_t i = at; i < at + count; ++i) {
+      if (i >= text.size() || text[i] < '0' || text[i] > '9') return false;
+      value = value * 10 + (text[i] - '0');
+    }
+    return true;
+  };
+  int y = 0, m = 0, d = 0;
+  bool shaped = false;
+  if (text.size() == 10 && text[4] == '-' && text[7] == '-')
+    shaped = digits(0, 4, y) && digits(5, 2, m) && digits(8, 2, d);
+  else if (text.size() == 10 && text[2] == '/' && text[5] == '/')
+    shaped = digits(0, 2, d) && digits(3, 2, m) && digits(6, 4, y);
+  else if (text.size() == 8)
+    shaped = digits(0, 4, y) && digits(4, 2, m) && digits(6, 2, d);
+  if (!shaped || y < 1801 || y > 9999 || !isValidDate(y, m, d)) return std::nullopt;
+  return makeDate(m, d, y);
+}
+
 }  // namespace tolv

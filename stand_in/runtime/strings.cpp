@@ -131,4 +131,26 @@ uint16_t toUShort(int64_t v) { return static_cast<uint16_t>(v); }
 int32_t toLong(int64_t v) { return static_cast<int32_t>(v); }
 uint32_t toULong(int64_t v) { return static_cast<uint32_t>(v); }
 
+std::string visibleNuls(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    if (c == '\0')
+      out += "<NUL>";
+    else
+      out += c;
+  }
+  return out;
+}
+
+std::string controlCharacterProblem(std::string_view line) {
+  for (char c : line) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (u < 0x20 && c != '\t')
+      return "tiene un carácter de control (código " + std::to_string(u) +
+             "): no es un archivo de texto en la página de códigos 1252 (¿está en UTF-16?)";
+  }
+  return {};
+}
+
 }  // namespace tolv

@@ -434,6 +434,9 @@ class Importer {
       std::string_view line = text;
       if (line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);  // an editor's byte-order mark
       if (trimmed(line).empty()) continue;
+      // A roll saved in UTF-16 (or any file that is not text) is told as
+      // such, before it could pass for the column titles.
+      if (std::string problem = controlCharacterProblem(line); !problem.empty()) return bad(problem);
       splitFields(line, fields);
       const bool titles = first && !isDataLine(provincia_, fields);
       first = false;

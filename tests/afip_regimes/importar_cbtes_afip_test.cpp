@@ -183,13 +183,42 @@ TEST_F(ImportarCbtesAfipTest, TheSameFileAgainMakesASecondBatchWithoutVouchers) 
   EXPECT_NE(shown().find("report: CBTES_LOTES$RPT: 2 lines"), std::string::npos);
 }
 
-TEST_F(ImportarCbtesAfipTest, AFileWithItsHeaderAloneGivesAnEmptyBatch) {
-  writeAfipFile("vacio.csv", {});
-  import("vacio.csv");
-  EXPECT_EQ(sqlRows("SELECT Lote, Cantidad, Importe FROM Cbtes_Lotes"),
-            std::vector<std::string>{"AFIP-0324|0.00|0.00"});
-  EXPECT_NE(shown().find("message: FIN PROCESO: Proceso finalizado."), std::string::npos);
-  EXPECT_EQ(topWindow(), nullptr);
+// A file with no voucher line posted an empty batch and said "Proceso
+// finalizado."; a file whose lines end in CR alone was one header line.
+TEST_F(ImportarCbtesAfipTest, AFileWithoutVoucherLinesPostsNothingAndSaysSo) {
+  const std::string header = utf8ToCp1252(afip_testing::kAfipHeader);
+  const std::string line = utf8ToCp1252(AfipLine().text());
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"the header alone", header + "\r\n"},
+      {"nothing", ""},
+      {"blank lines", "\r\n  \r\n\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(writeFileBytes("vacio.csv", c.bytes), 0);
+    import("vacio.csv");
+    std::vector<TranscriptEntry> boxes = messages(user_);
+    ASSERT_EQ(boxes.size(), 2u) << shown();
+    EXPECT_EQ(boxes[1].text, "El archivo no tiene ningún comprobante.|Archivo: vacio.csv|No se importó ningún comprobante.");
+    EXPECT_EQ(rows("Cbtes_Lotes"), 0);
+    EXPECT_EQ(postedRows(), 0);
+    EXPECT_EQ(shown().find("Proceso finalizado."), std::string::npos);
+  }
+  // Lines ended by CR alone, and a file saved without its header: every
+  // voucher is posted.
+  for (const std::string& bytes : {header + "\r" + line + "\r", line + "\r\n"}) {
+    SCOPED_TRACE(bytes.substr(0, 12));
+    execute("DELETE FROM Cbtes_Lotes");
+    execute("DELETE FROM Cbtes");
+    ASSERT_EQ(writeFileBytes("uno.csv", bytes), 0);
+    import("uno.csv");
+    EXPECT_EQ(sqlRows("SELECT Cantidad FROM Cbtes_Lotes"), std::vector<std::string>{"1.00"}) << shown();
+    EXPECT_EQ(rows("Cbtes"), 1);
+    EXPECT_NE(shown().find("message: FIN PROCESO: Proceso finalizado."), std::string::npos);
+  }
 }
 
 TEST_F(ImportarCbtesAfipTest, NoOrACancelledFileDialogOrAMissingFileChangeNothingAndTheWindowStays) {

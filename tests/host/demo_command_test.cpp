@@ -139,6 +139,36 @@ TEST_F(DemoCommand, TheOverdraftInterestRunPostsTheDemoMembersAndPrintsItsReport
   EXPECT_EQ(batch.out, "0324\t2.00\t642.00\n");
 }
 
+// The host reads a date as yyyy-mm-dd, dd/mm/yyyy or yyyymmdd; "20240301"
+// was a day number far past the calendar, and the export lost its lower bound.
+TEST_F(DemoCommand, TolvRunReadsDatesInThreeFormsAndRefusesAnyOther) {
+  ASSERT_EQ(tolv({"demo", "--db", (folder_ / "demo.db").string()}).status, 0);
+  const std::string first = contents(folder_ / "temp" / "Norvalis" / "Facturas_Autorizacion.txt");
+  ASSERT_FALSE(first.empty());
+  Finished run = tolv({"run", "Export:RECE", "--db", "demo.db", "--set", "Loc:FechaDesde=20240301", "--set",
+                       "Loc:FechaHasta=31/03/2024"},
+                      {"TEMP=" + (folder_ / "again").string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(contents(folder_ / "again" / "Norvalis" / "Facturas_Autorizacion.txt"), first);
+
+  const std::string batches = "SELECT COUNT(*) FROM Cbtes_Lotes";
+  const std::string before = tolv({"sql", "--db", "demo.db", batches}).out;
+  for (const char* bad : {"72687", "2024-3-1", "20240230", "2024/03/01", "1700-01-01", "hoy"}) {
+    SCOPED_TRACE(bad);
+    Finished refused = tolv({"run", "Export:RECE", "--db", "demo.db", "--set", std::string("Loc:FechaDesde=") + bad,
+                             "--set", "Loc:FechaHasta=2024-03-31"},
+                            {"TEMP=" + (folder_ / "refused").string()});
+    EXPECT_NE(refused.status, 0);
+    EXPECT_NE(refused.err.find(std::string("Loc:FechaDesde: \"") + bad +
+                               "\" is not a date (yyyy-mm-dd, dd/mm/yyyy or yyyymmdd)"),
+              std::string::npos)
+        << refused.err;
+    // The window made its file when it opened; no line reached it.
+    EXPECT_EQ(contents(folder_ / "refused" / "Norvalis" / "Facturas_Autorizacion.txt"), "");
+  }
+  EXPECT_EQ(tolv({"sql", "--db", "demo.db", batches}).out, before);
+}
+
 TEST_F(DemoCommand, RefusesWhatItShouldNotTouch) {
   std::ofstream(folder_ / "mine.db") << "not the demo's";
   Finished existing = tolv({"demo", "--db", "mine.db"});

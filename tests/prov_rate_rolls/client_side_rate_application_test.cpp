@@ -246,12 +246,16 @@ TEST_F(ClientSideRateApplicationTest, ARollWithoutADataLineIsRefusedAndChangesNo
     const char* what;
     std::string bytes;
     int lines;
+    std::string refusal = {};  // the box's first line, when not the roll without data lines
   };
   const std::vector<Case> cases = {
       {"an empty file", "", 0},
       {"blank lines", "\r\n   \r\n\r\n", 3},
       {"a heading only", "Fecha Pub;Desde;Hasta;CUIT;Tipo;Alta;Cambio;Percepcion;Retencion\r\n\r\n", 2},
-      {"a zip chosen by mistake", std::string("PK\x03\x04\x14\x06\x08\xE1\x9C\xB7padron.txt\xD2\xA4", 21), 1},
+      // No text at all: refused at its first line, which holds control characters.
+      {"a zip chosen by mistake", std::string("PK\x03\x04\x14\x06\x08\xE1\x9C\xB7padron.txt\xD2\xA4", 21), 1,
+       "La línea 1 del padrón no se puede leer: tiene un carácter de control (código 3): no es un archivo de texto "
+       "en la página de códigos 1252 (¿está en UTF-16?)."},
   };
   const std::string roll = folder_.string() + "/vacio.txt";
   for (const Case& c : cases) {
@@ -259,10 +263,11 @@ TEST_F(ClientSideRateApplicationTest, ARollWithoutADataLineIsRefusedAndChangesNo
     ASSERT_EQ(writeFileBytes(roll, c.bytes), 0);
     CabaRateRollAnt211221 procedure;
     play(procedure, ScriptedUser().set("Loc:Id_Tipo_Reten", "PIBCABA").set("Loc:Archivo", roll).press("&Procesar"));
-    EXPECT_EQ(boxes("Error"), (std::vector<std::string>{
-                                  "El archivo no contiene ninguna línea del padrón (" + std::to_string(c.lines) +
-                                  (c.lines == 1 ? " línea leída" : " líneas leídas") + ").|Archivo: " + roll + "|" +
-                                  kNothingChanged}));
+    const std::string first = !c.refusal.empty() ? c.refusal
+                                                 : "El archivo no contiene ninguna línea del padrón (" +
+                                                       std::to_string(c.lines) +
+                                                       (c.lines == 1 ? " línea leída" : " líneas leídas") + ").";
+    EXPECT_EQ(boxes("Error"), (std::vector<std::string>{first + "|Archivo: " + roll + "|" + kNothingChanged}));
     EXPECT_EQ(boxes("Proceso"), std::vector<std::string>{});
     EXPECT_EQ(clientRates(), (std::vector<std::string>{"1|PIBCABA|9.9000|0.00000", "2|PIBARBA|1.0000|0.00000"}));
     EXPECT_EQ(padronRows(), (std::vector<std::string>{"20123456786|PIBCABA|||0.00000|9.90"}));

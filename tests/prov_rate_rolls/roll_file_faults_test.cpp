@@ -100,6 +100,40 @@ TEST_F(RollFileFaultsTest, ALineWithMoreCellsThanTheLayoutHasIsRefused) {
   EXPECT_EQ(importServerSide(roll).substr(0, 2), "0|");
 }
 
+// A NUL cut the message before the file's name; a roll saved in UTF-16 got
+// the same cut message and no hint.
+TEST_F(RollFileFaultsTest, ANulOrAUtf16RollIsToldWholeWithItsFileAndLine) {
+  const std::string hint =
+      "tiene un carácter de control (código 0): no es un archivo de texto en la página de códigos 1252 (¿está en "
+      "UTF-16?)";
+  std::string utf16 = "\xFF\xFE";
+  for (char c : cabaLine("20123456786", "1.50", "0") + "\r\n") utf16 += std::string{c, '\0'};
+  const struct {
+    const char* what;
+    std::string bytes;
+    int line;
+  } cases[] = {
+      {"a NUL in a rate", utf8ToCp1252(cabaLine("20123456786", "1.50", "0") + "\r\n" +
+                                       cabaLine("30712345671", std::string("3\0" "00", 4), "0") + "\r\n"),
+       2},
+      {"UTF-16", utf16, 1},
+  };
+  const std::string roll = (folder_ / "padron_raro.txt").string();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(writeFileBytes(roll, c.bytes), 0);
+    user_ = ScriptedUser();
+    importClientSide(roll);
+    EXPECT_EQ(boxes("Error"), (std::vector<std::string>{"La línea " + std::to_string(c.line) +
+                                                        " del padrón no se puede leer: " + hint +
+                                                        ".|Archivo: " + roll + "|" + kNothingChanged}));
+    EXPECT_EQ(clientRates(), kUntouched);
+    EXPECT_EQ(importServerSide(roll), "3|Archivo " + roll + ", línea " + std::to_string(c.line) + ": " + hint +
+                                          ". No se importó ningún registro.");
+    EXPECT_EQ(clientRates(), kUntouched);
+  }
+}
+
 TEST_F(RollFileFaultsTest, AFileWithoutLineEndsIsRefusedAtItsFirstLine) {
   if (!fs::exists("/dev/zero")) GTEST_SKIP() << "no /dev/zero on this system";
   importClientSide("/dev/zero");

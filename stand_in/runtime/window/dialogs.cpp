@@ -109,7 +109,7 @@ int message(std::string_view text, std::string_view caption, MessageIcon icon, s
             int defaultButton) {
   MessageBox box;
   box.caption = std::string(caption);
-  box.text = std::string(text);
+  box.text = visibleNuls(text);
   box.icon = icon;
   box.buttons = splitButtons(buttons);
   box.defaultButton = defaultButton >= 1 && defaultButton <= int(box.buttons.size()) ? defaultButton : 1;
@@ -126,8 +126,9 @@ int message(std::string_view text, std::string_view caption, MessageIcon icon, s
 }
 
 void stop(std::string_view text) {
-  userInterface().stopShown(text);
-  throw StopMessage(std::string(text));
+  const std::string shown = visibleNuls(text);
+  userInterface().stopShown(shown);
+  throw StopMessage(shown);
 }
 
 bool runProcedure(const std::function<void()>& body) {

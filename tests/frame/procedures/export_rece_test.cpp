@@ -409,6 +409,29 @@ TEST_F(ExportReceTest, AnOutputFileThatCannotBeOpenedPostsNothing) {
   EXPECT_EQ(marks(), (std::vector<std::string>{"1|"}));
 }
 
+// A day the calendar does not hold (the last days of 1800, typed as day
+// numbers) would have been the empty literal, and the range would have lost
+// its start.
+TEST_F(ExportReceTest, ADayOutsideTheCalendarStopsTheRunInsteadOfDroppingTheBound) {
+  for (DayNumber from : {DayNumber{1}, DayNumber{3}}) {
+    SCOPED_TRACE(from);
+    Voucher early;
+    early.idTrans = 1, early.number = 1, early.date = makeDate(1, 10, 2020);
+    execute("DELETE FROM Cbtes");
+    addVoucher(early);
+    run(from, kMarch31);
+    std::vector<std::string> stops;
+    for (const TranscriptEntry& e : user_.transcript())
+      if (e.kind == TranscriptEntry::Kind::Stop) stops.push_back(e.text);
+    EXPECT_EQ(stops, (std::vector<std::string>{"El día número " + std::to_string(from) +
+                                               " no es una fecha del calendario (años 1801 a 9999): no puede limitar "
+                                               "la consulta y el proceso se detiene."}));
+    EXPECT_TRUE(lines().empty());
+    EXPECT_TRUE(batches().empty());
+    EXPECT_EQ(marks(), (std::vector<std::string>{"1|"}));
+  }
+}
+
 TEST_F(ExportReceTest, AFileThatRefusesItsLinesPostsNothing) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
   // A few lines stay in the file's buffer until the end; many fail on the way.

@@ -188,6 +188,13 @@ TEST(Globals, AreSetByTheirNamesAsTheHostGivesThem) {
   EXPECT_FALSE(setGlobal("GLO:ID_EMPRESA", "uno"));
   EXPECT_FALSE(setGlobal("Glo:Dbg_ActivarDbg", "300"));
   EXPECT_FALSE(setGlobal("GLO:FECHA_HASTA", "2026-02-30"));
+  // A date in its three forms; a day number would be a day past the calendar.
+  EXPECT_TRUE(setGlobal("GLO:FECHA_HASTA", "20260331"));
+  EXPECT_EQ(GLO_FECHA_HASTA, makeDate(3, 31, 2026));
+  EXPECT_TRUE(setGlobal("GLO:FECHA_HASTA", "31/03/2026"));
+  EXPECT_EQ(GLO_FECHA_HASTA, makeDate(3, 31, 2026));
+  EXPECT_FALSE(setGlobal("GLO:FECHA_HASTA", "72687"));
+  EXPECT_EQ(GLO_FECHA_HASTA, makeDate(3, 31, 2026));
   EXPECT_FALSE(setGlobal("GLO:NO_EXISTE", "1"));
   resetGlobals();
   EXPECT_EQ(GLO_ID_EMPRESA, 0);

@@ -1,6 +1,8 @@
 // Day and time numbers, the runtime's date normalisation, and the clock.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "platform/runtime/values.h"
 
 namespace tolv {
@@ -89,6 +91,24 @@ TEST(DayNumber, ValidityAndDayOfWeek) {
   EXPECT_EQ(dayOfWeek(makeDate(1, 5, 2024)), 5);    // a Friday
   EXPECT_EQ(dayOfWeek(makeDate(12, 19, 2026)), 6);  // a Saturday
   EXPECT_EQ(dayOfWeek(makeDate(12, 20, 2026)), 0);  // a Sunday
+}
+
+TEST(TypedDate, ThreeFormsOfTheCalendarAndNothingElse) {
+  const DayNumber march15 = makeDate(3, 15, 2024);
+  struct Case {
+    const char* text;
+    std::optional<DayNumber> day;
+  } cases[] = {
+      {"2024-03-15", march15}, {"15/03/2024", march15}, {"20240315", march15}, {" 20240315 ", march15},
+      {"", 0}, {"0", 0}, {"18010101", makeDate(1, 1, 1801)}, {"9999-12-31", makeDate(12, 31, 9999)},
+      // A day number, a day the month lacks, a year outside the calendar,
+      // other separators and shapes.
+      {"72687", std::nullopt}, {"20240230", std::nullopt}, {"31/04/2024", std::nullopt},
+      {"17991231", std::nullopt}, {"00000000", std::nullopt}, {"2024/03/15", std::nullopt},
+      {"2024-3-15", std::nullopt}, {"15-03-2024", std::nullopt}, {"2024031", std::nullopt},
+      {"202403150", std::nullopt}, {"-2024-03-15", std::nullopt}, {"2024-03-1x", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(readTypedDate(c.text), c.day) << c.text;
 }
 
 TEST(TimeNumber, CountsHundredthsFromOne) {

@@ -112,5 +112,15 @@ TEST(Strings, FixedSizeIntegersWrapAround) {
   EXPECT_EQ(toLong(20123456789LL), int32_t(20123456789LL - 5 * 4294967296LL));
 }
 
+TEST(Strings, ANulIsShownAsAMarkAndAControlCharacterIsNoText) {
+  EXPECT_EQ(visibleNuls(std::string("3\0" "00|Archivo: x", 15)), "3<NUL>00|Archivo: x");
+  EXPECT_EQ(visibleNuls("sin nada"), "sin nada");
+  EXPECT_EQ(controlCharacterProblem("uno\tdos;Compañía"), "");
+  EXPECT_EQ(controlCharacterProblem(std::string("F\0e", 3)),
+            "tiene un carácter de control (código 0): no es un archivo de texto en la página de códigos 1252 (¿está "
+            "en UTF-16?)");
+  EXPECT_NE(controlCharacterProblem("a\x1b"), "");
+}
+
 }  // namespace
 }  // namespace tolv

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/runtime/text.h"
 #include "platform/runtime/window.h"
 #include "stand_in/runtime/window/scripted_user.h"
 #include "stand_in/runtime/window/thread_state.h"

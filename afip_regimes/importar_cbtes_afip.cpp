@@ -307,7 +307,7 @@ bool ImportarCbtesAfip::createBatch() {
   // taken too, always within the number's 20 characters.
   const std::optional<std::string> free = freeBatchNumber(Loc_Pedido, clockTime());
   if (!free) {
-    message("No se pudo elegir el número del lote " + clip(Loc_Pedido) + ".|" + lastFailure() + "|" +
+    message("No se pudo elegir el número del lote " + clip(Loc_Pedido) + ".|" + dataFailureText() + "|" +
                 kNothingImported,
             "Error", MessageIcon::Exclamation);
     return false;

@@ -125,6 +125,14 @@ PurchaseOutcome makePurchaseVoucher(const RateCodeRoutine& rateCode) {
     outcome.refusal = refusal("Cuit inválido. " + clip(CBT.Cuit) + " ", idTrans);
     return outcome;
   }
+  // A declaration never carries a blank date: the purchase's date is the
+  // day it is imputed to.
+  if (CBT.Fecha_Imputacion == 0) {
+    outcome.refusal = refusal("Falta la fecha de imputación del comprobante " + clip(CBT.Id_Tipo_Cbte) + " " +
+                                  std::to_string(CBT.Comprobante_Nro),
+                              idTrans);
+    return outcome;
+  }
 
   const Decimal& rate = CBT.Cotizacion;
   PurchaseVoucher v;

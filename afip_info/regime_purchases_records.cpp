@@ -55,6 +55,12 @@ void RegInfoVtasComprasCsv::purchaseVoucher() {
           afip::refusalBox("Cuit inválido. " + clip(CBT.Cuit) + " |Transacción: " + std::to_string(idTrans));
           return;
         }
+        // A declaration never carries a blank date.
+        if (CBT.Fecha_Imputacion == 0) {
+          afip::refusalBox("Falta la fecha de imputación del comprobante " + clip(CBT.Id_Tipo_Cbte) + " " +
+                           std::to_string(CBT.Comprobante_Nro) + "|Transacción: " + std::to_string(idTrans));
+          return;
+        }
 
         // The non-taxed and exempt amounts of some types are written as zeros;
         // the voucher's exempt amount decides the operation code all the same.

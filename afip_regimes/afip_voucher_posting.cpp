@@ -91,39 +91,40 @@ bool allDigits(std::string_view text) {
 }
 
 // A whole number of at most `maxValue`; "" when it is one, else why not.
-std::string readWhole(const std::string& text, int n, int64_t maxValue, int64_t& value) {
+// `shown` is the value as the file writes it, for the message.
+std::string readWhole(const std::string& text, const std::string& shown, int n, int64_t maxValue, int64_t& value) {
   std::string t = trim(text);
-  if (!allDigits(t)) return columnLabel(n) + " no es un número entero: " + quotedExactly(text);
+  if (!allDigits(t)) return columnLabel(n) + " no es un número entero: " + quotedExactly(shown);
   // Leading zeros are allowed; the value decides whether it fits.
   size_t first = t.find_first_not_of('0');
   std::string digits = first == std::string::npos ? "0" : t.substr(first);
   if (digits.size() > 18 || std::stoll(digits) > maxValue) {
-    return columnLabel(n) + " es demasiado grande: " + quotedExactly(text);
+    return columnLabel(n) + " es demasiado grande: " + quotedExactly(shown);
   }
   value = std::stoll(digits);
   return {};
 }
 
 // An amount (blank reads as 0) into a declared decimal, rounded to its scale.
-std::string readAmount(const std::string& text, int n, Decimal& value) {
+std::string readAmount(const std::string& text, const std::string& shown, int n, Decimal& value) {
   std::string t = trim(text);
   if (t.empty()) {
     value = Decimal(0);
     return {};
   }
-  if (!isNumeric(t)) return columnLabel(n) + " no es un importe: " + quotedExactly(text);
+  if (!isNumeric(t)) return columnLabel(n) + " no es un importe: " + quotedExactly(shown);
   try {
     value = Decimal::parse(t);
   } catch (const DecimalOverflow&) {
-    return columnLabel(n) + " es demasiado grande: " + quotedExactly(text);
+    return columnLabel(n) + " es demasiado grande: " + quotedExactly(shown);
   } catch (const std::invalid_argument&) {
-    return columnLabel(n) + " no es un importe: " + quotedExactly(text);
+    return columnLabel(n) + " no es un importe: " + quotedExactly(shown);
   }
   return {};
 }
 
 // A date written yyyy-mm-dd.
-std::string readDate(const std::string& text, DayNumber& value) {
+std::string readDate(const std::string& text, const std::string& shown, DayNumber& value) {
   std::string t = trim(text);
   bool shape = t.size() == 10 && t[4] == '-' && t[7] == '-' && allDigits(t.substr(0, 4)) &&
                allDigits(t.substr(5, 2)) && allDigits(t.substr(8, 2));
@@ -131,7 +132,7 @@ std::string readDate(const std::string& text, DayNumber& value) {
   int month = shape ? std::stoi(t.substr(5, 2)) : 0;
   int day = shape ? std::stoi(t.substr(8, 2)) : 0;
   value = shape && isValidDate(year, month, day) ? makeDate(month, day, year) : 0;
-  if (value == 0) return columnLabel(1) + " no es una fecha aaaa-mm-dd: " + quotedExactly(text);
+  if (value == 0) return columnLabel(1) + " no es una fecha aaaa-mm-dd: " + quotedExactly(shown);
   return {};
 }
 
@@ -161,21 +162,25 @@ std::optional<db::Value> firstValue(db::Statement& statement, const std::vector<
 SplitRecord splitRecord(std::string_view record) {
   SplitRecord split;
   std::string current;
+  std::string written;
   bool inQuote = false;
   // The separators and quotes are ASCII, never a byte of a longer UTF-8
   // character, so the record is walked byte by byte.
   for (char c : clip(record)) {
-    if (c == ',') c = '.';
     if (c == '"') {
       inQuote = !inQuote;
     } else if (c == ';' && !inQuote) {
       split.pieces.push_back(std::move(current));
+      split.asWritten.push_back(std::move(written));
       current.clear();
+      written.clear();
     } else {
-      current += c;
+      current += c == ',' ? '.' : c;
+      written += c;
     }
   }
   split.pieces.push_back(std::move(current));
+  split.asWritten.push_back(std::move(written));
   split.quoteOpen = inQuote;
   return split;
 }
@@ -205,15 +210,17 @@ LineReading readVoucherLine(std::string_view record) {
   VoucherLine line;
   for (size_t i = 0; i < split.pieces.size(); ++i) line.columns[i] = sub(split.pieces[i], 1, kColumnSize);
   const auto& col = [&](int n) -> const std::string& { return line.column(n); };
+  // A message quotes the value as the file holds it ("1O0,00"), not as read.
+  const auto shown = [&](int n) { return sub(split.asWritten[static_cast<size_t>(n - 1)], 1, kColumnSize); };
   int64_t whole = 0;
-  std::string problem = readDate(col(1), line.fecha);
-  if (problem.empty()) problem = readWhole(col(2), 2, 999999999, line.tipoAfip);
+  std::string problem = readDate(col(1), shown(1), line.fecha);
+  if (problem.empty()) problem = readWhole(col(2), shown(2), 2, 999999999, line.tipoAfip);
   if (problem.empty()) {
-    problem = readWhole(col(3), 3, 32767, whole);
+    problem = readWhole(col(3), shown(3), 3, 32767, whole);
     line.puntoVenta = static_cast<int16_t>(whole);
   }
   if (problem.empty()) {
-    problem = readWhole(col(4), 4, 2147483647, whole);
+    problem = readWhole(col(4), shown(4), 4, 2147483647, whole);
     line.numero = static_cast<int32_t>(whole);
   }
   if (problem.empty() && trim(col(8)).empty()) problem = columnLabel(8) + " está vacía";
@@ -224,7 +231,7 @@ LineReading readVoucherLine(std::string_view record) {
   for (Amount a : {Amount{10, &line.cotizacion}, Amount{12, &line.gravado}, Amount{13, &line.noGravado},
                    Amount{14, &line.exento}, Amount{15, &line.percepciones}, Amount{16, &line.iva},
                    Amount{17, &line.total}}) {
-    if (problem.empty()) problem = readAmount(col(a.column), a.column, *a.value);
+    if (problem.empty()) problem = readAmount(col(a.column), shown(a.column), a.column, *a.value);
   }
   if (!problem.empty()) {
     reading.problem = std::move(problem);

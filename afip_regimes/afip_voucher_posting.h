@@ -41,9 +41,11 @@ inline constexpr size_t kRecordSize = 2000;
 // A record as the import cuts it: without trailing blanks, every "," turned
 // into "." (the file's amounts have a decimal comma), split at ";" outside
 // double quotes, the quotes removed. `quoteOpen` says that a quote was never
-// closed (a line cut short).
+// closed (a line cut short). `asWritten` holds the same pieces with their
+// commas, as the file has them, for the messages that quote a value.
 struct SplitRecord {
   std::vector<std::string> pieces;
+  std::vector<std::string> asWritten;
   bool quoteOpen = false;
 };
 SplitRecord splitRecord(std::string_view record);

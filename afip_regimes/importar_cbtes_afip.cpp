@@ -2,6 +2,7 @@
 // the import of AFIP's received-vouchers file into one batch.
 #include "afip_regimes/importar_cbtes_afip.h"
 
+#include "frame/data/batch_number.h"
 #include "frame/writer/export_forms.h"
 #include "frame/skeleton/calendar_window.h"
 #include "frame/lifetime/debug_trace.h"
@@ -311,12 +312,18 @@ bool ImportarCbtesAfip::readOptions(afip_import::PostingOptions& options) {
 }
 
 bool ImportarCbtesAfip::createBatch() {
-  std::string number = clip(Loc_Pedido);
+  // A number a batch already has gets the time, and a counter when that is
+  // taken too, always within the number's 20 characters.
+  const std::optional<std::string> free = freeBatchNumber(Loc_Pedido, clockTime());
+  if (!free) {
+    message("No se pudo elegir el número del lote " + clip(Loc_Pedido) + ".|" + dataFailureText() + "|" +
+                kNothingImported,
+            "Error", MessageIcon::Exclamation);
+    return false;
+  }
+  const std::string& number = *free;
   ACCESS_CBTES_LOTES.Clear();
   CBTL.Lote = number;
-  if (ACCESS_CBTES_LOTES.Fetch(CBTES_LOTES_Record::PORLOTE) == 0) number += "-" + format(int64_t{clockTime()}, "T4");
-  ACCESS_CBTES_LOTES.Clear();
-  CBTL.Lote = sub(number, 1, 20);
   CBTL.Id_Lote_Tipo = Loc_Id_Lote_Tipo;
   CBTL.Descripcion = sub("IMPORTACION LOTE DE CBTES: " + number, 1, 50);
   CBTL.Fecha = today();
@@ -353,6 +360,16 @@ bool ImportarCbtesAfip::readFile(Transaction& posting, const afip_import::Postin
     if (!reading.line) {
       posting.rollback();
       badLine(lineCounter_, reading.problem);
+      return false;
+    }
+    if (!reading.line->pesos && clip(options.Loc_Id_Moneda_DOL).empty()) {
+      // Its voucher would be posted without a currency, as one in pesos
+      // would be without "Moneda_Nacional".
+      posting.rollback();
+      message("La línea " + std::to_string(lineCounter_) + " del archivo es un comprobante en moneda extranjera (" +
+                  clip(reading.line->column(11)) + ") y no se indicó la Moneda Dólares.|Archivo: " + GLO_ARCHIVOASCII +
+                  "|" + kNothingImported,
+              "Error", MessageIcon::Exclamation);
       return false;
     }
     if (DebugTraceOn()) DebugTrace(0, "Fecha: " + reading.line->column(1));

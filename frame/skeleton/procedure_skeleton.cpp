@@ -424,8 +424,9 @@ template <class Base>
 void ProcedureWindow<Base>::askToOpenFile() {
   OutputNameParts parts = SplitOutputName(OutputName);
   std::string folder = parts.drive + parts.folder;
+  // The folder as the file system names it, not with the system's backslashes.
   int answer = message("¿Abrir el archivo?|||Archivo Generado: " + parts.name + parts.extension +
-                           "|Carpeta Destino: " + folder + "||",
+                           "|Carpeta Destino: " + mapPath(folder) + "||",
                        "Apertura de Archivo", MessageIcon::Exclamation,
                        "&Abrir Archivo|&Mostrar en Carpeta|Ca&ncelar", 3);
   // The shell's answer is not shown: a file it cannot open is the user's to see.

@@ -276,12 +276,15 @@ TEST_F(FixedPurchasesTest, ARefusedVoucherLeavesNoLineInAnyFile) {
   zeroRateDispatch.periodoIva = makeDate(3, 4, 2024);
   Voucher tooHighRate = purchase(5, 5);  // an exchange rate wider than its field
   tooHighRate.rate = "10000", tooHighRate.periodoIva = makeDate(3, 5, 2024);
-  for (const Voucher& v : {good, noCode, noCuit, zeroRateDispatch, tooHighRate}) addVoucher(v);
+  Voucher noDate = purchase(6, 66);  // a declaration never carries a blank date
+  noDate.imputacion = 0, noDate.periodoIva = makeDate(3, 6, 2024);
+  for (const Voucher& v : {good, noCode, noCuit, zeroRateDispatch, tooHighRate, noDate}) addVoucher(v);
   setDispatch(4, 24, "1", "IC04", 9, "A");
   runPurchases();
 
   auto shown = boxes("Error");
-  ASSERT_EQ(shown.size(), 4u);
+  ASSERT_EQ(shown.size(), 5u);
+  EXPECT_EQ(shown[4], "Falta la fecha de imputación del comprobante FAC 66|Transacción: 6");
   EXPECT_EQ(shown[0], "Falta completar el código tributario al tipo de cbte: FXP|Transacción: 2");
   EXPECT_EQ(shown[1], "Cuit inválido.  |Transacción: 3");
   EXPECT_EQ(shown[2],

@@ -78,6 +78,18 @@ TEST_F(RegimePurchasesTest, PointOfSaleTypeAndVatDecideTheRateLines) {
   EXPECT_EQ(rates[1][7], kZeros15);
 }
 
+TEST_F(RegimePurchasesTest, APurchaseWithoutItsImputationDateIsRefusedByName) {
+  addVoucher(purchase(1, 1));
+  Voucher noDate = purchase(2, 77);
+  noDate.imputacion = 0, noDate.periodoIva = makeDate(3, 2, 2024);
+  addVoucher(noDate);
+  run("C");
+  EXPECT_EQ(boxes("Error"),
+            std::vector<std::string>{"Falta la fecha de imputación del comprobante FAC 77|Transacción: 2"});
+  EXPECT_EQ(purchases().size(), 1u);
+  EXPECT_EQ(purchaseRates().size(), 1u);
+}
+
 TEST_F(RegimePurchasesTest, TheCuitComesFromTheVoucherOrItsSupplier) {
   struct Case {
     int32_t supplier;

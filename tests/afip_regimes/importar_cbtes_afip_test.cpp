@@ -120,7 +120,7 @@ TEST_F(ImportarCbtesAfipTest, ALineThatIsNotAVoucherNamesTheFileAndLineAndNothin
   EXPECT_EQ(boxes[1].caption, "Error");
   EXPECT_EQ(boxes[1].text,
             "La línea 3 del archivo no es un comprobante de AFIP: la columna 17 (importe total) no es un importe: "
-            "\"1210.0O\".|Archivo: con_error.csv|No se importó ningún comprobante.");
+            "\"1210,0O\".|Archivo: con_error.csv|No se importó ningún comprobante.");
   EXPECT_EQ(postedRows(), 0);
   EXPECT_EQ(rows("Proveedores"), 2);
   EXPECT_EQ(shown().find("report:"), std::string::npos);
@@ -219,6 +219,41 @@ TEST_F(ImportarCbtesAfipTest, AFileWithoutVoucherLinesPostsNothingAndSaysSo) {
     EXPECT_EQ(rows("Cbtes"), 1);
     EXPECT_NE(shown().find("message: FIN PROCESO: Proceso finalizado."), std::string::npos);
   }
+TEST_F(ImportarCbtesAfipTest, ABatchNumberOfTwentyCharactersThatExistsStillGetsANewBatch) {
+  execute("INSERT INTO Cbtes_Lotes (Lote) VALUES ('AFIP-COMPRAS-MAR2024')");
+  for (int run = 0; run < 2; ++run) {
+    AfipLine voucher;
+    voucher.numero = run == 0 ? "1234" : "1235";
+    writeAfipFile("uno.csv", {voucher.text()});
+    import("uno.csv", [](ScriptedUser& u) { u.set("Loc:Pedido", "AFIP-COMPRAS-MAR2024"); });
+    EXPECT_NE(shown().find("message: FIN PROCESO: Proceso finalizado."), std::string::npos) << shown();
+  }
+  // Two imports in one second: the time, then a counter, within 20 characters.
+  EXPECT_EQ(sqlRows("SELECT Lote, Descripcion FROM Cbtes_Lotes ORDER BY Lote"),
+            (std::vector<std::string>{"AFIP-COMP-10:30:00-2|IMPORTACION LOTE DE CBTES: AFIP-COMP-10:30:00-2",
+                                      "AFIP-COMPRA-10:30:00|IMPORTACION LOTE DE CBTES: AFIP-COMPRA-10:30:00",
+                                      "AFIP-COMPRAS-MAR2024|"}));
+}
+
+TEST_F(ImportarCbtesAfipTest, ADollarLineWithoutTheDollarCurrencyIsRefusedAndNothingIsPosted) {
+  AfipLine dollars;
+  dollars.numero = "1235";
+  dollars.moneda = "DOL";
+  dollars.cambio = "850,5000";
+  writeAfipFile("dolares.csv", {AfipLine().text(), dollars.text()});
+  import("dolares.csv", [](ScriptedUser& u) { u.set("Loc:Id_Moneda_DOL", ""); });
+  std::vector<TranscriptEntry> boxes = messages(user_);
+  ASSERT_EQ(boxes.size(), 2u) << shown();
+  EXPECT_EQ(boxes[1].text, "La línea 3 del archivo es un comprobante en moneda extranjera (DOL) y no se indicó la "
+                           "Moneda Dólares.|Archivo: dolares.csv|No se importó ningún comprobante.");
+  EXPECT_EQ(postedRows(), 0);
+  EXPECT_EQ(rows("Cbtes_Lotes"), 0);
+  // In pesos alone, the currency is not needed.
+  writeAfipFile("pesos.csv", {AfipLine().text()});
+  import("pesos.csv", [](ScriptedUser& u) { u.set("Loc:Id_Moneda_DOL", ""); });
+  EXPECT_EQ(sqlRows("SELECT Id_Moneda FROM Cbtes"), std::vector<std::string>{"PES"});
+}
+
 }
 
 TEST_F(ImportarCbtesAfipTest, NoOrACancelledFileDialogOrAMissingFileChangeNothingAndTheWindowStays) {

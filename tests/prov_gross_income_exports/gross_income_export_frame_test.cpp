@@ -120,8 +120,8 @@ TEST_F(GrossIncomeFrameTest, ARunProcessesTheCompanyOnceAndOffersTheFile) {
   EXPECT_EQ(written(), (std::vector<std::string>{"11", "12"}));
   const std::vector<TranscriptEntry> offered = boxEntries(user_, "Apertura de Archivo");
   ASSERT_EQ(offered.size(), 1u);
-  // The folder as the system spells it, from TEMP.
-  const std::string folder = temp_ + "\\Norvalis\\";
+  // The folder from TEMP, as the file system names it.
+  const std::string folder = temp_ + "/Norvalis/";
   EXPECT_EQ(offered[0].text, "¿Abrir el archivo?|||Archivo Generado: Probe_IB.txt|Carpeta Destino: " + folder + "||");
   EXPECT_EQ(offered[0].buttons, (std::vector<std::string>{"&Abrir Archivo", "&Mostrar en Carpeta", "Ca&ncelar"}));
   EXPECT_EQ(GLOBALRESPONSE, kRequestCompleted);

@@ -335,7 +335,9 @@ TEST_F(ProcedureSkeleton, ACompletedRunOffersToOpenTheFileOrItsFolder) {
     EXPECT_EQ(fileText(outputFile()), "LINEA " + fit("Hola", 20) + "\r\n");
     auto questions = boxes("Apertura de Archivo");
     ASSERT_EQ(questions.size(), 1u);
-    EXPECT_EQ(questions[0].text, "¿Abrir el archivo?|||Archivo Generado: Prueba.txt|Carpeta Destino: " + folder + "||");
+    // The folder as the file system names it, not "/tmp/x\\Norvalis\\".
+    EXPECT_EQ(questions[0].text,
+              "¿Abrir el archivo?|||Archivo Generado: Prueba.txt|Carpeta Destino: " + temp_ + "/Norvalis/||");
     EXPECT_EQ(questions[0].icon, MessageIcon::Exclamation);
     EXPECT_EQ(questions[0].buttons, (std::vector<std::string>{"&Abrir Archivo", "&Mostrar en Carpeta", "Ca&ncelar"}));
     EXPECT_EQ(questions[0].answer, c.answer);

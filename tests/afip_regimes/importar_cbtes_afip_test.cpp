@@ -219,6 +219,8 @@ TEST_F(ImportarCbtesAfipTest, AFileWithoutVoucherLinesPostsNothingAndSaysSo) {
     EXPECT_EQ(rows("Cbtes"), 1);
     EXPECT_NE(shown().find("message: FIN PROCESO: Proceso finalizado."), std::string::npos);
   }
+}
+
 TEST_F(ImportarCbtesAfipTest, ABatchNumberOfTwentyCharactersThatExistsStillGetsANewBatch) {
   execute("INSERT INTO Cbtes_Lotes (Lote) VALUES ('AFIP-COMPRAS-MAR2024')");
   for (int run = 0; run < 2; ++run) {
@@ -254,7 +256,6 @@ TEST_F(ImportarCbtesAfipTest, ADollarLineWithoutTheDollarCurrencyIsRefusedAndNot
   EXPECT_EQ(sqlRows("SELECT Id_Moneda FROM Cbtes"), std::vector<std::string>{"PES"});
 }
 
-}
 
 TEST_F(ImportarCbtesAfipTest, NoOrACancelledFileDialogOrAMissingFileChangeNothingAndTheWindowStays) {
   struct Case {

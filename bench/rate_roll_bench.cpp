@@ -124,7 +124,13 @@ void BM_ApplyRateRoll(benchmark::State& state) {
   state.counters["peak_MB_before"] = before;
   state.counters["peak_MB_after"] = peakMegabytes();
 }
-BENCHMARK(BM_ApplyRateRoll)->Arg(100000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ApplyRateRoll)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Arg(550000)  // the sizes bench/run sets beside bare sqlite3
+    ->Arg(5500000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 // A roll of `lines` lines in a province's layout, written line by line.
 std::string provinceRoll(const char* name, int64_t lines, const std::function<std::string(int64_t)>& line) {

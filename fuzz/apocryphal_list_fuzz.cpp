@@ -45,19 +45,7 @@ class Harness : public ProcedureTest {
   std::vector<std::string> before_;
 };
 
-Harness& harness() {
-  static Harness* h = [] {
-    auto* made = new Harness;
-    made->start();
-    return made;
-  }();
-  return *h;
-}
-
 }  // namespace
 }  // namespace tolv
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  tolv::harness().one(data, size);
-  return 0;
-}
+TOLV_FUZZ_TARGET(tolv::Harness)

@@ -69,3 +69,17 @@ class SavedDatabase {
 };
 
 }  // namespace tolv::fuzzing
+
+// The target's entry: one harness, set up at the first input and kept for
+// the whole run (libFuzzer calls the entry once per input), that takes each
+// input through its one().
+#define TOLV_FUZZ_TARGET(HarnessType)                                     \
+  extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) { \
+    static HarnessType* harness = [] {                                    \
+      auto* made = new HarnessType;                                       \
+      made->start();                                                      \
+      return made;                                                        \
+    }();                                                                  \
+    harness->one(data, size);                                             \
+    return 0;                                                             \
+  }

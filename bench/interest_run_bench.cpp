@@ -103,7 +103,11 @@ std::filesystem::path prepare() {
 
 // One run over a copy of the database: every account's balances, interest
 // and posting in one batch. Returns the seconds it took.
-double runOver(const std::filesystem::path& file, bool oneQueryPerDay) {
+struct RunTimes {
+  double seconds = 0;         // the whole run
+  double postingSeconds = 0;  // of which the vouchers' rows and the commit, the same work in both forms
+};
+RunTimes runOver(const std::filesystem::path& file, bool oneQueryPerDay) {
   setDatabasePath(file.string());
   XPARAM.Clear();
   ForgetParamsLoaded();
@@ -118,6 +122,7 @@ double runOver(const std::filesystem::path& file, bool oneQueryPerDay) {
   // The run's own form: every account's lines read once, at its start.
   MemberAccountBalances all;
   if (!oneQueryPerDay && !all.read(3, kFrom, kTo - 1)) std::printf("cannot read the balances\n");
+  double postingSeconds = 0;  // the vouchers' rows and the commit, the same in both forms
   TableView view(ACCESS_BANCOS_CTAS, BANCOS_CTAS_Record::PORID);
   view.AddRange("Id_Bco_Cta_Tipo", db::Value(3));
   view.open();
@@ -133,18 +138,24 @@ double runOver(const std::filesystem::path& file, bool oneQueryPerDay) {
     if (interest.interest.isZero()) continue;
     member::MemberAccount account{BCTA.Id_Cta_Banco, BCTA.Descripcion, BCTA.Id_Moneda, BCTA.Id_Cta_Contable,
                                   BCTA.Id_Cta_Banco_Ref, BCTA.Id_Cliente};
-    if (!batch.post(account, interest.interest)) {
+    const auto posting = std::chrono::steady_clock::now();
+    const bool posted = batch.post(account, interest.interest);
+    postingSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - posting).count();
+    if (!posted) {
       std::printf("posting failed: %s\n", batch.failure().c_str());
       break;
     }
   }
   view.close();
+  const auto committing = std::chrono::steady_clock::now();
   if (!batch.commit()) std::printf("commit failed: %s\n", batch.failure().c_str());
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("  %-36s %8.2f s  %6d vouchers  total %s\n",
+  const auto end = std::chrono::steady_clock::now();
+  postingSeconds += std::chrono::duration<double>(end - committing).count();
+  const double seconds = std::chrono::duration<double>(end - start).count();
+  std::printf("  %-36s %8.2f s  %6d vouchers  total %s  (posting and commit %.2f s)\n",
               oneQueryPerDay ? "one balance query per account and day" : "daily balances in one read per run",
-              seconds, batch.vouchersPosted(), batch.batch().Importe.toString().c_str());
-  return seconds;
+              seconds, batch.vouchersPosted(), batch.batch().Importe.toString().c_str(), postingSeconds);
+  return {seconds, postingSeconds};
 }
 
 // The posted rows, for comparing the two runs.
@@ -187,12 +198,14 @@ int main() {
     removeDatabase(f);
     std::filesystem::copy_file(seed, f);
   }
-  const double fast = runOver(fastFile, false);
+  const RunTimes fast = runOver(fastFile, false);
   closeThreadConnection();
-  const double slow = runOver(slowFile, true);
+  const RunTimes slow = runOver(slowFile, true);
   closeThreadConnection();
   const bool same = posted(fastFile) == posted(slowFile);
-  std::printf("  speed-up %.1fx; postings %s\n", slow / fast, same ? "identical" : "DIFFER");
+  std::printf("  speed-up %.1fx (balances alone %.1fx); postings %s\n", slow.seconds / fast.seconds,
+              (slow.seconds - slow.postingSeconds) / (fast.seconds - fast.postingSeconds),
+              same ? "identical" : "DIFFER");
   for (const auto& f : {seed, fastFile, slowFile}) removeDatabase(f);
   return same ? 0 : 1;
 }

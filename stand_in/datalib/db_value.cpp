@@ -2,6 +2,8 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <map>
+#include <mutex>
 
 #include "platform/database.h"
 #include "stand_in/sqlite/sql_tokenizer.h"
@@ -57,10 +59,15 @@ Value Value::real(double v) {
 
 Value Value::date(DayNumber d) {
   if (d <= 0) return Value();
-  Ymd ymd = toYmd(d);
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", ymd.year, ymd.month, ymd.day);
-  return Value(std::string(buffer));
+  // Written digit by digit: dates are bound with every row posted.
+  const Ymd ymd = toYmd(d);
+  std::string text = "0000-00-00";
+  for (int i = 3, y = ymd.year; i >= 0; --i, y /= 10) text[static_cast<size_t>(i)] = static_cast<char>('0' + y % 10);
+  text[5] = static_cast<char>('0' + ymd.month / 10);
+  text[6] = static_cast<char>('0' + ymd.month % 10);
+  text[8] = static_cast<char>('0' + ymd.day / 10);
+  text[9] = static_cast<char>('0' + ymd.day % 10);
+  return Value(std::move(text));
 }
 
 Value Value::time(TimeNumber t) {
@@ -208,18 +215,33 @@ int TableMeta::columnIndex(std::string_view name) const {
   return -1;
 }
 
-std::vector<int> TableMeta::keyColumns(int key) const {
+namespace {
+
+std::vector<int> parsedKeyColumns(const TableMeta& table, int key) {
   std::vector<int> result;
-  if (key < 0 || key >= keyCount) return result;
-  std::string_view list = keys[key].columns;
+  std::string_view list = table.keys[key].columns;
   while (!list.empty()) {
     size_t comma = list.find(',');
     std::string_view name = trimmed(list.substr(0, comma));
-    if (!name.empty()) result.push_back(columnIndex(name));
+    if (!name.empty()) result.push_back(table.columnIndex(name));
     if (comma == std::string_view::npos) break;
     list.remove_prefix(comma + 1);
   }
   return result;
+}
+
+}  // namespace
+
+// Every insert keeps its primary key's values, so the column lists are
+// parsed once per table and key, not at each row.
+std::vector<int> TableMeta::keyColumns(int key) const {
+  if (key < 0 || key >= keyCount) return {};
+  static std::mutex guard;
+  static std::map<std::pair<const TableMeta*, int>, std::vector<int>> parsed;
+  std::lock_guard<std::mutex> lock(guard);
+  auto [at, added] = parsed.try_emplace({this, key});
+  if (added) at->second = parsedKeyColumns(*this, key);
+  return at->second;
 }
 
 int TableMeta::primaryKey() const {

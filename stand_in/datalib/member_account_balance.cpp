@@ -88,27 +88,36 @@ bool MemberAccountBalances::read(int16_t accountType, DayNumber from, DayNumber 
   if (to < from) return true;
   std::shared_ptr<db::Connection> connection = threadConnection();
   if (!connection) return false;
+  // The lines one by one, summed here: the engine's grouping compares every
+  // date through its collation and made the read three times as slow as
+  // the lines themselves. The index on account, member and date hands them
+  // over account by account, so the last account found is looked up first.
   std::unique_ptr<db::Statement> query = connection->prepare(
-      "SELECT I.Id_Cta_Banco, I.Id_Cliente, I.Fecha, SUM(ROUND(I.Importe * 100))"
+      "SELECT I.Id_Cta_Banco, I.Id_Cliente, I.Fecha, ROUND(I.Importe * 100)"
       " FROM Cbtes_Items I JOIN Cbtes C ON C.Id_Trans = I.Id_Trans"
       " JOIN Bancos_Ctas B ON B.Id_Cta_Banco = I.Id_Cta_Banco"
-      " WHERE B.Id_Bco_Cta_Tipo = ? AND I.Fecha <= ? AND C.Id_Estado_Cbte <> 3"
-      " GROUP BY I.Id_Cta_Banco, I.Id_Cliente, I.Fecha");
+      " WHERE B.Id_Bco_Cta_Tipo = ? AND I.Fecha <= ? AND C.Id_Estado_Cbte <> 3");
   if (!query) {
     datalib::keepError(datalib::engineFailure(DataOperation::Read, "CBTES_ITEMS", connection->lastError()));
     return false;
   }
   query->bind(1, db::Value(accountType));
   query->bind(2, db::Value::date(to));
+  std::pair<int32_t, int32_t> lastKey{0, 0};
+  Lines* last = nullptr;
   while (query->step()) {
-    Lines& lines = accounts_[{static_cast<int32_t>(query->value(0).asInteger()),
-                              static_cast<int32_t>(query->value(1).asInteger())}];
+    const std::pair<int32_t, int32_t> key{static_cast<int32_t>(query->value(0).asInteger()),
+                                          static_cast<int32_t>(query->value(1).asInteger())};
+    if (!last || key != lastKey) {
+      last = &accounts_[key];
+      lastKey = key;
+    }
     const DayNumber date = query->value(2).asDate();
     const int64_t cents = std::llround(query->value(3).asReal());
     if (date < from)
-      lines.opening += cents;
+      last->opening += cents;
     else
-      lines.days.emplace_back(date, cents);
+      last->days.emplace_back(date, cents);
   }
   if (query->failed()) {
     datalib::keepError(datalib::engineFailure(DataOperation::Read, "CBTES_ITEMS", query->error()));

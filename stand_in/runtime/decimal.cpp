@@ -318,7 +318,17 @@ int64_t Decimal::toInt64() const {
   return int64_t(whole);
 }
 
-double Decimal::toDouble() const { return std::strtod(toString().c_str(), nullptr); }
+double Decimal::toDouble() const {
+  // Units and the power of ten both held exactly by a double: one division,
+  // correctly rounded, gives the same double as reading the text back.
+  constexpr i128 kExact = i128(1) << 53;
+  if (scale_ <= 22 && units_ < kExact && units_ > -kExact) {
+    static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    return static_cast<double>(units_) / kPow10[scale_];
+  }
+  return std::strtod(toString().c_str(), nullptr);
+}
 
 std::string Decimal::toString() const {
   std::string digits = digitsOf(magnitude(units_));

@@ -311,7 +311,7 @@ class SqliteConnection : public Connection, public sql::SchemaInfo {
     // The system's lock timeout when none is set is 15 seconds; it applies to
     // the journal switch too, which waits for another connection's writes.
     setLockTimeout(15000);
-    return raw("PRAGMA journal_mode = WAL") && raw("PRAGMA synchronous = NORMAL");
+    return raw("PRAGMA journal_mode = WAL") && raw("PRAGMA synchronous = NORMAL") && raw("PRAGMA cache_size = -32768");
   }
 
   const std::string& path() const override { return path_; }

@@ -1,4 +1,6 @@
 // Decimals: exact base-10 arithmetic, rounding on assignment, overflow.
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 #include "platform/runtime/values.h"
@@ -167,6 +169,30 @@ TEST(Decimal, ShortTextAndDoubles) {
   EXPECT_EQ(Decimal::fromDouble(0.29 * 100, 0).toString(), "29");
   EXPECT_DOUBLE_EQ(D("1234.56").toDouble(), 1234.56);
   EXPECT_THROW(Decimal::fromDouble(1.0 / 0.0, 2), DecimalOverflow);
+}
+
+// Amounts are bound to the database as doubles: the double must be the one
+// the decimal's own text reads back as, bit for bit, on both sides of the
+// range a double holds exactly and past it.
+TEST(Decimal, ToDoubleIsTheDoubleOfItsText) {
+  uint64_t seed = 88172645463325252ull;
+  auto next = [&] {
+    seed ^= seed << 13;
+    seed ^= seed >> 7;
+    seed ^= seed << 17;
+    return seed;
+  };
+  const __int128 limits[] = {1000, 100000000, (__int128)1 << 53, ((__int128)1 << 53) + 12345,
+                             (__int128)1000000000000000000ll * 1000};
+  for (__int128 limit : limits)
+    for (int scale : {0, 1, 2, 4, 7, 15, 22, 25})
+      for (int i = 0; i < 200; ++i) {
+        const __int128 units = (__int128)(next() % (uint64_t)(limit > (__int128)UINT64_MAX ? UINT64_MAX : limit)) *
+                               (i % 2 ? -1 : 1);
+        const Decimal value = Decimal::fromUnits(units, scale);
+        EXPECT_EQ(value.toDouble(), std::strtod(value.toString().c_str(), nullptr)) << value.toString();
+      }
+  EXPECT_EQ(Decimal::fromUnits(0, 2).toDouble(), 0.0);
 }
 
 TEST(Decimal, EveryIntegerTypeConvertsExactly) {

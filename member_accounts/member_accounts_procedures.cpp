@@ -2,6 +2,7 @@
 #include "member_accounts/member_accounts_procedures.h"
 
 #include "member_accounts/calculo_intereses.h"
+#include "member_accounts/cargos_importar.h"
 #include "member_accounts/haberes_transferencias.h"
 
 namespace tolv {
@@ -9,6 +10,7 @@ namespace tolv {
 void registerMemberAccountsProcedures(ProcedureRegistry& registry) {
   registry.add("Calculo:Intereses:CajasAhorro", Calculo_Intereses_CajasAhorro);
   registry.add("Calculo:Intereses:Descubierto", Calculo_Intereses_Descubierto);
+  registry.add("Cargos:Importar", Cargos_Importar);
   registry.add("Haberes:Transferencias", Haberes_Transferencias);
 }
 

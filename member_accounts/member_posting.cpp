@@ -14,6 +14,7 @@
 #include "platform/dictionary/cbtes_ctas_contables.h"
 #include "platform/dictionary/cbtes_items.h"
 #include "platform/dictionary/cbtes_lotes.h"
+#include "platform/dictionary/cbtes_lotes_errores.h"
 #include "platform/dictionary/cbtes_tipos.h"
 #include "platform/dictionary/plan_ctas_cuentas_contables.h"
 #include "platform/dictionary/productos.h"
@@ -45,6 +46,8 @@ const PostingTerms kSalaryTransferToAccount{
     "Lote_Tipo_TraHab", "PROD_TRANSF_HAB", "TRANSFERENCIA DE HABERES: ", "TRANSFERENCIA DE HABERES SOCIO NRO: ",
     "TRANSF.HABERES", /*debit=*/true, /*accountCurrency=*/false, Transfer::ToAccount, "TRANSFERENCIA HEBERES ",
     "TRANSFERENCIA HABERES"};
+
+const PostingTerms kCharge{.batchText = "IMPORTACION LOTE DE CBTES: ", .charge = true};
 
 namespace {
 
@@ -95,7 +98,7 @@ bool MemberBatch::begin(const BatchRequest& request) {
   transaction_.emplace();
   if (!transaction_->active()) return fail("No se pudo iniciar el registro del lote.");
 
-  batchType_ = toShort(GetParam(terms_.batchTypeParam).asLong());
+  batchType_ = request.batchType ? *request.batchType : toShort(GetParam(terms_.batchTypeParam).asLong());
 
   ACCESS_CBTES_TIPOS.Clear();
   CBTT.Id_Tipo_Cbte = sub(clip(request.voucherType), 1, 4);
@@ -107,11 +110,14 @@ bool MemberBatch::begin(const BatchRequest& request) {
   voucherType_ = CBTT;
   nextNumber_ = CBTT.Proximo_Nro;
 
-  const std::string productCode = sub(clip(GetParam(terms_.productParam).asText()), 1, 14);
+  const bool chosenProduct = !clip(request.product).empty() || terms_.productParam.empty();
+  const std::string productCode =
+      sub(clip(chosenProduct ? request.product : GetParam(terms_.productParam).asText()), 1, 14);
   ACCESS_PRODUCTOS.Clear();
   PRO.Id_Producto = productCode;
   if (productCode.empty() || ACCESS_PRODUCTOS.Fetch(PRODUCTOS_Record::PORID) != 0) {
-    failure_ = "No existe el producto \"" + productCode + "\" del parámetro " + std::string(terms_.productParam) + ".";
+    failure_ = "No existe el producto \"" + productCode + "\"" +
+               (chosenProduct ? std::string(".") : " del parámetro " + std::string(terms_.productParam) + ".");
     rollback();
     return false;
   }
@@ -144,7 +150,7 @@ std::optional<MemberBatch::Ledger> MemberBatch::ledger(int32_t code) {
 }
 
 std::optional<std::string> MemberBatch::refusal(const MemberAccount& account) {
-  if (account.id == 0) return "la cuenta no tiene número";
+  if (account.id == 0 && !terms_.charge) return "la cuenta no tiene número";
   if (account.member == 0) return "el socio de la cuenta no existe";
   if (terms_.transfer == Transfer::ToAccount) {
     destination_ = destination(account.destination);
@@ -167,7 +173,7 @@ std::optional<BANCOS_CTAS_Record> MemberBatch::destination(int32_t id) {
 }
 
 DayNumber MemberBatch::credited() const {
-  return terms_.transfer == Transfer::ToCbu ? request_.credited : request_.to;
+  return terms_.transfer == Transfer::ToCbu || terms_.charge ? request_.credited : request_.to;
 }
 
 int32_t MemberBatch::nextId(std::string_view table, std::string_view column, std::optional<int32_t>& last) {
@@ -191,7 +197,7 @@ bool MemberBatch::post(const MemberAccount& account, const Decimal& amount) {
   }
   const Decimal signedAmount = terms_.debit ? -amount : amount;
   return stepBatch() && stepTransaction() && stepVoucher(account, amount) && stepLine(account, signedAmount) &&
-         stepMovementAndValue(account, signedAmount) &&
+         (terms_.movements() ? stepMovementAndValue(account, signedAmount) : true) &&
          (terms_.accountingLines() ? stepAccountingLines(account) : true) &&
          (terms_.transfer == Transfer::ToAccount ? stepBankTransfer(account, amount) : true);
 }
@@ -214,6 +220,32 @@ bool MemberBatch::stepBatch() {
   CBTL.Fecha_Hasta = request_.to;
   if (quietly(ACCESS_CBTES_LOTES, &FileManager::Insert) != 0) return fail("No se pudo agregar el lote " + number + ".");
   batch_ = CBTL;
+  return true;
+}
+
+bool MemberBatch::openBatch() {
+  if (!active()) {
+    failure_ = "El lote no está abierto.";
+    return false;
+  }
+  return stepBatch();
+}
+
+bool MemberBatch::addError(int32_t member, std::string_view line, std::string_view text, const Decimal& amount) {
+  if (!active() || !stepBatch()) {
+    if (failure_.empty()) failure_ = "El lote no está abierto.";
+    return false;
+  }
+  ACCESS_CBTES_LOTES_ERRORES.Clear();
+  CBTLE.Lote = batch_.Lote;
+  CBTLE.Nro_Error = ++errors_;
+  CBTLE.Id_Trans = vouchers_ > 0 ? voucher_.Id_Trans : 0;
+  CBTLE.Id_Cliente = member;
+  CBTLE.Linea = sub(clip(line), 1, 200);
+  CBTLE.Mensaje = std::string(text);
+  CBTLE.Importe = amount;
+  if (quietly(ACCESS_CBTES_LOTES_ERRORES, &FileManager::Insert) != 0)
+    return fail("No se pudo agregar el error " + std::to_string(errors_) + " del lote " + batch_.Lote + ".");
   return true;
 }
 
@@ -242,9 +274,13 @@ bool MemberBatch::stepVoucher(const MemberAccount& account, const Decimal& amoun
   CBT.Hora = 1;
   CBT.Fecha_Venc = request_.to;
   CBT.Periodo_Iva = request_.to;
-  CBT.Fecha_Imputacion = request_.to;
+  CBT.Fecha_Imputacion = terms_.charge ? 0 : request_.to;
   CBT.Fecha_Creacion = today();
   CBT.Destinatario = std::string(terms_.recipient);
+  if (terms_.charge) {
+    CBT.Id_Cliente = account.member;
+    CBT.Destinatario = sub(clip(account.memberName), 1, 100);
+  }
   if (terms_.transfer != Transfer::None) {
     // A transfer names the member; the one to the CBU also the CBU, and
     // it falls due on the crediting date.
@@ -270,9 +306,10 @@ bool MemberBatch::stepVoucher(const MemberAccount& account, const Decimal& amoun
 
 // Step 4: the voucher's one line, which carries the member and the account.
 bool MemberBatch::stepLine(const MemberAccount& account, const Decimal& signedAmount) {
+  if (terms_.charge && signedAmount.isZero()) return true;
   ACCESS_CBTES_ITEMS.Clear();
   CBTI.Id_Trans = voucher_.Id_Trans;
-  CBTI.Nro_Linea = toShort(++lineCounter_);
+  CBTI.Nro_Linea = terms_.charge ? int16_t{1} : toShort(++lineCounter_);
   CBTI.Id_Producto = product_.Id_Producto;
   CBTI.Descripcion_Producto =
       terms_.transfer == Transfer::ToCbu
@@ -295,6 +332,11 @@ bool MemberBatch::stepLine(const MemberAccount& account, const Decimal& signedAm
   if (terms_.transfer != Transfer::None) {
     CBTI.Fecha = credited();
     CBTI.Fecha_Venc = voucher_.Fecha;
+  }
+  if (terms_.charge) {
+    CBTI.Descripcion_Producto = sub(clip(product_.Descripcion_Detallada), 1, 100);
+    CBTI.Id_Cta_Banco = 0;
+    CBTI.Fecha = credited();
   }
   if (quietly(ACCESS_CBTES_ITEMS, &FileManager::Insert) != 0)
     return fail("No se pudo agregar la línea del comprobante " + std::to_string(voucher_.Comprobante_Nro) + ".");

@@ -54,7 +54,14 @@ struct PostingTerms {
   Transfer transfer = Transfer::None;
   std::string_view valueText;          // the value's text (empty: movementText)
   std::string_view valueMovementText;  // the value movement's text (empty: movementText)
-  bool accountingLines() const { return transfer == Transfer::None; }
+  // Charges: steps 1 to 4 only (no movement, value or accounting lines).
+  // The voucher carries the member and names him by name; its one line,
+  // numbered 1 in every voucher, goes to the member without an account, is
+  // dated on the crediting date and is written only for an amount that is
+  // not 0. The amount keeps its sign.
+  bool charge = false;
+  bool accountingLines() const { return transfer == Transfer::None && !charge; }
+  bool movements() const { return !charge; }
 };
 
 // Overdraft interest charged to a member, and savings interest paid.
@@ -64,6 +71,8 @@ extern const PostingTerms kSavingsInterest;
 // destination account.
 extern const PostingTerms kSalaryTransfer;
 extern const PostingTerms kSalaryTransferToAccount;
+// A member's charge loaded from a file, one voucher each.
+extern const PostingTerms kCharge;
 
 // The member account an amount is posted to, as the run read it.
 struct MemberAccount {
@@ -75,6 +84,7 @@ struct MemberAccount {
   int32_t member = 0;          // CLI:Id_Cliente of the member found (0: none)
   std::string cbu;             // BCTA:CBU (salary transfers)
   int32_t destination = 0;     // BCTA:Id_Cta_Destino (salary transfers)
+  std::string memberName;      // CLI:Razon_Social (charges)
 };
 
 // What the run gives the batch when it starts.
@@ -83,7 +93,11 @@ struct BatchRequest {
   std::string number;       // the batch number the user typed
   DayNumber from = 0;       // the period
   DayNumber to = 0;
-  DayNumber credited = 0;   // the crediting date of a transfer to the CBU
+  DayNumber credited = 0;   // the crediting date of a transfer to the CBU, of a charge's line
+  // The batch's type and the line's product chosen in the window; unset or
+  // empty: the terms' parameters name them.
+  std::optional<int16_t> batchType;
+  std::string product;
 };
 
 // The batch number to use for `typed` (cut to the column's 20 characters):
@@ -116,6 +130,17 @@ class MemberBatch {
   // lines. false when a row was refused: the whole batch is rolled back and
   // failure() says what failed and why.
   bool post(const MemberAccount& account, const Decimal& amount);
+  // Writes the run's batch now (step 1), before anything is posted to it,
+  // for a run whose error rows name the batch; false (rolled back, failure()
+  // set) when it is refused.
+  bool openBatch();
+  // Writes one error row of the batch: the batch's number, the count of
+  // error rows of the run so far plus one, the transaction of the voucher
+  // posted last (0 before the first), the member, the source line (cut to
+  // 200 characters), the text and the amount. false (rolled back, failure()
+  // set) when the row is refused.
+  bool addError(int32_t member, std::string_view line, std::string_view text, const Decimal& amount);
+  int32_t errorsWritten() const { return errors_; }
   // Writes the batch's count and total and commits; false (rolled back,
   // failure() set) when that fails. A run that posted nothing commits no batch.
   bool commit();
@@ -170,6 +195,7 @@ class MemberBatch {
   bool batchDone_ = false;
   int32_t lineCounter_ = 0;
   int32_t vouchers_ = 0;
+  int32_t errors_ = 0;
   std::optional<int32_t> lastTrans_, lastMovement_, lastValue_;
   CBTES_Record voucher_;
 };

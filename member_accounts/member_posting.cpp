@@ -47,7 +47,10 @@ const PostingTerms kSalaryTransferToAccount{
     "TRANSF.HABERES", /*debit=*/true, /*accountCurrency=*/false, Transfer::ToAccount, "TRANSFERENCIA HEBERES ",
     "TRANSFERENCIA HABERES"};
 
-const PostingTerms kCharge{.batchText = "IMPORTACION LOTE DE CBTES: ", .charge = true};
+// A charge names its batch type and product in the window, not in parameters.
+const PostingTerms kCharge{
+    "", "", "IMPORTACION LOTE DE CBTES: ", "", "", /*debit=*/false, /*accountCurrency=*/false, Transfer::None, "", "",
+    /*charge=*/true};
 
 namespace {
 

@@ -161,3 +161,13 @@ INSERT INTO Cbtes_Items (Id_Trans, Nro_Linea, Id_Producto, Id_Cliente, Id_Cta_Ba
   (2000, 3, '', 102, 2, -20000.00, '2024-03-15'),
   (2000, 4, '', 101, 3, 250000.00, '2024-02-29'),
   (2000, 5, '', 103, 4, 1200000.00, '2024-02-29');
+
+-- Members' charges (Cargos:Importar): two members known by their document
+-- followed by "-00", the charges' voucher type, batch type and product.
+INSERT INTO Clientes (Id_Cliente, Id_Cliente_Externo, Razon_Social, Activo) VALUES
+  (104, '20104-00', 'MARTINEZ JORGE', 1),
+  (105, '20105-00', 'SOSA LUCIA', 1);
+INSERT INTO Cbtes_Tipos (Id_Tipo_Cbte, Descripcion, Activo, Proximo_Nro, Id_Estado_Inicial, Compromete_Remitos) VALUES
+  ('CAR', 'Cargos a Socios', 1, 1, 2, 1);
+INSERT INTO Cbtes_Lotes_Tipos (Id_Lote_Tipo, Descripcion) VALUES (31, 'Cargos a socios');
+INSERT INTO Productos (Id_Producto, Descripcion_Detallada) VALUES ('CUOTA', 'CUOTA SOCIAL');

@@ -419,6 +419,26 @@ int XRESP_ROWSET(std::string_view statement, const std::vector<db::Value>& param
 // keep all their digits).
 std::string CBTES_DESCRIP();
 
+// PRODUC:BUSCARCOD: the data library's product-code resolver. `code` holds
+// a code printed on a product (a bar code of Productos_Cbarras, matched as
+// the database compares text); when some product carries it (the lowest
+// product id when several do), the answer is 0, `code` takes that product's
+// id cut to `codeSize` characters, `factor` becomes 1 (the quantity one code
+// stands for) and GCOL:QGP:PRODUCTOS takes the code's lot, text, serial
+// number and expiry. Any other answer means not resolved (a blank code, an
+// unknown one, or a database that cannot be asked, with the reason in
+// lastDataError()); `code`, `factor` and the group are then left as they
+// were. `flag` is accepted as the callers give it (1) and changes nothing.
+// Runs on the calling thread's connection, inside its transaction if any.
+struct GCOL_QGP_PRODUCTOS_Group {
+  std::string Analisis;      // STRING(30): the lot
+  std::string Descripcion;   // STRING(100)
+  std::string Serie;         // STRING(20): the serial number
+  DayNumber Fecha_Venc = 0;  // the expiry
+};
+extern thread_local GCOL_QGP_PRODUCTOS_Group GCOL_QGP_PRODUCTOS;
+int PRODUC_BUSCARCOD(std::string& code, size_t codeSize, Decimal& factor, uint8_t flag);
+
 // CLIENTES:SALDO:RESUMEN:MC: the balance the client owes at the end of the
 // day `date` (every voucher when it is 0), over its vouchers not in state 3:
 // the totals of the types that move the sales book add in their sense, those

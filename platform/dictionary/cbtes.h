@@ -77,6 +77,10 @@ TOLV_TABLE(CBTES, "Cbtes", CBT)
   TOLV_STRING(Referencia, 25)
   // named here: 20-character reference of an imported voucher
   TOLV_STRING(Referencia_Ext, 20)
+  // named here: the 10-character reference and the third 25-character
+  // reference of an imported coupon
+  TOLV_STRING(Cupon_Nro, 10)
+  TOLV_STRING(Referencia2, 25)
   TOLV_STRING(Nota_Part1, 250)
   TOLV_STRING(Nota_Part2, 250)
   // named here: delivery address (branch street and locality)

@@ -7,6 +7,12 @@
 TOLV_TABLE(PRODUCTOS_CBARRAS, "Productos_Cbarras", PROCB)
   TOLV_STRING(Id_Producto, 14)
   TOLV_STRING(Cod_Barra, 20)
+  // named here: what a code printed on one lot brings when it is resolved
+  // (PRODUC:BUSCARCOD): the lot, a text, the serial number and the expiry
+  TOLV_STRING(Analisis, 30)
+  TOLV_STRING(Descripcion, 100)
+  TOLV_STRING(Serie, 20)
+  TOLV_DATE(Fecha_Venc)
   // named here
   TOLV_KEY(PORPROD, UNIQUE, Id_Producto, Cod_Barra)
 TOLV_END_TABLE(PRODUCTOS_CBARRAS)

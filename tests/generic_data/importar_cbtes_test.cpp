@@ -81,5 +81,137 @@ TEST_F(ImportarCbtesTest, AFileBecomesOneBatchWithConsecutiveTransactionsVoucher
   EXPECT_EQ(FetchUserVar("Importar:Cbtes", "Loc:Pedido"), "");
 }
 
+
+TEST_F(ImportarCbtesTest, AnUnreadableLineInTheMiddlePostsNothingAndNamesTheFileAndLine) {
+  struct Case {
+    const char* what;
+    std::string bad;   // the file's second line, in UTF-8
+    std::string text;  // the refusal
+  };
+  const Case cases[] = {
+      {"a quantity in words", "R-9;10;2;;;;;P001;dos",
+       "La línea 2 del archivo no se puede leer: la celda 9 (cantidad del producto 1) no es un número: \"dos\"."},
+      {"a date written the other way", "R-9;10;2;;;2024-12-31",
+       "La línea 2 del archivo no se puede leer: la celda 6 (fecha) no es una fecha dd/mm/aaaa: \"2024-12-31\"."},
+      {"a day the calendar lacks", "R-9;10;2;;;31/02/2024",
+       "La línea 2 del archivo no se puede leer: la celda 6 (fecha) no es una fecha dd/mm/aaaa: \"31/02/2024\"."},
+      {"a client id with a letter", "R-9;1O;2",
+       "La línea 2 del archivo no se puede leer: la celda 2 (cliente) no es un número: \"1O\"."},
+      {"a branch with decimals", "R-9;10;2.5",
+       "La línea 2 del archivo no se puede leer: la celda 3 (sucursal del cliente) no es un número entero: "
+       "\"2.5\"."},
+      {"a client id past a LONG", "R-9;2147483648",
+       "La línea 2 del archivo no se puede leer: la celda 2 (cliente) es demasiado grande: \"2147483648\"."},
+      {"a quantity too large for its column", "R-9;10;2;;;;;P001;12345678901234",
+       "La línea 2 del archivo no se puede leer: la celda 9 (cantidad del producto 1) es demasiado grande: "
+       "\"12345678901234\"."},
+      {"a NUL", std::string("R-9;10;2;;nota\0rota", 19), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeFile("malo.csv", {kFirst, c.bad, kSecond});
+    const std::vector<std::string> before = everything();
+    import({"malo.csv"});
+    std::vector<std::string> refusals = boxes();
+    ASSERT_EQ(refusals.size(), 1u) << shown();
+    if (!std::string(c.text).empty()) {
+      EXPECT_EQ(refusals[0], c.text + "|Archivo: malo.csv|No se importó ningún comprobante.");
+    } else {
+      EXPECT_EQ(refusals[0].rfind("La línea 2 del archivo no se puede leer: ", 0), 0u) << refusals[0];
+    }
+    EXPECT_EQ(shown().find("FIN PROCESO"), std::string::npos);
+    EXPECT_EQ(everything(), before);
+  }
+}
+
+TEST_F(ImportarCbtesTest, ALineLongerThanTheReadersRecordIsNamedAndNothingIsPosted) {
+  writeFile("largo.csv", {kFirst, "R-9;10;2;" + std::string(2100, 'x'), kSecond});
+  import({"largo.csv"});
+  std::vector<std::string> refusals = boxes();
+  ASSERT_EQ(refusals.size(), 1u) << shown();
+  EXPECT_NE(refusals[0].find("línea 2"), std::string::npos) << refusals[0];
+  EXPECT_NE(refusals[0].find("largo.csv"), std::string::npos) << refusals[0];
+  EXPECT_EQ(rows("Cbtes") + rows("Cbtes_Items") + rows("Cbtes_Lotes"), 0);
+  EXPECT_EQ(rows("Transacciones"), 2);
+}
+
+TEST_F(ImportarCbtesTest, ARowTheDatabaseRefusesInTheMiddleLeavesTheDatabaseAsItWas) {
+  struct Case {
+    const char* what;
+    std::string setUp;
+    bool voucherBox;  // the voucher itself was refused: "ERROR AL AGREGAR CBTE" first
+    std::string text;
+  };
+  const Case cases[] = {
+      {"a product line some other program left under the second voucher's id",
+       "INSERT INTO Cbtes_Items (Id_Trans, Nro_Linea) VALUES (42, 1)", false,
+       "La línea 2 del archivo no se pudo registrar: Cbtes_Items: UNIQUE constraint failed: Cbtes_Items.Id_Trans, "
+       "Cbtes_Items.Nro_Linea."},
+      {"a voucher the database refuses",
+       "CREATE TRIGGER refuse BEFORE INSERT ON Cbtes WHEN NEW.Remito_Nro = 'R-0002' BEGIN SELECT RAISE(ABORT, "
+       "'remito bloqueado'); END",
+       true, "La línea 2 del archivo no se pudo registrar: Cbtes: remito bloqueado."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    executeRaw(c.setUp);
+    writeFile("lote.csv", {kFirst, kSecond, kThird});
+    const std::vector<std::string> before = everything();
+    import({"lote.csv"});
+    std::vector<TranscriptEntry> shownBoxes = messages(user_);
+    ASSERT_EQ(shownBoxes.size(), c.voucherBox ? 4u : 3u) << shown();
+    if (c.voucherBox) {
+      EXPECT_EQ(shownBoxes[2].text, "ERROR AL AGREGAR CBTE");
+      EXPECT_EQ(shownBoxes[2].caption, "");
+    }
+    EXPECT_EQ(shownBoxes.back().caption, "Error");
+    EXPECT_EQ(shownBoxes.back().text.substr(0, shownBoxes.back().text.find('|')), c.text);
+    EXPECT_EQ(everything(), before);
+    execute("DELETE FROM Cbtes_Items");
+    execute("DROP TRIGGER IF EXISTS refuse");
+  }
+}
+
+TEST_F(ImportarCbtesTest, ATakenBatchNumberGetsTheTimeAndTwoRunsFillOneBatch) {
+  execute("INSERT INTO Cbtes_Lotes (Lote, Descripcion) VALUES ('PED-77', 'otro lote')");
+  writeFile("uno.csv", {kFirst, kSecond});
+  writeFile("dos.csv", {kThird});
+  import({"uno.csv", "dos.csv"});
+
+  EXPECT_EQ(boxes("FIN PROCESO").size(), 2u) << shown();
+  // The batch that had the number is left as it was.
+  EXPECT_EQ(sqlRows("SELECT Lote, Descripcion, Cantidad FROM Cbtes_Lotes ORDER BY Lote"),
+            (std::vector<std::string>{"PED-77|otro lote|0.00",
+                                      "PED-77-10:30:00|IMPORTACION LOTE DE CBTES: PED-77-10:30:00|3.00"}));
+  EXPECT_EQ(sqlRows("SELECT Id_Trans, Lote FROM Cbtes ORDER BY Id_Trans"),
+            (std::vector<std::string>{"41|PED-77-10:30:00", "42|PED-77-10:30:00", "43|PED-77-10:30:00"}));
+}
+
+TEST_F(ImportarCbtesTest, WithCommasAQuotedCommaStillCutsTheCell) {
+  // The long note holds a comma between quotes: it cuts the cell all the
+  // same, and the cells after it move one place (the product id becomes
+  // " urgente", which names no product, so no line is written).
+  writeFile("comas.csv", {"R-1,10,2,OC-1,nota;con punto y coma,01/02/2024,\"Pedido, urgente\""});
+  import({"comas.csv"}, 1);
+  EXPECT_EQ(boxes("FIN PROCESO").size(), 1u) << shown();
+  EXPECT_EQ(sqlRows("SELECT Nota_Part2, Fecha_Estimada, Observacion FROM Cbtes"),
+            std::vector<std::string>{"nota;con punto y coma|2024-02-01|Pedido"});
+  EXPECT_EQ(rows("Cbtes_Items"), 0);
+  // Moved into the date's place, a text is refused instead of read as no date.
+  writeFile("comas.csv", {"R-1,10,2,OC-1,\"Llamar, luego\",01/02/2024"});
+  import({"comas.csv"}, 1);
+  EXPECT_EQ(boxes(), std::vector<std::string>{"La línea 1 del archivo no se puede leer: la celda 6 (fecha) no es una fecha "
+                                              "dd/mm/aaaa: \" luego\".|Archivo: comas.csv|No se importó ningún "
+                                              "comprobante."});
+}
+
+TEST_F(ImportarCbtesTest, AFileWithoutVoucherLinesMakesAnEmptyBatch) {
+  writeFile("vacio.csv", {"", ";solo;celdas", "\"\";10"});
+  import({"vacio.csv"});
+  EXPECT_EQ(boxes("FIN PROCESO"), std::vector<std::string>{"Proceso finalizado con éxito."});
+  EXPECT_EQ(sqlRows("SELECT Lote, Cantidad FROM Cbtes_Lotes"), std::vector<std::string>{"PED-77|0.00"});
+  EXPECT_EQ(rows("Cbtes"), 0);
+}
+
 }  // namespace
 }  // namespace tolv

@@ -231,7 +231,7 @@ uint8_t SujetosVinculados::TakeRecord() {
             })) {
           failWith("Un valor del comprobante " + clip(row.typeCode) + " " + clip(row.branch) + "-" +
                    clip(row.number) + " (CUIT " + clip(row.cuit) + ") no cabe en su campo del archivo.|" + *why +
-                   "|El archivo quedó incompleto.");
+                   failedFileText());
           return false;
         }
         writeRecord(voucher);

@@ -255,11 +255,9 @@ uint8_t CalculoIntereses::Kill() {
   }
   SaveUserVar(procedureName(), "UsarSiempreMismaImpresora", std::to_string(Loc_UsarSiempreMismaImpresora));
   if (Loc_UsarSiempreMismaImpresora) SaveUserVar(procedureName(), "Impresora", clip(Loc_Impresora));
-  const uint8_t result = ProgressProcedure::Kill();
   // A file listing accounts whose interest was not posted would pass for the
-  // run's: it goes with the batch.
-  if (Loc_Exportar && runFailed() && !committed_ && !OutputName.empty()) removeFile(OutputName);
-  return result;
+  // run's: the failed run's file goes with the batch (the skeleton's Kill).
+  return ProgressProcedure::Kill();
 }
 
 void Calculo_Intereses_Descubierto() { runProcedureWindow<CalculoIntereses>(member::kOverdraftRun); }

@@ -126,13 +126,6 @@ uint8_t ExportRetenIBRealizadas::writeLines(std::string_view statement,
       "|No se generó el archivo " + std::string(kOutputName.substr(2)) + ".");
 }
 
-uint8_t ExportRetenIBRealizadas::Kill() {
-  const uint8_t rc = GrossIncomeExport::Kill();
-  // A run that could not finish leaves no file that could pass for its own.
-  if (runFailed() && !OutputName.empty()) removeFile(OutputName);
-  return rc;
-}
-
 // ---------------------------------------------------------------- Tucumán
 
 bool ExportRetenIBRealizadas::writeTucumanFiles() {

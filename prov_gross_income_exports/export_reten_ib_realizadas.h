@@ -69,7 +69,6 @@ class ExportRetenIBRealizadas : public ib::GrossIncomeExport {
   void InitProcedureControls() override;
   void ControlAccepted(int control) override;
   uint8_t TakeRecord() override;
-  uint8_t Kill() override;
 
   uint8_t Loc_Formato = 0;           // the design; 0 writes nothing
   std::string Loc_Tipo_Operacion;    // STRING(1): 'A', 'B', 'M' or blank, the ARBA line's last character

@@ -184,7 +184,8 @@ uint8_t ExportRece::TakeRecord() {
     return kLevelNotify;
   }
   if (batchCreated_ && !postBatch(posting)) {
-    message("No se pudo registrar el lote " + batchNumber_ + "; ningún comprobante quedó marcado.|" + dataFailureText(),
+    message("No se pudo registrar el lote " + batchNumber_ + "; ningún comprobante quedó marcado.|" +
+                dataFailureText() + failedFileText(false),
             "Error", MessageIcon::Exclamation);
     failRun();
   }

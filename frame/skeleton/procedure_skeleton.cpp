@@ -62,10 +62,19 @@ void ProcedureWindow<Base>::addColumn(VarRef variable, std::string_view title, u
 
 template <class Base>
 void ProcedureWindow<Base>::showWriteError() {
-  message("No se pudo escribir en el archivo de exportación.|Archivo: " + Writer.FILENAME, "Error",
-          MessageIcon::Exclamation);
+  message("No se pudo escribir en el archivo de exportación.|Archivo: " + Writer.FILENAME +
+              (Writer.Discardable() ? "|El archivo quedó incompleto y se eliminó." : ""),
+          "Error", MessageIcon::Exclamation);
 }
 
+template <class Base>
+std::string ProcedureWindow<Base>::failedFileText(bool incomplete) const {
+  // The file goes when the window closes (closeTablesAndWriter); one that is
+  // not the run's own to remove is named as not to be presented. It is named
+  // as the file system names it, as in the open-file box.
+  const std::string file = "|El archivo " + mapPath(Writer.FILENAME) + (incomplete ? " quedó incompleto y " : " ");
+  return file + (Writer.Discardable() ? "se eliminó." : "no debe presentarse.");
+}
 template <class Base>
 void ProcedureWindow<Base>::writeLine(uint8_t lineType, uint8_t secondLineType, int count) {
   if (Writer.WriteRecord(lineType, secondLineType, count) == 0) return;
@@ -105,8 +114,7 @@ uint8_t ProcedureWindow<Base>::forEachRow(std::string_view statement, std::strin
       }
     } catch (const ValueRefused& e) {
       return fail(describeRow() + ": " + e.what() + "." +
-                  (outcome.empty() ? "|El archivo " + Writer.FILENAME + " quedó incompleto y no debe presentarse."
-                                   : std::string(outcome)));
+                  (outcome.empty() ? failedFileText() : std::string(outcome)));
     }
   }
 }
@@ -386,19 +394,23 @@ void ProcedureWindow<Base>::closeTablesAndWriter(bool offerFile) {
     for (RelationManager* relation : relations_) relation->Close();
     tablesOpened_ = false;
   }
-  if (writerOpen_) {
-    fileWhole = Writer.Kill() == 0 && fileWhole;
-    writerOpen_ = false;
-    if (!offerFile) return;
-    // An incomplete file is not offered to the user as generated; a line
-    // refused earlier has had its box already.
-    if (!fileWhole && !runFailed_) {
-      showWriteError();
-      failRun();
-      this->Response = kRequestCancelled;
-    }
-    if (!runFailed_ && OfferOpenFile()) askToOpenFile();
+  if (!writerOpen_) return;
+  fileWhole = Writer.Kill() == 0 && fileWhole;
+  writerOpen_ = false;
+  // An incomplete file is not offered to the user as generated; a line
+  // refused earlier has had its box already.
+  if (offerFile && !fileWhole && !runFailed_) {
+    showWriteError();
+    failRun();
+    this->Response = kRequestCancelled;
   }
+  // A run that failed, or that a stop message cut short (the window closes
+  // without its Kill), leaves no file that could pass for a complete one.
+  if (runFailed_ || !offerFile) {
+    Writer.Discard();
+    return;
+  }
+  if (OfferOpenFile()) askToOpenFile();
 }
 
 template <class Base>

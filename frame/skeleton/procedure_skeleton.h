@@ -230,8 +230,15 @@ class ProcedureWindow : private detail::ProcedureWindowHolder, public Base {
   // Runs a handler of the procedure; a refused output line ends it there.
   // True when it ran to its end.
   bool guarded(const std::function<void()>& handler);
-  // The "Error" box of an output file that refused its lines.
+  // The "Error" box of an output file that refused its lines, saying that
+  // the file is removed when it is the run's own.
   void showWriteError();
+  // The sentence a box that fails the run ends with: the writer's file
+  // (incomplete, unless `incomplete` is false: whole but not to stand for a
+  // run that failed) is removed when the window closes, or, when it is not
+  // the run's own to remove (a device, a file written onto), is not to be
+  // presented.
+  std::string failedFileText(bool incomplete = true) const;
   // Marks the run as failed (the window then closes as cancelled).
   void failRun() { runFailed_ = true; }
   bool runFailed() const { return runFailed_; }

@@ -51,7 +51,9 @@ uint8_t ExportFileClass::Init(std::string_view fileName, std::string_view separa
   SEPTEXT = clip(head(qualifierT, 10));
   SEPDATE = clip(head(qualifierD, 10));
 
-  if (CREATEFILE == 1 && fileExists(FILENAME)) {
+  // Only an ordinary file is deleted: a device or a pipe named as the
+  // output is written to as it is.
+  if (CREATEFILE == 1 && regularFileExists(FILENAME)) {
     // A file held open by another program cannot be removed; the user may
     // close it and retry, or go on with the old file in place.
     while (removeFileFn(FILENAME) != 0) {
@@ -61,6 +63,7 @@ uint8_t ExportFileClass::Init(std::string_view fileName, std::string_view separa
     }
   }
 
+  created_ = fileExists(FILENAME) || directoryExists(FILENAME) ? std::string() : FILENAME;
   GLO_ARCHIVOASCII = FILENAME;
   if (ACCESS_ARCHIVOASCII.Open() != 0) return 5;
   return static_cast<uint8_t>(ACCESS_ARCHIVOASCII.UseFile());
@@ -216,6 +219,21 @@ uint8_t ExportFileClass::Kill() {
   columns.clear();
   columns.shrink_to_fit();
   return static_cast<uint8_t>(ACCESS_ARCHIVOASCII.Close());
+}
+
+bool ExportFileClass::Discardable() const {
+  return !created_.empty() && created_ == FILENAME && regularFileExists(FILENAME);
+}
+
+bool ExportFileClass::Discard() {
+  const bool discardable = Discardable();
+  // The text file may be open more than once (the writer's Init and the
+  // window's tables): every open is closed before the name is removed.
+  Kill();
+  while (ACCESS_ARCHIVOASCII.IsOpen()) ACCESS_ARCHIVOASCII.Close();
+  if (!discardable) return false;
+  created_.clear();
+  return removeFile(FILENAME) == 0;
 }
 
 }  // namespace tolv

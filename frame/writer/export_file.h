@@ -65,6 +65,15 @@ class ExportFileClass {
   // Empties the column table and closes ARCHIVOASCII: 0 when every line
   // written since Init reached the file, otherwise the text file's failure.
   uint8_t Kill();
+  // Whether Discard would remove the file: Init created it (no file of that
+  // name was there once the older one was deleted), FILENAME still names it
+  // and it is an ordinary file. A device written to (/dev/full), or a file
+  // the lines were added to, is never the writer's to remove.
+  bool Discardable() const;
+  // Closes the file as Kill does and removes it when Discardable: a run that
+  // stopped leaves nothing that could pass for a complete file. True when
+  // the file was removed.
+  bool Discard();
 
   // The line WriteRecord would write for the current values, and the header
   // line WriteHeader would write; exactly as long as built (a fixed-width
@@ -87,6 +96,8 @@ class ExportFileClass {
   std::string columnValue(const Column& column) const;
   std::string qualifierOf(const Column& column) const;
   uint8_t append(const std::string& line);
+
+  std::string created_;  // the name Init found no file under and made one; "": none
 };
 
 }  // namespace tolv

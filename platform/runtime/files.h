@@ -27,6 +27,10 @@ std::string envVar(std::string_view name);
 void setEnvVar(std::string_view name, std::string_view value);  // tests and the host
 
 bool fileExists(std::string_view systemName);
+// Whether the name is an ordinary file (a link is followed): false for a
+// folder, a device (/dev/full), a pipe or a socket, which are never removed
+// as if they were an output of the system's own.
+bool regularFileExists(std::string_view systemName);
 bool directoryExists(std::string_view systemName);
 // Creates the folder and its missing parents; an existing folder is success.
 bool createDirectory(std::string_view systemName);

@@ -58,6 +58,11 @@ bool fileExists(std::string_view systemName) {
   return ::stat(mapPath(systemName).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
+bool regularFileExists(std::string_view systemName) {
+  struct stat st {};
+  return ::stat(mapPath(systemName).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 bool directoryExists(std::string_view systemName) {
   struct stat st {};
   return ::stat(mapPath(systemName).c_str(), &st) == 0 && S_ISDIR(st.st_mode);

@@ -270,7 +270,7 @@ TEST_F(ExportCitiComprasTest, AnAmountTooWideForItsColumnStopsTheRun) {
   std::vector<std::string> errors = boxes("Error");
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find("transacción 2 no cabe"), std::string::npos) << errors[0];
-  EXPECT_EQ(numbers(), (std::vector<long>{1}));
+  EXPECT_FALSE(fileExists(outputFile(kFile))) << "an incomplete file is removed";
   EXPECT_TRUE(boxes("Apertura de Archivo").empty());
   EXPECT_EQ(GLOBALRESPONSE, kRequestCancelled);
 }

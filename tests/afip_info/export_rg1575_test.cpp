@@ -299,15 +299,15 @@ TEST_F(ExportRg1575Test, TheFileIsOfferedOnlyWhenTheRunAdvanced) {
 }
 
 // What cannot be read or written stops the run with its message: the file
-// is not offered, and the window closes as cancelled.
+// is removed, not offered, and the window closes as cancelled.
 class ExportRg1575StopTest : public ExportRg1575Test {
  protected:
-  void expectStopped(const std::string& message, const std::vector<long>& written) {
+  void expectStopped(const std::string& message) {
     runRg();
     std::vector<std::string> errors = boxes("Error");
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].rfind(message, 0), 0u) << errors[0];
-    EXPECT_EQ(numbers(), written);
+    EXPECT_EQ(fileLines(), std::vector<std::string>{"(no file)"});
     EXPECT_TRUE(boxes("Apertura de Archivo").empty());
     EXPECT_EQ(GLOBALRESPONSE, kRequestCancelled);
   }
@@ -316,13 +316,13 @@ class ExportRg1575StopTest : public ExportRg1575Test {
 TEST_F(ExportRg1575StopTest, PerceptionsThatCannotBeSummed) {
   addVoucher(sale(1));
   execute("DROP TABLE Cbtes_Reten");
-  expectStopped("No se pudieron sumar las percepciones de la transacción: Ventas 1.|", {});
+  expectStopped("No se pudieron sumar las percepciones de la transacción: Ventas 1.|");
 }
 
 TEST_F(ExportRg1575StopTest, VouchersThatCannotBeRead) {
   addVoucher(sale(1));
   execute("DROP TABLE Cbtes_Tipos");
-  expectStopped("No se pudieron leer los comprobantes de ventas.|", {});
+  expectStopped("No se pudieron leer los comprobantes de ventas.|");
 }
 
 TEST_F(ExportRg1575StopTest, AnAmountTooWideForItsColumn) {
@@ -330,7 +330,7 @@ TEST_F(ExportRg1575StopTest, AnAmountTooWideForItsColumn) {
   Voucher huge = sale(2, makeDate(3, 20, 2024));
   huge.total = "10000000000000.00";
   addVoucher(huge);
-  expectStopped("Un valor de la transacción: Ventas 2 no cabe en su columna del archivo.|", {1});
+  expectStopped("Un valor de la transacción: Ventas 2 no cabe en su columna del archivo.|");
 }
 
 TEST(ExportRg1575Forms, TheLineIs398CharactersAndBothExportsAreRegistered) {

@@ -327,7 +327,10 @@ TEST_F(SujetosVinculadosTest, AValueTooWideForItsFieldStopsTheRunBeforeTheVouche
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find("Un valor del comprobante 01 1-2 (CUIT " + kCuit + ") no cabe"), std::string::npos)
       << errors[0];
-  EXPECT_EQ(kindsAndNumbers(), (std::vector<std::string>{"CV 1", "AV 1", "VV 1"}));
+  EXPECT_NE(errors[0].find("|El archivo " + mapPath(outputFile(kFile)) + " quedó incompleto y se eliminó."),
+            std::string::npos)
+      << errors[0];
+  EXPECT_EQ(fileLines(), std::vector<std::string>{"(no file)"});
   EXPECT_TRUE(boxes("Apertura de Archivo").empty());
   EXPECT_EQ(GLOBALRESPONSE, kRequestCancelled);
 }

@@ -206,10 +206,10 @@ TEST_F(ExportRetenGananciasTest, AValueThatCannotTakeItsFormStopsTheRun) {
     EXPECT_EQ(errors[0].rfind("Comprobante 123 del 04/03/2024 (CUIT 30708451238, retención Nro ", 0), 0u)
         << errors[0];
     EXPECT_NE(errors[0].find(c.reason), std::string::npos) << errors[0];
-    EXPECT_NE(errors[0].find("Reten_Ganacias.txt quedó incompleto"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("Reten_Ganacias.txt quedó incompleto y se eliminó."), std::string::npos) << errors[0];
     EXPECT_TRUE(boxes("Apertura de Archivo").empty());
     EXPECT_EQ(GLOBALRESPONSE, kRequestCancelled);
-    EXPECT_EQ(lines(kFile), std::vector<std::string>{});
+    EXPECT_EQ(lines(kFile), std::nullopt);
   }
 }
 

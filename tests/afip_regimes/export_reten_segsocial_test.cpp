@@ -227,10 +227,10 @@ TEST_F(ExportRetenSegSocialTest, AValueThatDoesNotFitItsFieldStopsTheRunInsteadO
     EXPECT_NE(errors[0].find(c.reason), std::string::npos) << errors[0];
     EXPECT_EQ(errors[0].rfind("Retención Nro ", 0), 0u) << errors[0];
     EXPECT_NE(errors[0].find(" del 05/03/2024 (CUIT 30708451238): "), std::string::npos) << errors[0];
-    EXPECT_NE(errors[0].find("SeguSoc.txt quedó incompleto"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("SeguSoc.txt quedó incompleto y se eliminó."), std::string::npos) << errors[0];
     EXPECT_TRUE(boxes("Apertura de Archivo").empty());
     EXPECT_EQ(GLOBALRESPONSE, kRequestCancelled);
-    for (const std::string& line : fileLines()) EXPECT_EQ(line.find('#'), std::string::npos) << line;
+    EXPECT_EQ(fileLines(), std::vector<std::string>{"(no file)"});
   }
 }
 

@@ -245,7 +245,7 @@ TEST_F(ExportRg1547Test, AValueTooWideForItsFieldStopsTheRunInsteadOfBeingCut) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     clearPayments();
-    // A good line first: the file is left incomplete, and not offered.
+    // A good line first: the file is left incomplete, removed and not offered.
     addPayment({.idTrans = 1, .number = 1, .date = kMarch1});
     addCheque({.id = 1, .idTrans = 1});
     Payment v = c.voucher;
@@ -256,9 +256,9 @@ TEST_F(ExportRg1547Test, AValueTooWideForItsFieldStopsTheRunInsteadOfBeingCut) {
     addCheque(value);
     runRg1547();
     EXPECT_EQ(boxes("Error"), std::vector<std::string>{"Comprobante 4321 del 05/03/2024: " + c.reason +
-                                                         ".|El archivo " + temp_ + "\\Norvalis\\Detalle.txt" +
-                                                         " quedó incompleto y no debe presentarse."});
-    EXPECT_EQ(fileLines().size(), 1u);
+                                                         ".|El archivo " + mapPath(temp_ + "\\Norvalis\\Detalle.txt") +
+                                                         " quedó incompleto y se eliminó."});
+    EXPECT_FALSE(fileExists(temp_ + "\\Norvalis\\Detalle.txt"));
     EXPECT_TRUE(boxes("Apertura de Archivo").empty());
     EXPECT_EQ(GLOBALRESPONSE, kRequestCancelled);
   }

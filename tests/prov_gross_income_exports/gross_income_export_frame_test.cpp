@@ -261,8 +261,9 @@ TEST_F(GrossIncomeFrameTest, AStatementThatFailsOrARefusedValueIsToldAndTheFileN
   ProbeExport refused;
   ASSERT_TRUE(run(refused, period()));
   ASSERT_EQ(boxes().size(), 1u);
-  EXPECT_EQ(boxes()[0], "Línea 666: El número 666 no se escribe.|El archivo " + refused.OutputName +
-                            " quedó incompleto y no debe presentarse.");
+  EXPECT_EQ(boxes()[0], "Línea 666: El número 666 no se escribe.|El archivo " + mapPath(refused.OutputName) +
+                            " quedó incompleto y se eliminó.");
+  EXPECT_FALSE(fileExists(refused.OutputName));
   EXPECT_TRUE(boxEntries(user_, "Apertura de Archivo").empty());
   EXPECT_EQ(GLOBALRESPONSE, kRequestCancelled);
 

@@ -493,10 +493,12 @@ TEST_F(ExportReceTest, AMarkThatFailsUndoesTheBatchAndEveryMark) {
   ASSERT_FALSE(trigger->failed()) << trigger->error().message;
   run();
 
-  EXPECT_EQ(lines().size(), 4u);  // the file was written
+  // The file was written whole, but it does not stand for a batch: it goes.
+  EXPECT_FALSE(fileExists(outputFile()));
   std::vector<std::string> errors = boxes("Error");
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find("20240331"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("|El archivo " + mapPath(outputFile()) + " se eliminó."), std::string::npos) << errors[0];
   EXPECT_TRUE(batches().empty());
   EXPECT_EQ(marks(), (std::vector<std::string>{"1|", "2|", "3|"}));
 }

@@ -72,8 +72,9 @@ TEST_F(PeriodTypeFilterTest, ARunWritesEveryRowOrTellsWhyTheFileIsIncomplete) {
   } cases[] = {
       {"every row", "SELECT '1' UNION ALL SELECT '2'", {"1", "2"}, ""},
       {"no row is an empty file", "SELECT '1' WHERE 1 = 0", {}, ""},
-      {"a statement the database refuses", "SELECT x FROM no_such_table", {}, kUnread},
-      {"a value refused on the way", "SELECT '1' UNION ALL SELECT '666' UNION ALL SELECT '3'", {"1"},
+      // A failed run leaves no file that could pass for a complete one.
+      {"a statement the database refuses", "SELECT x FROM no_such_table", {"(no file)"}, kUnread},
+      {"a value refused on the way", "SELECT '1' UNION ALL SELECT '666' UNION ALL SELECT '3'", {"(no file)"},
        "Línea 666: El número 666 no se escribe.|El archivo "},
   };
   for (const Case& c : cases) {
@@ -95,7 +96,7 @@ TEST_F(PeriodTypeFilterTest, ARunWritesEveryRowOrTellsWhyTheFileIsIncomplete) {
   ProbeExport refused("SELECT '666'");
   run(refused);
   ASSERT_EQ(boxes().size(), 1u);
-  EXPECT_NE(boxes()[0].find(" quedó incompleto y no debe presentarse."), std::string::npos);
+  EXPECT_NE(boxes()[0].find(" quedó incompleto y se eliminó."), std::string::npos) << boxes()[0];
 }
 
 TEST_F(PeriodTypeFilterTest, TheTypeListIsChosenWithTheButtonAndOutlivesTheCheckBox) {

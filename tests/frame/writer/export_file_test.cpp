@@ -5,6 +5,11 @@
 #include "frame/writer/export_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
 
 #include <string>
 #include <vector>
@@ -283,6 +288,61 @@ TEST_F(ExportFileTest, FlushAndKillSayWhetherEveryLineReachedTheFile) {
     EXPECT_EQ(writer.Flush(), 0);  // closed: nothing left to write
   }
   EXPECT_EQ(bytes("Entero.txt"), "linea\r\n");
+}
+
+// A stopped run discards its file: the writer removes only a file it made
+// itself. A file the lines were added to, and a device, stay where they are.
+TEST_F(ExportFileTest, DiscardRemovesOnlyTheFileInitMade) {
+  ASSERT_EQ(writeFileBytes("Viejo.txt", "antes\r\n"), 0);
+  ASSERT_EQ(writeFileBytes("Agregado.txt", "antes\r\n"), 0);
+  struct Case {
+    const char* name;
+    uint8_t deleteFirst;
+    bool removed;
+    const char* left;  // what stays in the file when it stays ("": a device, not read)
+  } cases[] = {
+      {"Nuevo.txt", 1, true, ""},
+      {"Viejo.txt", 1, true, ""},  // the older file was deleted first: the one left is the run's
+      {"Agregado.txt", 0, false, "antes\r\nlinea\r\n"},
+      {"/dev/full", 0, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (std::string(c.name) == "/dev/full" && !fileExists(c.name)) continue;
+    std::string value = "linea";
+    ExportFileClass writer;
+    ASSERT_EQ(writer.Init(c.name, "", "", "", "", c.deleteFirst, 0), 0);
+    writer.AddColumn(VarRef::text(value), "", 0, "T", "L", 1);
+    writer.WriteRecord(1, 0, 0);
+    EXPECT_EQ(writer.Discardable(), c.removed);
+    EXPECT_EQ(writer.Discard(), c.removed);
+    EXPECT_FALSE(ACCESS_ARCHIVOASCII.IsOpen());
+    EXPECT_EQ(fileExists(c.name), !c.removed);
+    if (!c.removed && std::string(c.left).size() > 0) {
+      EXPECT_EQ(bytes(c.name), c.left);
+    }
+  }
+  if (fileExists("/dev/full")) EXPECT_FALSE(regularFileExists("/dev/full"));
+}
+
+// Only an older ordinary file is deleted: a device or a socket named as the
+// output is never removed (a socket stands in for a device, which a test
+// must not put at risk).
+TEST_F(ExportFileTest, InitDeletesAnOlderOrdinaryFileOnly) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string path = currentDirectory() + "/Enchufe.txt";
+  ASSERT_LT(path.size(), sizeof(address.sun_path));
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+  ExportFileClass writer;
+  writer.Init("Enchufe.txt", "", "", "", "", 1, 0);  // a socket cannot be opened as a file
+  EXPECT_FALSE(writer.Discard());
+  EXPECT_TRUE(fileExists("Enchufe.txt"));
+  EXPECT_FALSE(regularFileExists("Enchufe.txt"));
+  ::close(fd);
 }
 
 TEST_F(ExportFileTest, AFileThatCannotBeOpenedGives5AndStoresNothing) {

@@ -171,3 +171,7 @@ INSERT INTO Cbtes_Tipos (Id_Tipo_Cbte, Descripcion, Activo, Proximo_Nro, Id_Esta
   ('CAR', 'Cargos a Socios', 1, 1, 2, 1);
 INSERT INTO Cbtes_Lotes_Tipos (Id_Lote_Tipo, Descripcion) VALUES (31, 'Cargos a socios');
 INSERT INTO Productos (Id_Producto, Descripcion_Detallada) VALUES ('CUOTA', 'CUOTA SOCIAL');
+
+-- The row height of the lists (0: their own), read by BajasPorFallecimiento.
+INSERT INTO xParametros (Id_SetDatos, Id_Parametro, Descripcion, Tipo_Dato, Valor_Integer) VALUES
+  (0, 'Browse_Alto_Fila', 'Alto de fila de las listas', 'INTEGER', 0);

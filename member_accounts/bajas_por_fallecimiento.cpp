@@ -1,0 +1,191 @@
+// BajasPorFallecimiento: the window P1$PROGRESSWINDOW of its module, the
+// member's lookup, the analysis of the settled vouchers and the run over the
+// salary accounts with its report.
+#include "member_accounts/bajas_por_fallecimiento.h"
+
+#include "frame/lifetime/params.h"
+#include "frame/skeleton/calendar_window.h"
+#include "frame/writer/export_forms.h"
+#include "member_accounts/member_run.h"
+#include "platform/dictionary/bancos_ctas.h"
+#include "platform/dictionary/clientes.h"
+#include "platform/dictionary/empresas.h"
+#include "platform/dictionary/xrespuesta.h"
+#include "platform/siblings.h"
+
+namespace tolv {
+
+namespace removal {
+
+std::string appliedVouchersStatement(int32_t member, DayNumber removal) {
+  return "SELECT C.ID_TRANS,C.ID_TIPO_CBTE,C.COMPROBANTE_NRO,C.FECHA,C.IMP_TOTAL,I.Descripcion_producto  FROM CBTES "
+         "C, CBTES_TIPOS T , CBTES R , CBTES_APLICA A, CBTES_ITEMS I, VALORES V, VALORES_MOV M  WHERE C.ID_CLIENTE =  " +
+         sqlNumber(int64_t{member}) + " AND R.ID_TIPO_CBTE = T.ID_TIPO_CBTE AND T.COMPROMETE_RECIBOS IN (1,-1) " +
+         " AND A.ID_TRANS_D = R.ID_TRANS AND A.ID_TRANS = C.ID_TRANS " + " AND R.FECHA > " + sqlDate(removal) +
+         " AND I.ID_TRANS = C.ID_TRANS " + " AND M.ID_TRANS = R.ID_TRANS " + " AND V.ID_VALOR = M.ID_VALOR " +
+         " AND V.ID_TARJETA IN ('30','31') ";
+}
+
+std::string listRow(const AppliedVoucher& voucher) {
+  return format(voucher.voucherType, "s5") + "\t" + format(int64_t{voucher.number}, "n-8") + "\t" +
+         format(int64_t{voucher.date}, "d6") + "\t" + format(voucher.total, "n-17.2") + "\t" +
+         format(voucher.detail, "s100");
+}
+
+}  // namespace removal
+
+BajasPorFallecimientoWindow::BajasPorFallecimientoWindow()
+    : ProgressProcedure("BajasPorFallecimiento", "BAJAS_FALLECIMIENTO$P1$PROGRESSWINDOW") {
+  bind("Loc:Fecha_Acreditacion", VarRef::date(Loc_Fecha_Acreditacion));
+  bind("Loc:Id_Cliente", VarRef::longInt(Loc_Id_Cliente));
+  bind("Loc:MostrarVistaPrevia", VarRef::byte(Loc_MostrarVistaPrevia));
+  bind("GLoc:Exportar", VarRef::byte(GLoc_Exportar));
+  bind("Loc:CantidadCopias", VarRef::byte(Loc_CantidadCopias));
+  bind("CLI:Razon_Social", VarRef::text(CLI.Razon_Social, 100));
+  remember("MostrarVistaPrevia", VarRef::byte(Loc_MostrarVistaPrevia));
+  remember("Loc:FechaDesde", VarRef::date(Loc_FechaDesde));
+  remember("Loc:FechaHasta", VarRef::date(Loc_FechaHasta));
+  addCalendarButton(kRemovalDate, kCalendar);
+  addPicker([] { CLIENTES_ELEGIR(); });
+  // The window writes no file, so none is named: an older export of that
+  // name stays where it is.
+
+  // The salary transfers' report, as it stands.
+  useReport("P159$REPORT");
+  Report& r = *PrintedReport;
+  member::bindAccountLine(r);
+  r.bind("Loc:Saldo_Cuenta", VarRef::decimal(Loc_Saldo_Cuenta));
+  r.bind("Loc:Importe_Total", VarRef::decimal(Loc_Importe_Total));
+
+  openTables({&RELATE_CLIENTES, &RELATE_EMPRESAS, &RELATE_XRESPUESTA});
+  RecordsPerCycle = 1000;
+}
+
+uint8_t BajasPorFallecimientoWindow::EmptyInit() {
+  Loc_Id_Bco_Cta_Tipo = toShort(GetParam("Bco_Cta_Tipo_Haber").asLong());
+  return kLevelBenign;
+}
+
+ProcessView& BajasPorFallecimientoWindow::View() { return member::accountsOfType(view_, Loc_Id_Bco_Cta_Tipo); }
+
+void BajasPorFallecimientoWindow::InitOwnControls() {
+  member::loadCompanyLogo(*PrintedReport, kReportLogo);
+  SkipPreview = Loc_MostrarVistaPrevia == 0;
+  // The list boxes' row height; the model draws rows of one height, so
+  // only the global keeps it.
+  GLO_BROWSEALTOFILA = toShort(GetParam("Browse_Alto_Fila").asLong());
+}
+
+void BajasPorFallecimientoWindow::ControlAccepted(int control) {
+  switch (control) {
+    case kPreviewCheck:
+      SkipPreview = Loc_MostrarVistaPrevia == 0;
+      return;
+    case kRemovalDate:
+      window().setKey(kCalendar, 0);
+      return;
+    case kCalendar:
+      return calendar();
+    case kMember:
+      return memberAccepted();
+    case kMemberLookup:
+      return memberLookup();
+    case kAnalyse:
+      Update();
+      LoadAppliedVouchers();
+      return;
+    default:
+      return;
+  }
+}
+
+void BajasPorFallecimientoWindow::calendar() {
+  Update();
+  Loc_Fecha_Acreditacion = CalendarWindow(Loc_Fecha_Acreditacion, "Calendario");
+  window().setKey(kCalendar, 0);
+  Reset(false);
+}
+
+void BajasPorFallecimientoWindow::memberAccepted() {
+  if (Loc_Id_Cliente == 0 && !window().control(kMember).required) return;
+  ACCESS_CLIENTES.Clear();
+  CLI.Id_Cliente = Loc_Id_Cliente;
+  if (ACCESS_CLIENTES.Fetch(CLIENTES_Record::PORID) != 0) {
+    if (Run(1, kSelectRecord) != kRequestCompleted) {
+      window().select(kMember);
+      return;
+    }
+    Loc_Id_Cliente = CLI.Id_Cliente;
+  }
+  Reset(false);
+}
+
+void BajasPorFallecimientoWindow::memberLookup() {
+  Update();
+  CLI.Id_Cliente = Loc_Id_Cliente;
+  if (Run(1, kSelectRecord) == kRequestCompleted) Loc_Id_Cliente = CLI.Id_Cliente;
+  Reset(true);
+}
+
+bool BajasPorFallecimientoWindow::LoadAppliedVouchers() {
+  Analysis.clear();
+  window().setRows(kList, {});
+  // Without a removal date every receipt would count, as if the member had
+  // died before all of them.
+  if (Loc_Fecha_Acreditacion == 0) {
+    message("Indique la Fecha Baja.", "Atención", MessageIcon::Exclamation);
+    window().select(kRemovalDate);
+    return false;
+  }
+  GLO_QUERY = removal::appliedVouchersStatement(Loc_Id_Cliente, Loc_Fecha_Acreditacion);
+  // An analysis that could not be read must not look like a member without
+  // settled vouchers.
+  const auto unread = [] {
+    message("No se pudieron leer los comprobantes aplicados del socio.|" + dataFailureText(), "Error",
+            MessageIcon::Exclamation);
+    return false;
+  };
+  if (SQL.EXEC(GLO_QUERY) != 0) return unread();
+  std::vector<std::string> shown;
+  for (int rc = SQL.NEXT(); rc != kErrRecordNotAvailable; rc = SQL.NEXT()) {
+    if (rc != 0) {
+      Analysis.clear();
+      return unread();
+    }
+    removal::AppliedVoucher entry;
+    entry.transaction = static_cast<int32_t>(longFromText(SQL.COL(1)));
+    entry.voucherType = sub(SQL.COL(2), 1, 5);
+    entry.number = static_cast<int32_t>(longFromText(SQL.COL(3)));
+    entry.date = deformatDate(SQL.COL(4), "D10-");
+    entry.total = Decimal::parse(SQL.COL(5).empty() ? "0" : SQL.COL(5));
+    entry.detail = sub(SQL.COL(6), 1, 100);
+    shown.push_back(removal::listRow(entry));
+    Analysis.push_back(std::move(entry));
+  }
+  window().setRows(kList, std::move(shown));
+  Reset(true);
+  return true;
+}
+
+uint8_t BajasPorFallecimientoWindow::OpenReport() {
+  uint8_t rc = ProgressProcedure::OpenReport();
+  if (rc != kLevelBenign) return rc;
+  member::dressReport(*PrintedReport, kReportDate, kReportPage);
+  return rc;
+}
+
+uint8_t BajasPorFallecimientoWindow::TakeRecord() {
+  // No destination is chosen in this window, so no salary account takes
+  // part: nothing is posted and no line is printed.
+  member::showCompanyLogo(*PrintedReport, kReportLogo);
+  return kLevelBenign;
+}
+
+void BajasPorFallecimientoWindow::AskPreview() {
+  PrintedReport->print("Totals");
+  ProgressProcedure::AskPreview();
+}
+
+void BajasPorFallecimiento() { runProcedureWindow<BajasPorFallecimientoWindow>(); }
+
+}  // namespace tolv

@@ -507,3 +507,44 @@ TEST_F(HostCommand, TheProvincesRollsRunWithTheirFileAndOptions) {
         << c.procedure;
   }
 }
+
+TEST_F(HostCommand, TheBatchImportsAndThePaymentsImportRunWithTheirFiles) {
+  makeDatabase({"INSERT INTO xParametros (Id_Parametro, Tipo_Dato, Valor_Integer) VALUES ('Tipo_Con_ImpCbte', "
+                "'INTEGER', 4), ('Lote_Tipo_ImpCbte', 'INTEGER', 9), ('Browse_Alto_Fila', 'INTEGER', 0)",
+                "INSERT INTO Cbtes_Tipos (Id_Tipo_Cbte, Compromete_Remitos, Compromete_Promos) VALUES ('REM', 1, 0), "
+                "('CUP', 0, 1)",
+                "INSERT INTO Clientes (Id_Cliente, Razon_Social) VALUES (10, 'Farmacia Central')",
+                "INSERT INTO Productos (Id_Producto, Descripcion_Detallada) VALUES ('P001', 'Amoxicilina')"});
+  write("cbtes.csv", "R-1;10;0;;;;;P001;2\r\nR-2;10;0;;;;;P001;3\r\n");
+  write("cupones.csv", "C-1,77,10,,,2024-03-05 14:25:09,,,100.50,1,P001,1\r\n");
+  struct Case {
+    const char* procedure;
+    const char* type;
+    const char* file;
+    const char* separatorButton;
+  };
+  for (const Case& c : {Case{"Importar:Cbtes", "REM", "cbtes.csv", "2"}, Case{"Importar:Cupones", "CUP", "cupones.csv", "1"}}) {
+    Outcome run = tolv({"run", c.procedure, "--db", "t.db", "--set", std::string("Loc:Id_Tipo_Cbte=") + c.type, "--set",
+                        "Loc:FechaDesde=2024-03-15", "--set", "Loc:Pedido=L-1", "--press", "&Procesar", "--answer",
+                        "1", "--answer", c.separatorButton, "--file", c.file});
+    EXPECT_EQ(run.status, 0) << c.procedure << ": " << run.err;
+    EXPECT_NE(run.out.find("message: FIN PROCESO: Proceso finalizado con éxito. -> 1"), std::string::npos)
+        << c.procedure << ": " << run.out;
+  }
+  // The second window's batch takes the number with the time of day.
+  EXPECT_EQ(tolv({"sql", "--db", "t.db", "SELECT Id_Trans, Id_Tipo_Cbte, Lote = 'L-1', Lote LIKE 'L-1-__:__:__' FROM "
+                                         "Cbtes ORDER BY Id_Trans"}).out,
+            "1\tREM\t1\t0\n2\tREM\t1\t0\n3\tCUP\t0\t1\n");
+
+  // The payment centre's file: the first voucher paid with cheque 4711.
+  ASSERT_EQ(tolv({"sql", "--db", "t.db", "UPDATE Cbtes SET Id_Proveedor = 20 WHERE Id_Trans = 1"}).status, 0);
+  ASSERT_EQ(tolv({"sql", "--db", "t.db", "INSERT INTO Valores (Id_Valor, Id_Trans) VALUES (500, 1)"}).status, 0);
+  ASSERT_EQ(tolv({"sql", "--db", "t.db", "INSERT INTO Valores_Mov (Id_Valor, Id_Trans) VALUES (500, 1)"}).status, 0);
+  write("pagos.txt", "R000000000000020" + std::string(18, '0') + "1" + std::string(102, ' ') + "4711    \r\n");
+  Outcome pagos = tolv({"run", "Import:PagosRio", "--db", "t.db", "--set", "Loc:Archivo=pagos.txt", "--press",
+                        "Leer Archivo", "--press", "Procesar"});
+  EXPECT_EQ(pagos.status, 0) << pagos.err;
+  EXPECT_NE(pagos.out.find("message: Resultado: Proceso Terminado Satisfactoriamente. -> 1"), std::string::npos)
+      << pagos.out;
+  EXPECT_EQ(tolv({"sql", "--db", "t.db", "SELECT Valor_Nro FROM Valores WHERE Id_Valor = 500"}).out, "4711\n");
+}

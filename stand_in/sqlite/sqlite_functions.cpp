@@ -429,22 +429,22 @@ void likeFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
 
 // ---------------------------------------------------------------- the catalogue view
 
-// The SQL Server name of a declared type of a table outside the dictionary.
+// The SQL Server name of a declared type of a table outside the dictionary:
+// the type's own name, as the server's catalogue answers it ("NVARCHAR(40)"
+// is nvarchar, "SMALLDATETIME" smalldatetime, "NUMERIC(9,2)" numeric), so
+// that a caller telling types apart sees what the server would show. Only
+// the names SQLite's own schema uses stand for the server type they hold
+// (INTEGER is int, DATE_TEXT and TIME_TEXT datetime, CLOB text, DOUBLE
+// float); a column declared without a type has none.
 std::string typeFromDeclared(std::string declared) {
   declared = upper(declared);
-  if (declared.find("DATE") != std::string::npos || declared.find("TIME") != std::string::npos) return "datetime";
-  if (declared.find("BIGINT") != std::string::npos) return "bigint";
-  if (declared.find("SMALLINT") != std::string::npos) return "smallint";
-  if (declared.find("TINYINT") != std::string::npos) return "tinyint";
-  if (declared.find("INT") != std::string::npos) return "int";
-  if (declared.find("VARCHAR") != std::string::npos) return "varchar";
-  if (declared.find("CHAR") != std::string::npos) return "char";
-  if (declared.find("TEXT") != std::string::npos || declared.find("CLOB") != std::string::npos) return "text";
-  if (declared.find("DEC") != std::string::npos || declared.find("NUM") != std::string::npos) return "decimal";
-  if (declared.find("REAL") != std::string::npos || declared.find("FLOA") != std::string::npos ||
-      declared.find("DOUB") != std::string::npos)
-    return "float";
-  return lower(declared);
+  const size_t end = declared.find_first_of("( \t");
+  std::string name = declared.substr(0, end);
+  if (name == "INTEGER") return "int";
+  if (name == "DATE_TEXT" || name == "TIME_TEXT") return "datetime";
+  if (name == "CLOB") return "text";
+  if (name == "DOUBLE") return "float";
+  return lower(name);
 }
 
 const db::ColumnMeta* dictionaryColumn(sqlite3_value* table, sqlite3_value* column) {

@@ -464,6 +464,33 @@ TEST_F(LibraryInterface, TheLifetimeAndTheCallsByName) {
   EXPECT_EQ(*procedures(), nullptr);
 }
 
+TEST_F(HostCommand, TheColumnTypeTheSupplierExportAndTheTableImporterRunFromTheCommandLine) {
+  makeDatabase({
+      "INSERT INTO xParametros (Id_SetDatos, Id_Parametro, Tipo_Dato, Valor_Integer) "
+      "VALUES (0, 'Browse_Alto_Fila', 'INTEGER', 0)",
+      "INSERT INTO Proveedores (Id_Proveedor, Razon_Social, Cuit, Id_Iva, Activo) VALUES "
+      "(4, 'Ferretería Sur', '30-70845123-8', 'RI', 1), (5, 'Baja', '20-1', 'RI', 0)",
+  });
+  Outcome type = tolv({"run", "Campo:Tipo", "--db", "t.db", "--arg", "CBTES", "--arg", "Imp_Total"});
+  EXPECT_EQ(type.status, 0) << type.err;
+  EXPECT_EQ(type.out, "returned: N\n");
+  TempHere temp(folder_);
+  Outcome exported = tolv({"run", "Export:Proveedores:Txt", "--db", "t.db"});
+  EXPECT_EQ(exported.status, 0) << exported.err;
+  EXPECT_EQ(slurp(folder_ / "Norvalis" / "Proveedores.csv"),
+            "\"*Id_Proveedor\";\"Razon_Social\";\"Cuit\";\"Id_Iva\";\"Activo\"\r\n"
+            "\"4\";\"Ferreter\xED" "a Sur\";\"30-70845123-8\";\"RI\";\"1\"\r\n");
+  ASSERT_EQ(tolv({"sql", "--db", "t.db", "DELETE FROM Proveedores"}).status, 0);
+  Outcome imported = tolv({"run", "Importador_Tablas", "--db", "t.db", "--set", "Loc:Criterio=1", "--set",
+                           "GLO:ARCHIVOASCII=" + (folder_ / "Norvalis" / "Proveedores.csv").string(), "--press",
+                           "&Procesar"});
+  EXPECT_EQ(imported.status, 0) << imported.err;
+  EXPECT_NE(imported.out.find("message: Proceso: Fin de Importación|Líneas rechazadas: 0 -> 1\n"), std::string::npos)
+      << imported.out;
+  EXPECT_EQ(tolv({"sql", "--db", "t.db", "SELECT Id_Proveedor, Razon_Social, Activo FROM Proveedores"}).out,
+            "4\tFerretería Sur\t1\n");
+}
+
 }  // namespace
 
 // The provinces' client-side rolls run from the command line: the codes by

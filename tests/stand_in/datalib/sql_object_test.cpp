@@ -340,6 +340,28 @@ TEST_F(DatabaseTest, TheCatalogueViewAnswersSqlServerTypeNames) {
   EXPECT_EQ(XR.C1, "");
 }
 
+// A table outside the dictionary answers each column's declared type by its
+// own name, as the server's catalogue does; SQLite's own names stand for the
+// server type they hold.
+TEST_F(DatabaseTest, TheCatalogueViewAnswersADeclaredTypeByItsOwnName) {
+  ASSERT_TRUE(threadConnection()->execute(
+      "CREATE TABLE Declarados (A NVARCHAR(40), B NCHAR(2), C NUMERIC(9,2), D DATE, E SMALLDATETIME, "
+      "F MONEY, G BIT, H VARCHAR(10), I CHAR(3), J DECIMAL(15,2), K DATETIME, L INTEGER, M BIGINT, N, "
+      "O DOUBLE PRECISION)"));
+  const std::vector<std::string> expected = {"A|nvarchar|40", "B|nchar|2",    "C|numeric|",  "D|date|",
+                                             "E|smalldatetime|", "F|money|", "G|bit|",      "H|varchar|10",
+                                             "I|char|3",     "J|decimal|",   "K|datetime|", "L|int|",
+                                             "M|bigint|",    "N||",          "O|float|"};
+  SQLODBCCLASS query;
+  ASSERT_EQ(query.EXEC("SELECT COLUMN_NAME, DATA_TYPE, CHARACTER_MAXIMUM_LENGTH FROM INFORMATION_SCHEMA.COLUMNS "
+                       "WHERE TABLE_NAME = 'declarados' ORDER BY ORDINAL_POSITION"),
+            0)
+      << query.LastError().engineMessage;
+  std::vector<std::string> found;
+  while (query.NEXT() == 0) found.push_back(query.COL(1) + "|" + query.COL(2) + "|" + query.COL(3));
+  EXPECT_EQ(found, expected);
+}
+
 TEST_F(DatabaseTest, ExecCallsTheRegisteredProcedureWithItsJson) {
   db::registerStoredProcedure("QRT_Test_Echo", [](db::ProcedureCall& call) {
     std::optional<std::string> id = call.jsonMember("Id_Trans");

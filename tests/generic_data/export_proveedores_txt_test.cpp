@@ -10,23 +10,15 @@
 #include "platform/datalib.h"
 #include "platform/dictionary/proveedores.h"
 #include "tests/frame/procedure_test_fixture.h"
+#include "tests/generic_data/supplier_rows.h"
 
 namespace tolv {
 namespace {
 
+using generic_data_testing::addSupplier;
+
 class ExportProveedoresTxtTest : public ProcedureTest {
  protected:
-  static void addSupplier(int32_t id, const std::string& name, const std::string& cuit, const std::string& iva,
-                          uint8_t activo = 1) {
-    ACCESS_PROVEEDORES.Clear();
-    PROVE.Id_Proveedor = id;
-    PROVE.Razon_Social = name;
-    PROVE.Cuit = cuit;
-    PROVE.Id_Iva = iva;
-    PROVE.Activo = activo;
-    PROVE.Direccion = "Av. Siempre Viva 742";
-    ASSERT_EQ(ACCESS_PROVEEDORES.Insert(), 0);
-  }
   std::optional<std::vector<std::string>> exported() {
     ExportProveedoresTxt procedure;
     EXPECT_TRUE(run(procedure));

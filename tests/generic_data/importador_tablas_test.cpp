@@ -20,11 +20,14 @@
 #include "tests/frame/cached_param.h"
 #include "tests/frame/procedure_test_fixture.h"
 #include "tests/frame/sql_rows.h"
+#include "tests/generic_data/supplier_rows.h"
 
 namespace tolv {
 namespace {
 
 using importador_tablas::FileColumn;
+using generic_data_testing::addSupplier;
+using generic_data_testing::suppliers;
 
 // ---------------------------------------------------------------- the pieces
 
@@ -120,19 +123,6 @@ class ImportadorTablasTest : public ProcedureTest {
     tolv::testing::cacheParam("Browse_Alto_Fila", 0);
   }
 
-  static void addSupplier(int32_t id, const std::string& name, const std::string& cuit, const std::string& iva,
-                          uint8_t activo = 1) {
-    ACCESS_PROVEEDORES.Clear();
-    PROVE.Id_Proveedor = id;
-    PROVE.Razon_Social = name;
-    PROVE.Cuit = cuit;
-    PROVE.Id_Iva = iva;
-    PROVE.Activo = activo;
-    ASSERT_EQ(ACCESS_PROVEEDORES.Insert(), 0);
-  }
-  static std::vector<std::string> suppliers() {
-    return sqlRows("SELECT Id_Proveedor, Razon_Social, Cuit, Id_Iva, Activo FROM Proveedores ORDER BY Id_Proveedor");
-  }
   // A file of these lines (ended by CR LF) in the test's folder; its path.
   std::string tableFile(const std::string& name, const std::vector<std::string>& lines) const {
     std::string text;

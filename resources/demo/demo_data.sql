@@ -175,3 +175,8 @@ INSERT INTO Productos (Id_Producto, Descripcion_Detallada) VALUES ('CUOTA', 'CUO
 -- The row height of the lists (0: their own), read by BajasPorFallecimiento.
 INSERT INTO xParametros (Id_SetDatos, Id_Parametro, Descripcion, Tipo_Dato, Valor_Integer) VALUES
   (0, 'Browse_Alto_Fila', 'Alto de fila de las listas', 'INTEGER', 0);
+
+-- Every voucher of the demo has its transaction, so the postings' next
+-- transaction id (the table's maximum plus one) is one no voucher holds.
+INSERT INTO Transacciones (Id_Trans, Fecha) SELECT Id_Trans, Fecha FROM Cbtes
+  WHERE Id_Trans NOT IN (SELECT Id_Trans FROM Transacciones);

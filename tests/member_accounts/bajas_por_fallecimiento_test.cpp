@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,18 @@ TEST_F(RemovalTest, TheRunPostsNothingAndPrintsTheHeadingAndAZeroTotal) {
   for (const auto& line : procedure.PrintedReport->lines()) bands.push_back(line.band);
   EXPECT_EQ(bands, std::vector<std::string>{"Totals"});  // the heading is every page's
   EXPECT_EQ(procedure.Loc_Importe_Total.toString(), "0.00");
+}
+
+TEST_F(RemovalTest, OpeningTheWindowDeletesNoExportOfItsName) {
+  std::filesystem::create_directories(outputFile(""));
+  for (const std::string& path : {std::string("Export.csv"), outputFile("Export.csv")})
+    ASSERT_EQ(writeFileBytes(path, "Nro.Cuenta;Importe\r\n"), 0);
+  BajasPorFallecimientoWindow procedure;
+  run(procedure);
+  for (const std::string& path : {std::string("Export.csv"), outputFile("Export.csv")}) {
+    ASSERT_TRUE(fileExists(path)) << path;
+    EXPECT_EQ(fileText(path), "Nro.Cuenta;Importe\r\n") << path;
+  }
 }
 
 TEST_F(RemovalTest, AMemberNumberThatMatchesNoMemberOpensThePicker) {

@@ -47,7 +47,7 @@ std::string statement(const Options& options) {
          " AND " +
          dateColumn + " >= ? AND " + dateColumn +
          " < ? AND C.ID_ESTADO_CBTE = ?"
-         " ORDER BY C.COMPROBANTE_NRO";
+         " ORDER BY C.COMPROBANTE_NRO, I.Nro_Linea";
 }
 
 std::vector<db::Value> parameters(const Options& options) {

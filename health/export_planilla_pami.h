@@ -55,7 +55,8 @@ struct Options {
 // The statement of the sheet and the values its "?" marks take, in order:
 // the client, the voucher type (without trailing blanks), the period's first
 // day and the day after its last (each 'yyyymmdd'; no date is '', which
-// compares below every date) and the state. The lines come by note number.
+// compares below every date) and the state. The lines come by note number,
+// each note's in the order of its lines.
 std::string statement(const Options& options);
 std::vector<db::Value> parameters(const Options& options);
 

@@ -176,6 +176,40 @@ INSERT INTO Productos (Id_Producto, Descripcion_Detallada) VALUES ('CUOTA', 'CUO
 INSERT INTO xParametros (Id_SetDatos, Id_Parametro, Descripcion, Tipo_Dato, Valor_Integer) VALUES
   (0, 'Browse_Alto_Fila', 'Alto de fila de las listas', 'INTEGER', 0);
 
+-- ---------------------------------------------------------------- PAMI delivery notes
+
+-- PAMI as a client with two delivery branches (their observation holds the
+-- UGL), the delivery-note type and the material delivered: the company's
+-- lens maps to the external product whose text the sheet shows.
+INSERT INTO Cbtes_Tipos (Id_Tipo_Cbte, Descripcion, Activo, Compromete_Remitos, Id_Estado_Inicial) VALUES
+  ('RP', 'Remito PAMI', 1, 1, 5);
+
+INSERT INTO Clientes (Id_Cliente, Razon_Social, CUIT, Activo) VALUES
+  (900, 'PAMI - Instituto Nacional de Servicios Sociales', '30546741253', 1);
+
+INSERT INTO Clientes_Suc (Id_Cliente, Nro, Descripcion, Observacion) VALUES
+  (900, 1, 'Hospital Italiano de La Plata', '06 UGL La Plata'),
+  (900, 2, 'Clínica Oftalmológica del Sur', '11 UGL Quilmes');
+
+INSERT INTO Productos (Id_Producto, Descripcion_Detallada, Descripcion, Id_Producto_Externo, Calle, Activo) VALUES
+  ('LIO-22', 'Lente intraocular plegable 22 D', 'Lente intraocular 22 D', 'PAMI-LIO', 'D12', 1),
+  ('PAMI-LIO', 'LIO PLEGABLE ACRILICA', 'LIO PLEGABLE ACRILICA', '', '', 1),
+  ('VISCO', 'Viscoelástico 2 ml', 'Viscoelástico', '', 'V3', 1);
+
+-- March's confirmed notes (state 1) for the sheet, by surgery date; the
+-- line observation holds affiliate/beneficiary/GP/eye.
+INSERT INTO Cbtes (Id_Trans, Id_Tipo_Cbte, Comprobante_Nro, Id_Estado_Cbte, Fecha, Fecha_Estimada, Id_Cliente,
+                   Suc_Destina, Nota_Part1, Nota_Part2, Destinatario) VALUES
+  (3000, 'RP', 1501, 1, '2024-03-04', '2024-03-06', 900, 1, 'Dr. Martín Gómez', '2024-02-27', 'PAMI'),
+  (3001, 'RP', 1502, 1, '2024-03-11', '2024-03-13', 900, 2, 'Dra. Lucía Benítez', '2024-03-01', 'PAMI'),
+  (3002, 'RP', 1503, 5, '2024-03-18', '2024-03-20', 900, 1, 'Dr. Martín Gómez', '2024-03-08', 'PAMI');
+
+INSERT INTO Cbtes_Items (Id_Trans, Nro_Linea, Id_Producto, Descripcion_Producto, Lote, Calle, Observacion) VALUES
+  (3000, 1, 'LIO-22', 'Lente intraocular plegable 22 D', 'L2403-17', 'I', '150123456700/00/X12/OD'),
+  (3000, 2, 'VISCO', 'Viscoelástico 2 ml', 'V-5521', 'I', '150123456700/00/X12/OD'),
+  (3001, 1, 'LIO-22', 'Lente intraocular plegable 22 D', 'L2403-18', 'D', '150987654300/01/12/OI'),
+  (3002, 1, 'LIO-22', 'Lente intraocular plegable 22 D', 'L2403-19', 'I', '150555000100/00/X07/D');
+
 -- Every voucher of the demo has its transaction, so the postings' next
 -- transaction id (the table's maximum plus one) is one no voucher holds.
 INSERT INTO Transacciones (Id_Trans, Fecha) SELECT Id_Trans, Fecha FROM Cbtes

@@ -169,6 +169,62 @@ TEST_F(DemoCommand, TolvRunReadsDatesInThreeFormsAndRefusesAnyOther) {
   EXPECT_EQ(tolv({"sql", "--db", "demo.db", batches}).out, before);
 }
 
+// The PAMI round on the demo's delivery notes: the sheet, PAMI's answer
+// validating two notes (one it names is not the company's), the later
+// answer reconfirming them, and a definitive sheet of the pending note.
+TEST_F(DemoCommand, ThePamiSheetAndItsAnswersRunOnTheDemoNotes) {
+  ASSERT_EQ(tolv({"demo", "--db", "demo.db"}).status, 0);
+  const std::vector<std::string> options = {"--db", "demo.db", "--global", "GLO:ID_EMPRESA=1",
+                                            "--set", "Loc:Id_Tipo_Cbte=RP", "--set", "Loc:Id_Cliente=900",
+                                            "--set", "Loc:FechaDesde=2024-03-01", "--set", "Loc:FechaHasta=2024-03-31",
+                                            "--set", "Loc:Nro_Envio=7", "--set", "Loc:C_Proveedor=33"};
+  const auto run = [&](const std::string& entry, std::vector<std::string> more) {
+    std::vector<std::string> args = {"run", entry};
+    args.insert(args.end(), options.begin(), options.begin() + (entry == "Export:Planilla:PAMI" ? 16 : 8));
+    args.insert(args.end(), more.begin(), more.end());
+    return tolv(args, {"TEMP=" + (folder_ / "temp").string()});
+  };
+  const auto states = [&] {
+    return tolv({"sql", "--db", "demo.db", "SELECT Id_Trans, Id_Estado_Cbte, Nro_Envio FROM Cbtes WHERE "
+                                           "Id_Tipo_Cbte = 'RP' ORDER BY Id_Trans"}).out;
+  };
+  const fs::path sheet = folder_ / "temp" / "Norvalis" / "Planilla_Pami.CSV";
+
+  Finished listed = run("Export:Planilla:PAMI", {"--set", "Loc:Criterio=C"});
+  ASSERT_EQ(listed.status, 0) << listed.err;
+  EXPECT_NE(listed.out.find("window: Generación Planilla Pami\n"), std::string::npos) << listed.out;
+  std::vector<std::string> lines = crlfLines(contents(sheet));
+  ASSERT_EQ(lines.size(), 4u) << contents(sheet);
+  EXPECT_EQ(lines[1],
+            "\"1\";\"06\";\"2024-02-27\";\"150123456700\";\"00\";\"12\";\"Hospital Italiano de La Plata\";"
+            "\"Dr. Mart\xEDn G\xF3mez\";\"2024-03-06\";\"LIO PLEGABLE ACRILICA\";\"D12\";\"L2403-17\";\"D\";\"NO\";"
+            "\"1501\";\"0\";\"7\";\"33\";04/03/2024");
+  EXPECT_EQ(states(), "3000\t1\t0\n3001\t1\t0\n3002\t5\t0\n");
+
+  std::ofstream(folder_ / "respuesta.csv", std::ios::binary)
+      << "\"1\";\"06\";;;;;;;;;;;;;\"1501\"\r\n\"2\";\"11\";;;;;;;;;;;;;\"1502\"\r\n\"3\";\"06\";;;;;;;;;;;;;\"8888\"\r\n";
+  Finished validated = run("Validacion:PAMI", {"--press", "&Procesar", "--answer", "1", "--answer", "2", "--file",
+                                               "respuesta.csv"});
+  ASSERT_EQ(validated.status, 0) << validated.err;
+  EXPECT_NE(validated.out.find("message: FIN PROCESO: Proceso finalizado: 1 de 3 líneas no cambiaron ningún "
+                               "remito.|Línea 3: ningún remito 8888 del cliente y tipo elegidos está en estado 1. "
+                               "-> 1\n"),
+            std::string::npos)
+      << validated.out;
+  EXPECT_EQ(states(), "3000\t17\t0\n3001\t17\t0\n3002\t5\t0\n");
+
+  Finished reconfirmed = run("Reconfirmacion:PAMI", {"--press", "&Procesar", "--answer", "1", "--answer", "2",
+                                                     "--file", "respuesta.csv"});
+  ASSERT_EQ(reconfirmed.status, 0) << reconfirmed.err;
+  EXPECT_NE(reconfirmed.out.find("window: Reconfirmación de Remitos PAMI\n"), std::string::npos) << reconfirmed.out;
+  EXPECT_EQ(states(), "3000\t4\t0\n3001\t4\t0\n3002\t5\t0\n");
+
+  Finished sent = run("Export:Planilla:PAMI", {"--set", "Loc:Criterio=P", "--set", "Loc:Definitivo=1"});
+  ASSERT_EQ(sent.status, 0) << sent.err;
+  EXPECT_EQ(crlfLines(contents(sheet)).size(), 2u);
+  EXPECT_EQ(states(), "3000\t4\t0\n3001\t4\t0\n3002\t4\t7\n");
+}
+
 TEST_F(DemoCommand, RefusesWhatItShouldNotTouch) {
   std::ofstream(folder_ / "mine.db") << "not the demo's";
   Finished existing = tolv({"demo", "--db", "mine.db"});

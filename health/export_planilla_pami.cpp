@@ -191,8 +191,7 @@ uint8_t ExportPlanillaPami::TakeRecord() {
         Reset(false);
         return true;
       },
-      [&] { return "Remito " + clip(SQL.COL(10)); },
-      "|No se generó la planilla completa ni se marcó ningún remito.", pami_sheet::parameters(options));
+      [&] { return "Remito " + clip(SQL.COL(10)); }, {}, pami_sheet::parameters(options));
   if (read != kLevelBenign) return read;
   if (Loc_Definitivo != 1) return kLevelBenign;
   // The lines must be in the file before the notes say they were sent.
@@ -231,9 +230,9 @@ void ExportPlanillaPami::takeRow() {
 
 bool ExportPlanillaPami::markNotes() {
   const auto refuse = [&](const std::string& reason) {
-    message(reason + "|" + dataFailureText() +
-                "|No se marcó ningún remito: la planilla no debe enviarse hasta repetir el proceso definitivo.",
-            "Error", MessageIcon::Exclamation);
+    // A sheet whose notes are not marked would list them again next time.
+    message(reason + "|" + dataFailureText() + "|No se marcó ningún remito." + failedFileText(false), "Error",
+            MessageIcon::Exclamation);
     failRun();
     return false;
   };

@@ -11,7 +11,8 @@
 // A definitive run also marks the notes it listed as sent: state 4 and the
 // send number. The marks are one posting, made only once every line is in
 // the file, so a sheet that could not be written leaves no note marked and
-// a mark the database refuses leaves none of them marked. A send number the
+// a mark the database refuses leaves none of them marked (and, as after any
+// failed run, the sheet is not kept to be sent). A send number the
 // notes cannot hold (their column is a SHORT) refuses a definitive run
 // before anything is written or marked. A statement the database refuses is
 // told with the engine's reason, and the file is not offered.

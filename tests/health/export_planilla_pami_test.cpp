@@ -139,7 +139,7 @@ TEST_F(ExportPlanillaPamiTest, ASendNumberTheNotesCannotHoldRefusesADefinitiveRu
   EXPECT_EQ(boxes("Error"), std::vector<std::string>{"El número de envío 40000 no cabe en los remitos, que lo guardan "
                                                      "entre -32768 y 32767.|No se generó la planilla ni se marcó "
                                                      "ningún remito."});
-  EXPECT_EQ(sheet(), std::vector<std::string>{});
+  EXPECT_EQ(sheet(), std::nullopt);
   EXPECT_TRUE(boxes("Apertura de Archivo").empty());
   EXPECT_EQ(sqlCount("SELECT COUNT(*) FROM Cbtes WHERE Id_Estado_Cbte = 4 OR Nro_Envio <> 0"), 0);
 
@@ -158,6 +158,7 @@ TEST_F(ExportPlanillaPamiTest, AStatementTheDatabaseRefusesIsToldAndNoFileIsOffe
   EXPECT_EQ(errors[0].rfind("No se pudieron leer los remitos de la planilla.|", 0), 0u) << errors[0];
   EXPECT_NE(errors[0].find("Clientes_Suc"), std::string::npos) << errors[0];
   EXPECT_TRUE(boxes("Apertura de Archivo").empty());
+  EXPECT_EQ(sheet(), std::nullopt);
   EXPECT_EQ(sqlCount("SELECT COUNT(*) FROM Cbtes WHERE Id_Estado_Cbte = 4"), 0);
 }
 
@@ -169,8 +170,10 @@ TEST_F(ExportPlanillaPamiTest, AMarkTheDatabaseRefusesLeavesEveryNoteUnmarked) {
   runSheet([](ScriptedUser& user) { user.set("Loc:Definitivo", "1"); });
 
   EXPECT_EQ(boxes("Error"), std::vector<std::string>{"Error al actualizar cbte: 1|remito bloqueado|No se marcó "
-                                                     "ningún remito: la planilla no debe enviarse hasta repetir el "
-                                                     "proceso definitivo."});
+                                                     "ningún remito.|El archivo " + mapPath(outputFile(kFile)) +
+                                                     " se eliminó."});
+  // A sheet whose notes are not marked is not kept to be sent.
+  EXPECT_EQ(sheet(), std::nullopt);
   EXPECT_EQ(sqlCount("SELECT COUNT(*) FROM Cbtes WHERE Id_Estado_Cbte = 4 OR Nro_Envio <> 0"), 0);
   EXPECT_TRUE(boxes("Apertura de Archivo").empty());
   EXPECT_NE(GLOBALRESPONSE, kRequestCompleted);

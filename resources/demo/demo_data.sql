@@ -212,5 +212,6 @@ INSERT INTO Cbtes_Items (Id_Trans, Nro_Linea, Id_Producto, Descripcion_Producto,
 
 -- Every voucher of the demo has its transaction, so the postings' next
 -- transaction id (the table's maximum plus one) is one no voucher holds.
+-- Kept last, after every voucher; new rows go above it.
 INSERT INTO Transacciones (Id_Trans, Fecha) SELECT Id_Trans, Fecha FROM Cbtes
   WHERE Id_Trans NOT IN (SELECT Id_Trans FROM Transacciones);

@@ -64,7 +64,7 @@ class PamiAnswerTest : public PamiTest {
   }
 
   std::vector<std::string> states() const {
-    return sqlRows("SELECT Comprobante_Nro, Id_Estado_Cbte FROM Cbtes ORDER BY Comprobante_Nro");
+    return sqlRows("SELECT Comprobante_Nro, Id_Estado_Cbte FROM Cbtes ORDER BY Comprobante_Nro, Id_Trans");
   }
   std::vector<std::string> endBoxes() const { return boxes("FIN PROCESO"); }
 
@@ -72,10 +72,13 @@ class PamiAnswerTest : public PamiTest {
 };
 
 TEST_F(PamiAnswerTest, AnAnswerNamingThreeNotesOneUnknownMovesTwoAndReportsTheThird) {
+  // The same number of another client or type stays as it is.
+  addNote({.idTrans = 6, .number = 501, .client = 901});
+  addNote({.idTrans = 7, .type = "FC", .number = 503});
   runAnswer(pami_answers::kValidation,
             writeAnswer({answerLine(1, "501"), answerLine(2, "999"), answerLine(3, "503")}));
 
-  EXPECT_EQ(states(), (std::vector<std::string>{"501|17", "502|1", "503|17", "504|17", "505|4"}));
+  EXPECT_EQ(states(), (std::vector<std::string>{"501|17", "501|1", "502|1", "503|17", "503|1", "504|17", "505|4"}));
   EXPECT_EQ(counted_, 3);
   EXPECT_EQ(endBoxes(), std::vector<std::string>{"Proceso finalizado: 1 de 3 líneas no cambiaron ningún remito.|"
                                                  "Línea 2: ningún remito 999 del cliente y tipo elegidos está en "
@@ -98,6 +101,15 @@ TEST_F(PamiAnswerTest, ReconfirmationMovesValidatedNotesOnlyAndSaysSoWhenEveryLi
   ASSERT_EQ(endBoxes().size(), 1u);
   EXPECT_EQ(endBoxes()[0].rfind("Proceso finalizado: 2 de 2 líneas no cambiaron ningún remito.|Línea 1: ", 0), 0u)
       << endBoxes()[0];
+}
+
+TEST_F(PamiAnswerTest, EveryNoteOfTheClientTypeAndNumberMovesWhateverItsCompany) {
+  // Notes are not told apart by company: two with one number both move.
+  addNote({.idTrans = 6, .number = 502});
+  runAnswer(pami_answers::kValidation, writeAnswer({answerLine(1, "502")}));
+  EXPECT_EQ(sqlRows("SELECT Id_Trans, Id_Estado_Cbte FROM Cbtes WHERE Comprobante_Nro = 502 ORDER BY Id_Trans"),
+            (std::vector<std::string>{"2|17", "6|17"}));
+  EXPECT_EQ(endBoxes(), std::vector<std::string>{"Proceso finalizado con éxito."});
 }
 
 TEST_F(PamiAnswerTest, BlankLinesAreSkippedAndTheHeaderIsToldAsNamingNoNote) {

@@ -4,8 +4,8 @@
 // definitive run, marks the listed notes once the sheet is in its file.
 #include "health/export_planilla_pami.h"
 
-#include <algorithm>
 #include <limits>
+#include <unordered_set>
 
 #include "frame/lifetime/debug_trace.h"
 #include "frame/writer/export_forms.h"
@@ -177,6 +177,7 @@ uint8_t ExportPlanillaPami::TakeRecord() {
   const std::string text = pami_sheet::statement(options);
   DebugTrace(0, text);
   listed_.clear();
+  std::unordered_set<int32_t> seen;  // a note with several lines is marked once
   const uint8_t read = forEachRow(
       text, "No se pudieron leer los remitos de la planilla.|",
       [&] {
@@ -186,8 +187,7 @@ uint8_t ExportPlanillaPami::TakeRecord() {
         ++Loc_Nro_Registro;
         writeLine(0);
         const int32_t idTrans = static_cast<int32_t>(wholeNumber(SQL.COL(12), "El número de transacción"));
-        if (Loc_Definitivo == 1 && std::find(listed_.begin(), listed_.end(), idTrans) == listed_.end())
-          listed_.push_back(idTrans);
+        if (Loc_Definitivo == 1 && seen.insert(idTrans).second) listed_.push_back(idTrans);
         Reset(false);
         return true;
       },

@@ -3,7 +3,9 @@
 // Thread safety: every function here may be called from any thread.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace tolv {
 
@@ -21,5 +23,29 @@ int touchPointCount();
 // fails and nothing is run.
 inline constexpr int kProgramNotStarted = -4;
 int startTouchKeyboard(std::string_view program);
+
+// Starting an outside program (a traceability client, a maker's program):
+// the program by the name the system gives it (".\Torvisk", relative names
+// taken against the process's working folder, the system's backslashes read
+// as the file system's separators), never looked up on a search path, and
+// its arguments one per value, exactly as given: a value holding a blank or
+// a quote stays one argument and an empty value stays an empty argument. No
+// shell takes part, so no value can change what is run. With `wait` the call
+// returns when the program has ended.
+struct ProgramStart {
+  std::string program;
+  std::vector<std::string> arguments;
+  bool wait = true;
+};
+// What became of a start: `started` false when the program could not be
+// run at all (missing, not executable), with the system's reason; the exit
+// code when it was waited for and ended normally (-1 when it ended on a
+// signal or was not waited for).
+struct ProgramOutcome {
+  bool started = false;
+  int exitCode = -1;
+  std::string reason;  // the system's words, when not started
+};
+ProgramOutcome startProgram(const ProgramStart& start);
 
 }  // namespace tolv

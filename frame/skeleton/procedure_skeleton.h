@@ -298,6 +298,11 @@ class PlainProcedure : public ProcedureWindow<WindowManager> {
   uint8_t Init() override;
   uint8_t TakeAccepted() override;
 
+  // A step of Init after the tables are open and the session is set, before
+  // the window opens: anything but kLevelBenign ends Init with it, and the
+  // window never opens (a program started in its place).
+  virtual uint8_t BeforeOpen() { return kLevelBenign; }
+
   // A button that ends the window: cancelled when the window was opened to
   // select (request 4), completed otherwise. 0: none.
   int CloseButton = 0;

@@ -19,6 +19,7 @@ uint8_t PlainProcedure::Init() {
   if (!initWriter()) return kLevelNotify;
   openProcedureTables();
   applySessionSettings();
+  if (uint8_t rc = BeforeOpen(); rc != kLevelBenign) return rc;
   Open();
   applyCustomisation();
   traceEntry();

@@ -153,7 +153,7 @@ void ExportPlanillaAnmat::informVerifarma() {
       writeRecord(file.kind == 0 ? loteLine(e) : movementLine(e));
     }
   } catch (const ExportWriteError&) {
-    Writer.Kill();
+    Writer.Discard();
     throw;
   }
   if (!closeWriter()) return;

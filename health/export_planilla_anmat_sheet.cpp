@@ -51,6 +51,7 @@ bool ExportPlanillaAnmat::openWriter(std::string_view name, std::string_view sep
 bool ExportPlanillaAnmat::closeWriter() {
   if (Writer.Kill() == 0) return true;
   showWriteError();
+  Writer.Discard();
   failRun();
   return false;
 }
@@ -64,8 +65,9 @@ void ExportPlanillaAnmat::informAnmat() {
   try {
     for (const Movement& m : Loc_Q) writeRecord(sheetLine(m));
   } catch (const ExportWriteError&) {
-    // The "Error" box naming the file has been shown; nothing is handed on.
-    Writer.Kill();
+    // The "Error" box naming the file has been shown; nothing is handed on
+    // and no incomplete sheet is left behind.
+    Writer.Discard();
     throw;
   }
   if (!closeWriter()) return;

@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -247,6 +249,33 @@ TEST_F(ExportPlanillaAnmatTest, AStatementTheDatabaseRefusesIsToldAndNothingIsHa
   EXPECT_NE(errors[0].find("Productos_Cbarras"), std::string::npos) << errors[0];
   EXPECT_EQ(readFileBytes("Planilla_Anmat.csv"), std::optional<std::string>(""));
   EXPECT_TRUE(programArguments("Torvisk").empty());
+}
+
+TEST_F(ExportPlanillaAnmatTest, AFileThatRefusesItsLinesIsToldAndNothingIsReportedDone) {
+  writeProgram("Torvisk");
+  setMode(1);
+  struct Case {
+    std::string file;
+    std::function<void(ScriptedUser&)> press;
+  };
+  const std::vector<Case> cases{
+      {"Planilla_Anmat.csv", [](ScriptedUser& u) { u.press("?INFO"); }},
+      {"#VF_DESPACHAR.csv", [](ScriptedUser& u) { u.answer(2).press("?VERIFARMA"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    // A full disk: the name stands for a device that takes no line.
+    std::filesystem::create_symlink("/dev/full", c.file);
+    ExportPlanillaAnmat procedure;
+    loadAnd(procedure, c.press);
+    const Lines errors = boxes();
+    ASSERT_EQ(errors.size(), 1u) << shown();
+    EXPECT_EQ(errors[0], "No se pudo escribir en el archivo de exportación.|Archivo: .\\" + c.file);
+    EXPECT_TRUE(boxes("Proceso listo para comenzar").empty());
+    EXPECT_TRUE(boxes("Fin Proceso").empty());
+    EXPECT_TRUE(programArguments("Torvisk").empty());
+    std::filesystem::remove(c.file);
+  }
 }
 
 TEST_F(ExportPlanillaAnmatTest, TheStatementsTakeTheRangeBound) {

@@ -210,6 +210,36 @@ INSERT INTO Cbtes_Items (Id_Trans, Nro_Linea, Id_Producto, Descripcion_Producto,
   (3001, 1, 'LIO-22', 'Lente intraocular plegable 22 D', 'L2403-18', 'D', '150987654300/01/12/OI'),
   (3002, 1, 'LIO-22', 'Lente intraocular plegable 22 D', 'L2403-19', 'I', '150555000100/00/X07/D');
 
+-- ---------------------------------------------------------------- ANMAT traceability
+
+-- The informing party's GLN, the ANMAT web-service user and the mode of the
+-- movements window (0: lines with a serial number or a batch).
+INSERT INTO xParametros (Id_SetDatos, Id_Parametro, Descripcion, Tipo_Dato, Valor_Integer, Valor_String) VALUES
+  (0, 'EXP_VERIFARMA', 'Modo del informe de trazabilidad', 'INTEGER', 0, ''),
+  (0, 'GLN_Informante', 'GLN del informante ANMAT', 'STRING', 0, '7798000000017'),
+  (0, 'Anmat_User', 'Usuario ANMAT', 'STRING', 0, 'demo'),
+  (0, 'Anmat_Clave', 'Clave ANMAT', 'STRING', 0, 'demo-clave');
+
+-- A pharmacy with its ANMAT GLN and event, a drug registered with ANMAT
+-- with its barcode, and May's delivery notes that move its stock.
+INSERT INTO Clientes (Id_Cliente, Razon_Social, CUIT, Activo, Direccion, Localidad_Descrip, Telefono, Nro_Anmat,
+                      Id_Anmat) VALUES
+  (6, 'Farmacia del Centro S.R.L.', '30711122233', 1, 'Mitre 120', 'Viedma', '2920-421000', '7790001000015', '1');
+INSERT INTO Cbtes_Tipos (Id_Tipo_Cbte, Descripcion, Id_Sucursal, Letra, Activo, Compromete_Remitos,
+                         Compromete_Stock, Id_Anmat) VALUES
+  ('RMM', 'Remito de Medicamentos', 1, 'R', 1, 1, -1, '1');
+INSERT INTO Productos (Id_Producto, Descripcion_Detallada, Activo, Nro_Anmat) VALUES
+  ('AMOX-500', 'Amoxicilina 500 mg x 16 comp.', 1, 'PM-12345');
+INSERT INTO Productos_Cbarras (Id_Producto, Cod_Barra) VALUES ('AMOX-500', '7795555000011');
+INSERT INTO Cbtes (Id_Trans, Id_Tipo_Cbte, Comprobante_Nro, Id_Estado_Cbte, Fecha, Id_Cliente, Cuit, Destinatario,
+                   Remito_Nro) VALUES
+  (4000, 'RMM', 301, 1, '2024-05-06', 6, '30711122233', 'Farmacia del Centro S.R.L.', '301'),
+  (4001, 'RMM', 302, 1, '2024-05-20', 6, '30711122233', 'Farmacia del Centro S.R.L.', '302');
+INSERT INTO Cbtes_Items (Id_Trans, Nro_Linea, Id_Producto, Cantidad, Lote, Serie, Analisis, Fecha_Venc) VALUES
+  (4000, 1, 'AMOX-500', 1, 'AX2405', 'SN000101', 'B2405-7', '2026-04-30'),
+  (4000, 2, 'AMOX-500', 1, 'AX2405', 'SN000102', 'B2405-7', '2026-04-30'),
+  (4001, 1, 'AMOX-500', 1, 'AX2406', '', 'B2406-2', '2026-05-31');
+
 -- Every voucher of the demo has its transaction, so the postings' next
 -- transaction id (the table's maximum plus one) is one no voucher holds.
 -- Kept last, after every voucher; new rows go above it.

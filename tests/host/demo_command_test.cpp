@@ -225,6 +225,35 @@ TEST_F(DemoCommand, ThePamiSheetAndItsAnswersRunOnTheDemoNotes) {
   EXPECT_EQ(states(), "3000\t4\t0\n3001\t4\t0\n3002\t4\t7\n");
 }
 
+// The ANMAT movements of the demo's May: loaded, written as the sheet in the
+// working folder and handed to a stand-in Torvisk, which writes down its
+// arguments; the password never reaches what the run printed.
+TEST_F(DemoCommand, TheAnmatSheetOfTheDemoIsHandedToTorvisk) {
+  ASSERT_EQ(tolv({"demo", "--db", "demo.db"}).status, 0);
+  {
+    std::ofstream script(folder_ / "Torvisk");
+    script << "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\" >> torvisk.args; done\n";
+  }
+  fs::permissions(folder_ / "Torvisk", fs::perms::owner_all);
+  Finished run = tolv({"run", "Export:Planilla:Anmat", "--db", "demo.db", "--global", "GLO:ID_EMPRESA=1", "--set",
+                       "Loc:FechaDesde=2024-05-01", "--set", "Loc:FechaHasta=2024-05-31", "--press", "?CARGAR",
+                       "--press", "?INFO"},
+                      {"TEMP=" + (folder_ / "temp").string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("window: Informe de Movimientos ANMAT\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("shell: Run .\\Torvisk demo ******** .\\Planilla_Anmat.csv\n"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("demo-clave"), std::string::npos) << run.out;
+  EXPECT_EQ(contents(folder_ / "torvisk.args"), "[demo]\n[demo-clave]\n[.\\Planilla_Anmat.csv]\n");
+  const std::vector<std::string> lines = crlfLines(contents(folder_ / "Planilla_Anmat.csv"));
+  ASSERT_EQ(lines.size(), 3u);
+  // After the day and time of the load: the company to the pharmacy, by note.
+  const std::vector<std::string> expected{
+      "7798000000017;30712345671;7790001000015;30711122233;R000300000301;;30/04/2026;7795555000011;AX2405;SN000101;1;",
+      "7798000000017;30712345671;7790001000015;30711122233;R000300000301;;30/04/2026;7795555000011;AX2405;SN000102;1;",
+      "7798000000017;30712345671;7790001000015;30711122233;R000300000302;;31/05/2026;7795555000011;AX2406;B2406-2;1;"};
+  for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i].substr(17), expected[i]) << lines[i];
+}
+
 TEST_F(DemoCommand, RefusesWhatItShouldNotTouch) {
   std::ofstream(folder_ / "mine.db") << "not the demo's";
   Finished existing = tolv({"demo", "--db", "mine.db"});

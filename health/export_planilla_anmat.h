@@ -33,8 +33,10 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "frame/skeleton/procedure_skeleton.h"
@@ -255,7 +257,13 @@ class ExportPlanillaAnmat : public PlainProcedure {
   // why it could not be read.
   bool loadProvider();
   bool addProviderEntry();
-  bool backFill(anmat::ProviderEntry& e);
+  // The back-fill of one entry. The answers are kept for the load's other
+  // entries of the same batch (and lote), which a batch sold many times has.
+  struct BackFillAnswers {
+    std::map<std::string, std::string> lote;                             // by batch
+    std::map<std::pair<std::string, std::string>, DayNumber> expiry;  // by batch and lote
+  };
+  bool backFill(anmat::ProviderEntry& e, BackFillAnswers& answers);
   void deleteSelected();
   // "Informar a ANMAT" and "Informar Verifarma".
   void informAnmat();

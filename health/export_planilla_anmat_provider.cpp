@@ -56,8 +56,9 @@ bool ExportPlanillaAnmat::loadProvider() {
                         [&] { return addProviderEntry(); }, [] { return std::string("Movimiento"); }, {},
                         rangeValues(Loc_FechaDesde, Loc_FechaHasta)) == kLevelBenign;
   if (!read) return false;
+  BackFillAnswers answers;
   for (ProviderEntry& e : Provider)
-    if (!backFill(e)) return false;
+    if (!backFill(e, answers)) return false;
   return true;
 }
 
@@ -114,7 +115,7 @@ bool ExportPlanillaAnmat::addProviderEntry() {
   return true;
 }
 
-bool ExportPlanillaAnmat::backFill(ProviderEntry& e) {
+bool ExportPlanillaAnmat::backFill(ProviderEntry& e, BackFillAnswers& answers) {
   const auto failed = [] {
     message("No se pudieron completar los lotes y vencimientos para el proveedor de trazabilidad.|" +
                 dataFailureText(),
@@ -123,12 +124,21 @@ bool ExportPlanillaAnmat::backFill(ProviderEntry& e) {
   };
   // A statement that finds no line answers blank: the entry stays as it was.
   if (e.LOTE.empty()) {
-    if (XRESP(kLatestLote, {db::Value(e.SERIE)}) != 0) return failed();
-    if (const std::string lote = clip(XR.C1); !lote.empty()) e.LOTE = cutTo(lote, 22);
+    auto known = answers.lote.find(e.SERIE);
+    if (known == answers.lote.end()) {
+      if (XRESP(kLatestLote, {db::Value(e.SERIE)}) != 0) return failed();
+      known = answers.lote.emplace(e.SERIE, cutTo(XR.C1, 22)).first;
+    }
+    if (!known->second.empty()) e.LOTE = known->second;
   }
   if (e.FEHCA_VENC <= today() - 365) {
-    if (XRESP(kLatestExpiry, {db::Value(e.SERIE), db::Value(e.LOTE)}) != 0) return failed();
-    if (const DayNumber expiry = deformatDate(XR.C1, "d10-"); expiry != 0) e.FEHCA_VENC = expiry;
+    const std::pair<std::string, std::string> key{e.SERIE, e.LOTE};
+    auto known = answers.expiry.find(key);
+    if (known == answers.expiry.end()) {
+      if (XRESP(kLatestExpiry, {db::Value(e.SERIE), db::Value(e.LOTE)}) != 0) return failed();
+      known = answers.expiry.emplace(key, deformatDate(XR.C1, "d10-")).first;
+    }
+    if (known->second != 0) e.FEHCA_VENC = known->second;
   }
   return true;
 }

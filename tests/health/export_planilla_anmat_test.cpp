@@ -337,6 +337,21 @@ TEST_F(ExportPlanillaAnmatTest, AClientWhoseCuitIsItsGlnIsReportedWithoutGln) {
                    "9999999999999,4111-2222,Av. Corrientes 1234 CABA,10"}));
 }
 
+TEST_F(ExportPlanillaAnmatTest, EveryEntryOfABatchTakesTheLatestLoteAndExpiry) {
+  // A second line of the delivery note's batch, without lote and with an
+  // expiry more than a year old; the batch's latest lines hold both.
+  execute("INSERT INTO Cbtes_Items (Id_Trans, Nro_Linea, Id_Producto, Lote, Serie, Analisis, Fecha_Venc, Cantidad)"
+          " VALUES (2, 2, 'P2', '', '', 'b200', '2023-04-03', 7)");
+  setMode(1);
+  ExportPlanillaAnmat procedure;
+  loadAnd(procedure, [](ScriptedUser& u) { u.answer(2).press("?VERIFARMA"); });
+  const Lines lines = fileLines("#VF_DESPACHAR.csv");
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[3],
+            "7792222222222 ,B200,L-200,09/09/2025,7,12/01/2024,R-0003-00000045,12/01/2024,R-0003-00000077,"
+            "Clínica Norte| S.A.,20222222223,7790000000299,0230-555,Ruta 8| km 50 Pilar,20");
+}
+
 TEST_F(ExportPlanillaAnmatTest, WithoutAProviderLoadTheFileIsLeftEmptyAndTheWindowOpen) {
   ExportPlanillaAnmat procedure;
   loadAnd(procedure, [](ScriptedUser& u) { u.answer(2).press("?VERIFARMA").press("?REMITO"); });

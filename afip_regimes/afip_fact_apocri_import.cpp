@@ -85,7 +85,9 @@ void AfipFactApocriImport::process() {
             "No está configurada la carpeta de instalación del sistema (Instalar, Origen).");
     return;
   }
-  const std::optional<std::string> copy =
+  // The run's own copy: the database reads the file this run copied, and the
+  // copy goes once the import has answered.
+  const std::optional<ServerImportCopy> copy =
       copyForServerImport(installation + "\\Importar", Loc_Archivo, MessageIcon::Tick);
   if (!copy) return;
 
@@ -102,7 +104,7 @@ void AfipFactApocriImport::process() {
   Reset();
 
   // Without an answer nothing was loaded; the button stays disabled.
-  if (!runServerImport(fact_apocri::importStatement(*copy), {&XRESPUESTA_Record::C2, MessageIcon::Tick})) return;
+  if (!runServerImport(fact_apocri::importStatement(copy->path()), {&XRESPUESTA_Record::C2, MessageIcon::Tick})) return;
   Response = kRequestCompleted;
   window().post(event::kCloseWindow);
 }

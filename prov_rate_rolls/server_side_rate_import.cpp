@@ -80,15 +80,17 @@ void ServerSideRateImport::Import() {
             "(Instalar, Origen).");
     return;
   }
-  const std::optional<std::string> serverPath = copyForServerImport(folder + "\\Importar", Loc_Archivo);
-  if (!serverPath) return;
+  // The run's own copy: the database reads the file this run copied, and the
+  // copy goes once the import has answered.
+  const std::optional<ServerImportCopy> copy = copyForServerImport(folder + "\\Importar", Loc_Archivo);
+  if (!copy) return;
 
   if (ProcesarButton != 0) window().disable(ProcesarButton);
   showStatus("Procesando Archivo ... iniciado a las " + format(int64_t{clockTime()}, "t4"));
 
   // Without an answer nothing was imported. The button stays disabled: a
   // new run opens the window again.
-  if (!runServerImport(padronImportStatement(withholding, perception, *serverPath, kind_), {&XRESPUESTA_Record::C6}))
+  if (!runServerImport(padronImportStatement(withholding, perception, copy->path(), kind_), {&XRESPUESTA_Record::C6}))
     return;
   Response = kRequestCompleted;
   closeWindow();

@@ -2,29 +2,78 @@
 // import, shared by the server-side imports.
 #include "frame/data/server_import.h"
 
+#include <cerrno>
+#include <utility>
+
 #include "frame/data/server_import_path.h"
 #include "platform/datalib.h"
 #include "platform/runtime.h"
 
 namespace tolv {
 
-std::optional<std::string> copyForServerImport(std::string_view importFolder, std::string_view chosenFile,
-                                               MessageIcon copiedIcon) {
+namespace {
+
+constexpr std::string_view kNoFolder = "Imposible crear la carpeta Importar en el servidor";
+// Sub-folders left by a run that never ended are passed over; past this
+// many the folder is taken to be unusable.
+constexpr int kMostRunFolders = 10000;
+
+// The first "Importacion_N" sub-folder nobody holds, made by this run; the
+// folder is made exclusively, so two runs never take the same one.
+std::optional<std::string> takeRunFolder(const std::string& importFolder) {
+  for (int n = 1; n <= kMostRunFolders; ++n) {
+    std::string runFolder = importFolder + "\\Importacion_" + std::to_string(n);
+    const int rc = createNewDirectory(runFolder);
+    if (rc == 0) return runFolder;
+    if (rc != EEXIST) break;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+ServerImportCopy::ServerImportCopy(std::string runFolder, std::string path)
+    : runFolder_(std::move(runFolder)), path_(std::move(path)) {}
+
+ServerImportCopy::ServerImportCopy(ServerImportCopy&& other) noexcept
+    : runFolder_(std::move(other.runFolder_)), path_(std::move(other.path_)) {
+  other.runFolder_.clear();
+  other.path_.clear();
+}
+
+ServerImportCopy::~ServerImportCopy() {
+  if (!path_.empty()) removeFile(path_);
+  if (!runFolder_.empty()) removeDirectory(runFolder_);
+}
+
+std::optional<ServerImportCopy> copyForServerImport(std::string_view importFolder, std::string_view chosenFile,
+                                                    MessageIcon copiedIcon) {
   const std::string folder(importFolder);
   if (!directoryExists(folder) && CREATEDIRECTORY(folder) != 0) {
-    message("Imposible crear la carpeta Importar en el servidor");
+    message(std::string(kNoFolder));
     return std::nullopt;
   }
-  const std::optional<std::string> copy = serverImportPath(folder, chosenFile);
   if (const std::string problem = serverImportPathProblem(folder, chosenFile); !problem.empty()) {
     message(problem, "Error", MessageIcon::Exclamation);
     return std::nullopt;
   }
-  if (!copy || copyFile(clip(chosenFile), *copy) != 0) {
+  if (!serverImportPath(folder, chosenFile)) {
     message("Imposible copiar el archivo a la carpeta Importar en el servidor");
     return std::nullopt;
   }
-  message("Se copio el archivo a " + *copy + "|Presion Ok para continuar", "Proceso", copiedIcon);
+  std::optional<std::string> runFolder = takeRunFolder(folder);
+  if (!runFolder) {
+    message(std::string(kNoFolder));
+    return std::nullopt;
+  }
+  // The run folder holds no double quote (the import folder has none), so
+  // the name that stood in the import folder stands in it too.
+  ServerImportCopy copy(*runFolder, *serverImportPath(*runFolder, chosenFile));
+  if (copyFile(clip(chosenFile), copy.path()) != 0) {
+    message("Imposible copiar el archivo a la carpeta Importar en el servidor");
+    return std::nullopt;
+  }
+  message("Se copio el archivo a " + copy.path() + "|Presion Ok para continuar", "Proceso", copiedIcon);
   return copy;
 }
 

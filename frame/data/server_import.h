@@ -16,13 +16,35 @@
 
 namespace tolv {
 
-// Copies `chosenFile` into `importFolder` (made when missing) under its own
-// name (serverImportPath) and says so in the "Proceso" box with
-// `copiedIcon`. nullopt, after a box saying why, when the folder cannot be
-// made, the name cannot stand in the folder or the copy fails; otherwise the
-// copy's path as the server sees it.
-std::optional<std::string> copyForServerImport(std::string_view importFolder, std::string_view chosenFile,
-                                               MessageIcon copiedIcon = MessageIcon::None);
+// A run's own copy of the chosen file in the server's import folder: the
+// file under its own name in a sub-folder that only this run took
+// ("Importar\Importacion_3\padron.txt"), so that another user's file of the
+// same name, copied while this run waits on a box, is never the one the
+// database reads. The copy and its sub-folder are removed when the object
+// goes (the database has read the file by then). Move-only.
+class ServerImportCopy {
+ public:
+  ServerImportCopy(std::string runFolder, std::string path);
+  ServerImportCopy(ServerImportCopy&& other) noexcept;
+  ServerImportCopy& operator=(ServerImportCopy&&) = delete;
+  ServerImportCopy(const ServerImportCopy&) = delete;
+  ServerImportCopy& operator=(const ServerImportCopy&) = delete;
+  ~ServerImportCopy();
+  // The copy's path as the server sees it, for the database's import.
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string runFolder_;
+  std::string path_;
+};
+
+// Copies `chosenFile` into a sub-folder of `importFolder` (made when
+// missing) that this run takes for itself, under the file's own name
+// (serverImportPath), and says so in the "Proceso" box with `copiedIcon`.
+// nullopt, after a box saying why, when a folder cannot be made, the name
+// cannot stand in the folder or the copy fails; otherwise the run's copy.
+std::optional<ServerImportCopy> copyForServerImport(std::string_view importFolder, std::string_view chosenFile,
+                                                    MessageIcon copiedIcon = MessageIcon::None);
 
 // Which answer column holds the import's message, and the icon of the box
 // that tells a finished import.

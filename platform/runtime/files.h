@@ -34,6 +34,12 @@ bool regularFileExists(std::string_view systemName);
 bool directoryExists(std::string_view systemName);
 // Creates the folder and its missing parents; an existing folder is success.
 bool createDirectory(std::string_view systemName);
+// Creates the one folder (its parent must exist) only when nothing of that
+// name is there yet, so that two callers never both take it: 0 when made,
+// otherwise the errno (EEXIST when the name is taken).
+int createNewDirectory(std::string_view systemName);
+// Removes an empty folder: 0 when removed or missing, otherwise the errno.
+int removeDirectory(std::string_view systemName);
 // 0 when the file was removed or did not exist; otherwise the errno of the
 // failure (a caller may offer a retry).
 int removeFile(std::string_view systemName);

@@ -75,6 +75,18 @@ bool createDirectory(std::string_view systemName) {
   return directoryExists(systemName);
 }
 
+int createNewDirectory(std::string_view systemName) {
+  errno = 0;
+  if (::mkdir(mapPath(systemName).c_str(), 0777) == 0) return 0;
+  return lastError();
+}
+
+int removeDirectory(std::string_view systemName) {
+  errno = 0;
+  if (::rmdir(mapPath(systemName).c_str()) == 0 || errno == ENOENT) return 0;
+  return lastError();
+}
+
 int removeFile(std::string_view systemName) {
   errno = 0;
   if (::unlink(mapPath(systemName).c_str()) == 0 || errno == ENOENT) return 0;

@@ -16,10 +16,10 @@
 // the column titles; blank lines are skipped; a line repeated word for word (the same
 // CUIT and date) is taken once.
 //
-// The whole file is read and checked before anything is written; the old
-// list is then replaced by the new one in one transaction, so a bad line
-// (named with the file and its line number), an empty file or a failing
-// insert leaves the list as it was.
+// The whole file is read (a bounded line at a time) and checked before
+// anything is written; the old list is then replaced by the new one in one
+// transaction, so a bad line (named with the file and its line number), an
+// empty file or a failing insert leaves the list as it was.
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -45,6 +45,9 @@ constexpr int kUnreadableFile = 2;
 constexpr int kBadLine = 3;
 constexpr int kEmptyList = 4;
 constexpr int kDatabaseFailure = 5;
+
+// The longest line the list may hold (its lines are some 30 characters).
+constexpr size_t kLongestLine = 4000;
 
 struct Answer {
   int code = kLoaded;
@@ -160,18 +163,22 @@ struct Row {
 
 std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
-// The list's rows, or the message of the first line that is not one.
-std::optional<std::string> readList(const std::string& path, std::string_view text, std::vector<Row>& rows) {
+// The list's rows, or the message of the first line that is not one (or
+// of the reading that failed). The file is read a line at a time, each in
+// at most kLongestLine characters, so a file without line ends (or
+// /dev/zero) is refused at its first line instead of filling the memory.
+std::optional<Answer> readList(const std::string& path, TextFile& list, std::vector<Row>& rows) {
+  // A byte-order mark left by an editor is no part of the first field; the
+  // reader gives it as its three characters of code page 1252.
+  static const std::string kByteOrderMark = cp1252ToUtf8("\xEF\xBB\xBF");
   std::unordered_set<std::string> seen;
   bool first = true;
-  long lineNumber = 0;
-  for (size_t start = 0; start < text.size();) {
-    size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    start = end + 1;
-    ++lineNumber;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  std::string text;
+  while (list.readLine(text)) {
+    const long lineNumber = list.lineNumber();
+    std::string_view line = text;
+    if (lineNumber == 1 && line.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+      line.remove_prefix(kByteOrderMark.size());
     if (trimmed(line).empty()) continue;
     std::vector<std::string_view> fields = fieldsOf(line);
     const bool titles = first && isTitle(fields.front());
@@ -179,8 +186,8 @@ std::optional<std::string> readList(const std::string& path, std::string_view te
     if (titles) continue;
 
     auto bad = [&](const std::string& reason) {
-      return "Archivo " + path + ", línea " + std::to_string(lineNumber) + ": " + reason +
-             ". No se importó ningún registro.";
+      return Answer{kBadLine, "Archivo " + path + ", línea " + std::to_string(lineNumber) + ": " + reason +
+                                  ". No se importó ningún registro."};
     };
     if (fields.size() < 2 || fields.size() > 3)
       return bad("se esperaban 3 columnas (CUIT, fecha de condición de apócrifo, fecha de publicación) y hay " +
@@ -198,6 +205,13 @@ std::optional<std::string> readList(const std::string& path, std::string_view te
     if (!seen.insert(row.cuit + "/" + std::to_string(row.apocrifo)).second) continue;
     rows.push_back(std::move(row));
   }
+  if (list.readError() == EOVERFLOW)
+    return Answer{kBadLine, "Archivo " + path + ", línea " + std::to_string(list.lineNumber()) + ": tiene más de " +
+                                std::to_string(kLongestLine) + " caracteres. No se importó ningún registro."};
+  if (const int e = list.readError(); e != 0)
+    return Answer{kUnreadableFile, "No se pudo leer el archivo " + path + " en la línea " +
+                                       std::to_string(list.lineNumber()) + ": " + std::strerror(e) +
+                                       ". No se importó ningún registro."};
   return std::nullopt;
 }
 
@@ -235,19 +249,11 @@ Answer importList(ProcedureCall& call) {
   if (!path || path->empty())
     return {kBadArgument, "Parámetro no válido: se esperaba {\"Archivo\":\"<ruta del archivo>\",...}."};
 
-  errno = 0;
-  std::optional<std::string> bytes = readFileBytes(*path);
-  if (!bytes) {
-    const int e = errno != 0 ? errno : ENOENT;
+  TextFile list;
+  if (const int e = list.open(*path, TextFile::Mode::Read, kLongestLine); e != 0)
     return {kUnreadableFile, "No se pudo leer el archivo " + *path + ": " + std::strerror(e) + "."};
-  }
-  std::string_view content = *bytes;
-  // A byte-order mark left by an editor is no part of the first field.
-  if (content.substr(0, 3) == "\xEF\xBB\xBF") content.remove_prefix(3);
-  const std::string text = cp1252ToUtf8(content);
-
   std::vector<Row> rows;
-  if (std::optional<std::string> bad = readList(*path, text, rows)) return {kBadLine, *bad};
+  if (std::optional<Answer> refused = readList(*path, list, rows)) return *refused;
   // An empty list would wipe the stored one: a wrong or truncated file.
   if (rows.empty())
     return {kEmptyList, "El archivo " + *path + " no contiene ningún registro; el padrón no se modificó."};

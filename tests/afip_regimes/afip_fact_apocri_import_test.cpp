@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -68,7 +69,18 @@ class AfipFactApocriImportTest : public ProcedureTest {
     return sqlRows("SELECT CUIT, Fecha_Apocrifo, Fecha_Publicacion FROM Ar_Fact_Apocrifas ORDER BY CUIT");
   }
   // Where the copy of a file of that name lands, as the system spells it.
-  std::string copyOf(const std::string& name) const { return server_ + "\\Importar\\" + name; }
+  // A run's copy is in the sub-folder the run took, the first free one.
+  std::string copyOf(const std::string& name, int run = 1) const {
+    return server_ + "\\Importar\\Importacion_" + std::to_string(run) + "\\" + name;
+  }
+  // What the import folder holds once the runs are over.
+  std::vector<std::string> importFolder() const {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::recursive_directory_iterator(server_ + "/Importar"))
+      found.push_back(fs::relative(entry.path(), server_ + "/Importar").string());
+    std::sort(found.begin(), found.end());
+    return found;
+  }
 
   // One call: the user's actions, with the import parameter at `parameter`.
   void runImport(AfipFactApocriImport& procedure, const std::function<void(ScriptedUser&)>& actions,
@@ -114,8 +126,9 @@ TEST_F(AfipFactApocriImportTest, TheChosenListIsCopiedToTheServerAndLoadedByTheD
   EXPECT_TRUE(asked);
   EXPECT_EQ(GLO_QUERY, "EXEC QRT_AR_Fact_Apocrifas_Import  '{\"Archivo\":\"" + copyOf("apocrifos.txt") +
                            "\",\"ModoDebug\":\"0\",}' ");
-  EXPECT_EQ(readFileBytes(copyOf("apocrifos.txt")), readFileBytes(list_));
   EXPECT_EQ(loaded(), kLoaded);
+  // The run's copy goes once the database has read it.
+  EXPECT_EQ(importFolder(), std::vector<std::string>{});
   // The answer closed the window; nothing of the script was left over.
   EXPECT_TRUE(procedure.window().isClosed());
   EXPECT_TRUE(user_.remaining().empty());
@@ -187,6 +200,11 @@ TEST_F(AfipFactApocriImportTest, TheDatabaseRefusesEveryLineThatIsNoIssuerOfTheL
        "\"20-12345678-6\",\"15/01/2024\",\"20/01/2024\"\n30708451238\t1/2/2024\t\n27111111114 ; 20240305 ; 20240310", "0",
        ""},
       {"a line repeated word for word", good + good + "30708451238;01/02/2024;\n", "0", ""},
+      // The list is read a bounded line at a time: a line without end is
+      // refused where it passes the limit, never held whole.
+      {"a line past 4000 characters", good + std::string(5000, '2') + "\n", "3",
+       at(2, "tiene más de 4000 caracteres")},
+      {"CR alone as the line end", "20123456786;15/01/2024;20/01/2024\r30708451238;01/02/2024;\r", "0", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -199,6 +217,9 @@ TEST_F(AfipFactApocriImportTest, TheDatabaseRefusesEveryLineThatIsNoIssuerOfTheL
   }
   // The last good list replaced the first: one row per issuer and date.
   EXPECT_EQ(loaded(), (std::vector<std::string>{"20123456786|2024-01-15|2024-01-20", "30708451238|2024-02-01|"}));
+  // An editor's byte-order mark is no part of the first CUIT.
+  ASSERT_EQ(writeFileBytes(file, "\xEF\xBB\xBF" + good), 0);
+  EXPECT_EQ(answerFor(file).code, "0") << answerFor(file).message;
 
   // A row the database refuses halfway leaves the stored list as it was.
   std::unique_ptr<db::Statement> trigger = threadConnection()->prepare(
@@ -211,7 +232,7 @@ TEST_F(AfipFactApocriImportTest, TheDatabaseRefusesEveryLineThatIsNoIssuerOfTheL
   Answer refused = answerFor(file);
   EXPECT_EQ(refused.code, "5");
   EXPECT_NE(refused.message.find("fila rechazada"), std::string::npos) << refused.message;
-  EXPECT_EQ(loaded(), (std::vector<std::string>{"20123456786|2024-01-15|2024-01-20", "30708451238|2024-02-01|"}));
+  EXPECT_EQ(loaded(), (std::vector<std::string>{"20123456786|2024-01-15|2024-01-20"}));  // the list with the mark
 
   Answer missing = answerFor((folder_ / "no_such_file.txt").string());
   EXPECT_EQ(missing.code, "2");
@@ -234,7 +255,7 @@ TEST_F(AfipFactApocriImportTest, WithoutTheParameterTheCopyIsMadeButNothingIsLoa
                            "ATENCION: Si desea Importar el Padrón de Facturas Apócrifas debe configurar el parámetro "
                            "Afip_Fact_Apocri (actualmente no se encuentra configurado)."}));
     EXPECT_EQ(shown()[1].icon, MessageIcon::Stop);
-    EXPECT_TRUE(fileExists(copyOf("apocrifos.txt")));
+    EXPECT_EQ(importFolder(), std::vector<std::string>{});  // the copy went with the run
     EXPECT_EQ(loaded(), std::vector<std::string>{});
     // The window stayed open for another try, the button enabled.
     EXPECT_TRUE(procedure.window().control(AfipFactApocriImport::kProcesarButton).enabled);
@@ -296,25 +317,33 @@ TEST_F(AfipFactApocriImportTest, AnImportFolderThatCannotBeMadeIsTold) {
   EXPECT_EQ(loaded(), std::vector<std::string>{});
 }
 
-TEST_F(AfipFactApocriImportTest, TheCopyKeepsOnlyTheNameAndReachesTheDatabaseUnchanged) {
+TEST_F(AfipFactApocriImportTest, TheDatabaseReadsTheCopyThisRunMadeWhateverElseTheFolderHolds) {
   // An installation folder with an apostrophe; a list chosen with the
-  // system's own separators; the copy replaces one an earlier import left.
+  // system's own separators. Another user's run of a list of the same name
+  // holds the first sub-folder, and an older copy lies in the folder itself:
+  // the database reads neither ("old list" would be refused at its line 1).
   server_ = (folder_ / "Tolv's server").string();
-  fs::create_directories(server_ + "/Importar");
+  fs::create_directories(server_ + "/Importar/Importacion_1");
   setSystemSetting("Instalar", "Origen", server_);
-  writeList(copyOf("apocrifos.txt"), "old list\r\n");
+  writeList(copyOf("apocrifos.txt", 1), "old list\r\n");
+  writeList(server_ + "/Importar/apocrifos.txt", "old list\r\n");
   std::string chosen = list_;
   for (char& ch : chosen)
     if (ch == '/') ch = '\\';
   runImport(process(chosen));
+  EXPECT_EQ(texts().front(), "Proceso: Se copio el archivo a " + copyOf("apocrifos.txt", 2) + "|Presion Ok para continuar");
+  EXPECT_NE(GLO_QUERY.find("Tolv''s server\\Importar\\Importacion_2\\apocrifos.txt"), std::string::npos) << GLO_QUERY;
   EXPECT_EQ(texts().back(), "Proceso: Fin de Importación|" + kLoadedMessage);
-  EXPECT_EQ(readFileBytes(copyOf("apocrifos.txt")), readFileBytes(list_));
   EXPECT_EQ(loaded(), kLoaded);
+  // The other run's copy is as it was; this run's is gone.
+  EXPECT_EQ(readFileBytes(copyOf("apocrifos.txt", 1)), std::optional<std::string>("old list\r\n"));
+  EXPECT_EQ(importFolder(), (std::vector<std::string>{"Importacion_1", "Importacion_1/apocrifos.txt", "apocrifos.txt"}));
 
-  // Choosing the copy itself does not empty it.
-  runImport(process(copyOf("apocrifos.txt")));
+  // A list chosen inside the import folder is copied whole, and stays.
+  writeList(server_ + "/Importar/apocrifos.txt", kList);
+  runImport(process(server_ + "\\Importar\\apocrifos.txt"));
   EXPECT_EQ(texts().back(), "Proceso: Fin de Importación|" + kLoadedMessage);
-  EXPECT_EQ(readFileBytes(copyOf("apocrifos.txt")), readFileBytes(list_));
+  EXPECT_EQ(readFileBytes(server_ + "/Importar/apocrifos.txt"), readFileBytes(list_));
 }
 
 TEST_F(AfipFactApocriImportTest, AStatementThatDoesNotAnswerIsToldAndTheButtonStaysDisabled) {

@@ -389,17 +389,17 @@ TEST_F(HostCommand, TheSystemSettingsComeFromTheFileBesideTheDatabaseAndFromSett
   };
   // Set nowhere: the folder that holds the database.
   importRoll({});
-  EXPECT_TRUE(std::filesystem::exists(folder_ / "base" / "Importar" / "padron.txt"));
+  EXPECT_TRUE(std::filesystem::is_directory(folder_ / "base" / "Importar"));
   // The file beside the database.
   std::filesystem::create_directories(folder_ / "instalado");
   write("base/tolv.ini", "; the installation\r\n[Instalar]\r\n  Origen = " + (folder_ / "instalado").string() +
                              "\r\n\r\n[Otra]\nClave=1\n");
   importRoll({});
-  EXPECT_TRUE(std::filesystem::exists(folder_ / "instalado" / "Importar" / "padron.txt"));
+  EXPECT_TRUE(std::filesystem::is_directory(folder_ / "instalado" / "Importar"));
   // --setting over the file.
   std::filesystem::create_directories(folder_ / "elegido");
   importRoll({"--setting", "instalar:origen=" + (folder_ / "elegido").string()});
-  EXPECT_TRUE(std::filesystem::exists(folder_ / "elegido" / "Importar" / "padron.txt"));
+  EXPECT_TRUE(std::filesystem::is_directory(folder_ / "elegido" / "Importar"));
 
   write("base/tolv.ini", "Origen=x\n");
   Outcome bad = tolv({"run", "TOLV:KILL", "--db", "base/tolv.db"});

@@ -48,8 +48,9 @@ class ServerSideRateImportTest : public RateRollTest {
   std::string rollNamed(const std::string& name, const std::vector<std::string>& lines) const {
     return writeRoll((folder_ / "descargas" / name).string(), lines);
   }
+  // A run's copy is in the sub-folder the run took, the first free one.
   std::string copyOf(const std::string& folder, const std::string& name) const {
-    return folder + "\\Importar\\" + name;
+    return folder + "\\Importar\\Importacion_1\\" + name;
   }
   std::vector<std::string> texts() const {
     std::vector<std::string> found;
@@ -100,9 +101,10 @@ TEST_F(ServerSideRateImportTest, TheChosenRollIsCopiedToTheServerAndItsRatesWrit
   // Only the perception code went: the file's quote doubled in the statement,
   // its backslashes unchanged.
   EXPECT_EQ(GLO_QUERY, "EXEC QRT_AR_Padron_IIBB_Import  '{\"Id_Tipo_Reten\":\"\",\"Id_Tipo_Percep\":\"PIBARBA\","
-                       "\"Archivo\":\"" + server_ + "\\Importar\\Padron O''Brien.txt\",\"Provincia\":\"1\","
+                       "\"Archivo\":\"" + server_ + "\\Importar\\Importacion_1\\Padron O''Brien.txt\",\"Provincia\":\"1\","
                        "\"ModoDebug\":\"0\",}' ");
-  EXPECT_EQ(readFileBytes(copy), readFileBytes(roll));
+  // The run's copy went once the database had read it.
+  EXPECT_TRUE(fs::is_empty(folder_ / "server" / "Importar"));
   // The roll is the code's whole list: client 4, no longer in it, loses its
   // rate; client 2 keeps its coefficient.
   EXPECT_EQ(clientRates(), (std::vector<std::string>{"1|PIBARBA|1.5000|0.00000", "1|PIBCABA|9.0000|0.00000",
@@ -216,7 +218,7 @@ TEST_F(ServerSideRateImportTest, ABadLineIsNamedWithItsFileAndLineAndNothingIsAp
 
   // The folder "Importar" was made in the installation folder.
   const std::string copy = copyOf(installation, "padron.txt");
-  EXPECT_TRUE(fileExists(copy));
+  EXPECT_TRUE(fs::is_directory(folder_ / "instalacion" / "Importar"));
   ASSERT_EQ(texts().size(), 2u) << ::testing::PrintToString(texts());
   EXPECT_EQ(texts()[1], "Proceso: Fin de Importación|Error 3|Archivo " + copy +
                             ", línea 7: alícuota de percepción no válida \"1,5x\". "
@@ -314,7 +316,7 @@ TEST_F(ServerSideRateImportTest, ARunRefusedBeforeTheCallLeavesTheWindowOpenAndN
     EXPECT_TRUE(window.window().control(window.ProcesarButton).enabled);
     EXPECT_TRUE(GLO_QUERY.empty());
   }
-  EXPECT_FALSE(fs::exists(folder_ / "server" / "Importar" / "padron.txt"));
+  EXPECT_TRUE(!fs::exists(folder_ / "server" / "Importar") || fs::is_empty(folder_ / "server" / "Importar"));
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 // which libFuzzer reports with the input that broke it.
 #pragma once
 
+#include <sqlite3.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -47,23 +49,42 @@ inline void expectUnchanged(const std::vector<std::string>& before, const std::v
   if (snapshot(tables) != before) broken("a refused file changed the database", refusal);
 }
 
-// The database file as it stood after the set-up, put back after an input
-// that was accepted.
+// The database as it stood after the set-up, put back after an input that
+// was accepted. The copies go through the engine's online backup, never
+// around it: the run's connections (the thread's, the statement objects'
+// own) stay open on the file, and a file copied under them reads to them as
+// a damaged one ("disk I/O error").
 class SavedDatabase {
  public:
   explicit SavedDatabase(std::filesystem::path database) : database_(std::move(database)) {
-    closeThreadConnection();
-    std::filesystem::copy_file(database_, saved(), std::filesystem::copy_options::overwrite_existing);
-    setDatabasePath(database_.string());
+    copyDatabase(database_, saved());
   }
-  void restore() const {
-    closeThreadConnection();
-    for (const char* suffix : {"-wal", "-shm"}) std::filesystem::remove(database_.string() + suffix);
-    std::filesystem::copy_file(saved(), database_, std::filesystem::copy_options::overwrite_existing);
-    setDatabasePath(database_.string());
-  }
+  void restore() const { copyDatabase(saved(), database_); }
 
  private:
+  static void copyDatabase(const std::filesystem::path& from, const std::filesystem::path& to) {
+    sqlite3* source = nullptr;
+    sqlite3* target = nullptr;
+    const auto fail = [&](const char* what, sqlite3* where) {
+      const std::string detail = from.string() + " -> " + to.string() + ": " +
+                                 (where != nullptr ? sqlite3_errmsg(where) : "out of memory");
+      sqlite3_close(source);
+      sqlite3_close(target);
+      broken(what, detail);
+    };
+    if (sqlite3_open_v2(from.c_str(), &source, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+      fail("the database could not be opened to be copied", source);
+    if (sqlite3_open_v2(to.c_str(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+      fail("the database copy could not be opened", target);
+    sqlite3_busy_timeout(target, 5000);
+    sqlite3_backup* backup = sqlite3_backup_init(target, "main", source, "main");
+    if (backup == nullptr) fail("the database could not be copied", target);
+    const int stepped = sqlite3_backup_step(backup, -1);
+    sqlite3_backup_finish(backup);
+    if (stepped != SQLITE_DONE) fail("the database could not be copied", target);
+    sqlite3_close(source);
+    sqlite3_close(target);
+  }
   std::filesystem::path saved() const { return database_.string() + ".saved"; }
   std::filesystem::path database_;
 };

@@ -92,16 +92,14 @@ bool readCabaAnt211221Line(std::string_view record, bool firstLine, std::vector<
     problem = "el CUIT (columna 4) no es un número: " + quotedExactly(cells[kCuitCell - 1]);
     return false;
   }
-  std::optional<int32_t> perception = readRollRate(cells[kPerceptionCell - 1]);
-  if (!perception) {
-    problem = "la alícuota de percepción (columna 8) no es un número: " + quotedExactly(cells[kPerceptionCell - 1]);
-    return false;
-  }
-  std::optional<int32_t> withholding = readRollRate(cells[kWithholdingCell - 1]);
-  if (!withholding) {
-    problem = "la alícuota de retención (columna 9) no es un número: " + quotedExactly(cells[kWithholdingCell - 1]);
-    return false;
-  }
+  const std::optional<int32_t> perception = readRollRate(cells[kPerceptionCell - 1]);
+  problem = partyRateProblem("la alícuota de percepción (columna 8)", perception,
+                             quotedExactly(cells[kPerceptionCell - 1]));
+  if (!problem.empty()) return false;
+  const std::optional<int32_t> withholding = readRollRate(cells[kWithholdingCell - 1]);
+  problem = partyRateProblem("la alícuota de retención (columna 9)", withholding,
+                             quotedExactly(cells[kWithholdingCell - 1]));
+  if (!problem.empty()) return false;
   line.cuit = cells[kCuitCell - 1];
   line.percepcion = *perception;
   line.retencion = *withholding;

@@ -43,4 +43,11 @@ std::optional<int32_t> readRollRate(std::string_view text) {
   return static_cast<int32_t>(hundredths);
 }
 
+std::string partyRateProblem(std::string_view what, const std::optional<int32_t>& read, std::string_view shown) {
+  if (!read) return std::string(what) + " no es un número: " + std::string(shown);
+  // A larger rate cannot be written to the party's row.
+  if (*read > kMostPartyRate) return std::string(what) + " es mayor que 999,99: " + std::string(shown);
+  return {};
+}
+
 }  // namespace tolv

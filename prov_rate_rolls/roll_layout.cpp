@@ -202,12 +202,10 @@ bool readLayoutLine(const RollLayout& layout, std::string_view record, bool firs
   if (skipped(layout, text, cells)) line.listed = false;
 
   auto value = [&](const RollValue& v, const char* what, int32_t& into) {
-    std::optional<int32_t> read = readValue(layout, text, cells, v);
-    if (!read) {
-      problem = std::string(what) + " (" + where(layout, v.at) + ") no es un número: " +
-                quoted(fieldText(layout, text, cells, v.at));
-      return false;
-    }
+    const std::optional<int32_t> read = readValue(layout, text, cells, v);
+    problem = partyRateProblem(std::string(what) + " (" + where(layout, v.at) + ")", read,
+                               quoted(fieldText(layout, text, cells, v.at)));
+    if (!problem.empty()) return false;
     into = *read;
     return true;
   };

@@ -182,6 +182,10 @@ TEST_F(ClientSideRateApplicationTest, ABadLineNamesTheFileAndTheLineAndNothingIs
       {rollLine("30712345671", "3", "-1"), "la alícuota de retención (columna 9) no es un número: \"-1\""},
       {rollLine("30712345671", "1.000.000", "1"),
        "la alícuota de percepción (columna 8) no es un número: \"1.000.000\""},
+      // A rate the parties' rate columns (DECIMAL(7,4)) cannot hold ended the
+      // process: it is refused with its line like any other bad value.
+      {rollLine("30712345671", "1", "2625,00"),
+       "la alícuota de retención (columna 9) es mayor que 999,99: \"2625,00\""},
       {"01112021;01122021;31122021;30712345671;D;S;N;3,00", "tiene 8 columnas y las líneas del padrón tienen al menos 9"},
       {"01112021;01122021", "tiene 2 columnas y las líneas del padrón tienen al menos 9"},
   };

@@ -1,23 +1,41 @@
-// QRT_Cbtes_Ctas_Contables_Generar: the accounting lines of one purchase
-// voucher, from its concept lines and its supplier's ledger account.
+// QRT_Cbtes_Ctas_Contables_Generar: the accounting entry of one purchase
+// voucher, balanced: the voucher's concepts on the supplier's account, its
+// VAT on the purchases VAT account, and the total on the suppliers' ledger
+// account.
 //
 // Given '{"Id_Trans":"N"}', the procedure replaces the voucher's lines in
-// Cbtes_Ctas_Contables with one line per concept line of the voucher
-// (Cbtes_Conceptos, by line number) on the supplier's ledger account
-// (Proveedores.Id_Cuenta): the concept's amount in the national currency
-// (times the voucher's exchange rate when it has one) in the debit column,
-// or in the credit column when it is negative (a credit note), dated the
-// voucher's date and carrying the chart account's code. A supplier without a
-// ledger account, or one whose account is not in the chart
-// (Plan_Ctas_Cuentas_Contables), gives no lines. Running it again gives the
-// same lines, never a second set. It answers one row, the number of lines
-// written ("Lineas").
+// Cbtes_Ctas_Contables with
+//  - one line per concept line of the voucher (Cbtes_Conceptos, by line
+//    number) on the supplier's account (Proveedores.Id_Cuenta): the concept's
+//    amount less its share of the voucher's VAT (Imp_IVA + Imp_IVA2 +
+//    Imp_IVA3, shared out by the concepts' amounts, the last concept taking
+//    what the rounding leaves);
+//  - one line with the VAT on the account of the system parameter
+//    "Cta_Cont_IVA_Compras", when the voucher has VAT;
+//  - one line with the sum of those on the account of the system parameter
+//    "Cta_Cont_Proveedores", on the other side.
+// Amounts are in the national currency (each line times the voucher's
+// exchange rate when it has one, rounded to cents; the ledger line is the sum
+// of the rounded lines, so the entry always balances). A positive amount is
+// written in the debit column of the concept and VAT lines and the credit
+// column of the ledger line; a credit note's negative amounts change sides.
+// Each line carries the voucher's date and its chart account's code.
+//
+// A supplier without an account, or one whose account is not in the chart
+// (Plan_Ctas_Cuentas_Contables), gives no lines, as a voucher without
+// concepts does. An entry that cannot balance is never written: when the
+// ledger account (or, for a voucher with VAT, the VAT account) is not set or
+// not in the chart, or the concepts do not add up to the voucher's total,
+// the procedure refuses naming what is missing and leaves the voucher's
+// lines as they were. Running it again gives the same lines, never a second
+// set. It answers one row, the number of lines written ("Lineas").
 //
 // It runs on the caller's connection, inside the caller's transaction when
 // there is one, so a posting that rolls back takes the lines with it.
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/database.h"
 
@@ -52,6 +70,35 @@ bool wholeNumber(const std::string& text, int64_t& value) {
   return value > 0 && value <= 2147483647;
 }
 
+// A chart account: its id and its code; none when the id is 0 or not in
+// the chart.
+struct ChartAccount {
+  int64_t id = 0;
+  std::string code;
+};
+
+// The chart account the system parameter `name` holds (its whole value),
+// taken from the first parameter set that has it.
+std::optional<ChartAccount> parameterAccount(Connection& connection, const char* name, EngineError& error) {
+  std::shared_ptr<Statement> statement = prepared(
+      connection,
+      "SELECT K.Id_Cuenta, K.Cod_Cuenta FROM xParametros X "
+      "JOIN Plan_Ctas_Cuentas_Contables K ON K.Id_Cuenta = X.Valor_Integer "
+      "WHERE UPPER(X.Id_Parametro) = UPPER(?) AND X.Valor_Integer <> 0 ORDER BY X.Id_SetDatos",
+      {Value(std::string(name))}, error);
+  if (!statement) return std::nullopt;
+  std::optional<ChartAccount> found;
+  if (statement->step()) found = ChartAccount{statement->value(0).asInteger(), statement->value(1).asDecimal(0).toString()};
+  if (statement->failed()) error = statement->error();
+  statement->reset();
+  return found;
+}
+
+struct EntryLine {
+  ChartAccount account;
+  Decimal debit;  // negative: on the credit side
+};
+
 EngineError generate(ProcedureCall& call) {
   std::optional<std::string> member = call.jsonMember("Id_Trans");
   int64_t idTrans = 0;
@@ -61,7 +108,8 @@ EngineError generate(ProcedureCall& call) {
 
   std::shared_ptr<Statement> voucher = prepared(
       connection,
-      "SELECT C.Fecha, C.Cotizacion, P.Id_Cuenta, K.Cod_Cuenta FROM Cbtes C "
+      "SELECT C.Fecha, C.Cotizacion, P.Id_Cuenta, K.Cod_Cuenta, C.Imp_Total, "
+      "COALESCE(C.Imp_IVA, 0) + COALESCE(C.Imp_IVA2, 0) + COALESCE(C.Imp_IVA3, 0) FROM Cbtes C "
       "LEFT JOIN Proveedores P ON P.Id_Proveedor = C.Id_Proveedor "
       "LEFT JOIN Plan_Ctas_Cuentas_Contables K ON K.Id_Cuenta = P.Id_Cuenta WHERE C.Id_Trans = ?",
       {idTrans}, error);
@@ -73,11 +121,64 @@ EngineError generate(ProcedureCall& call) {
   const Value fecha = voucher->value(0);
   Decimal rate = voucher->value(1).asDecimal(4);
   if (rate.isZero() || rate.isNegative()) rate = Decimal(1);
-  const int64_t account = voucher->value(2).asInteger();
+  const int64_t supplierAccount = voucher->value(2).asInteger();
   const bool inChart = !voucher->value(3).isNull();
-  const std::string accountCode = inChart ? voucher->value(3).asDecimal(0).toString() : std::string();
+  const ChartAccount conceptAccount{supplierAccount, inChart ? voucher->value(3).asDecimal(0).toString() : std::string()};
+  const Decimal total = voucher->value(4).asDecimal(2);
+  const Decimal vat = voucher->value(5).asDecimal(2);
   voucher->reset();  // a kept statement left on a row would hold its read open
   voucher.reset();
+
+  std::vector<Decimal> concepts;
+  if (supplierAccount != 0 && inChart) {
+    std::shared_ptr<Statement> lines = prepared(
+        connection, "SELECT Importe FROM Cbtes_Conceptos WHERE Id_Trans = ? ORDER BY Nro_Linea", {idTrans}, error);
+    if (!lines) return error;
+    while (lines->step()) concepts.push_back(lines->value(0).asDecimal(2));
+    if (lines->failed()) return lines->error();
+    lines->reset();
+  }
+
+  std::vector<EntryLine> entry;
+  if (!concepts.empty()) {
+    const std::string which = "; no se generó el asiento del comprobante " + std::to_string(idTrans) + ".";
+    Decimal sum(0);
+    for (const Decimal& amount : concepts) sum = sum + amount;
+    if (sum != total)
+      return refused("los conceptos del comprobante suman " + sum.toString() + " y su total es " + total.toString() +
+                     which);
+    const std::optional<ChartAccount> ledger = parameterAccount(connection, "Cta_Cont_Proveedores", error);
+    if (error.code != 0) return error;
+    if (!ledger)
+      return refused("falta la cuenta contable de proveedores (el parámetro Cta_Cont_Proveedores no está o su "
+                     "cuenta no está en el plan de cuentas)" + which);
+    std::optional<ChartAccount> vatAccount;
+    if (!vat.isZero()) {
+      vatAccount = parameterAccount(connection, "Cta_Cont_IVA_Compras", error);
+      if (error.code != 0) return error;
+      if (!vatAccount)
+        return refused("falta la cuenta contable del IVA compras (el parámetro Cta_Cont_IVA_Compras no está o su "
+                       "cuenta no está en el plan de cuentas)" + which);
+    }
+    // Each concept gives up its share of the VAT; the last takes what the
+    // rounding of the others leaves, so the shares add up to the VAT.
+    Decimal vatLeft = vat;
+    Decimal credit(0);
+    for (size_t i = 0; i < concepts.size(); ++i) {
+      Decimal share = vatLeft;
+      if (i + 1 < concepts.size()) share = total.isZero() ? Decimal(0) : (vat * concepts[i] / total).rounded(2);
+      vatLeft = vatLeft - share;
+      const Decimal debit = ((concepts[i] - share) * rate).rounded(2);
+      entry.push_back({conceptAccount, debit});
+      credit = credit + debit;
+    }
+    if (vatAccount) {
+      const Decimal debit = (vat * rate).rounded(2);
+      entry.push_back({*vatAccount, debit});
+      credit = credit + debit;
+    }
+    entry.push_back({*ledger, -credit});
+  }
 
   std::shared_ptr<Statement> drop =
       prepared(connection, "DELETE FROM Cbtes_Ctas_Contables WHERE Id_Trans = ?", {idTrans}, error);
@@ -86,31 +187,27 @@ EngineError generate(ProcedureCall& call) {
   if (drop->failed()) return drop->error();
 
   int64_t written = 0;
-  if (account != 0 && inChart) {
-    std::shared_ptr<Statement> concepts = prepared(
-        connection, "SELECT Importe FROM Cbtes_Conceptos WHERE Id_Trans = ? ORDER BY Nro_Linea", {idTrans}, error);
+  if (!entry.empty()) {
     std::shared_ptr<Statement> insert = prepared(
         connection,
         "INSERT INTO Cbtes_Ctas_Contables (Id_Trans, Nro_Linea, Id_Cuenta, Fecha, Debe, Haber, Texto, Cod_Cuenta, "
         "Cod_Contable) VALUES (?, ?, ?, ?, ?, ?, '', ?, '')",
         {}, error);
-    if (!concepts || !insert) return error;
-    while (concepts->step()) {
-      Decimal amount = (concepts->value(0).asDecimal(2) * rate).rounded(2);
-      Decimal zero(0);
+    if (!insert) return error;
+    const Decimal zero(0);
+    for (const EntryLine& line : entry) {
       ++written;
       insert->reset();
       insert->bind(1, idTrans);
       insert->bind(2, written);
-      insert->bind(3, account);
+      insert->bind(3, line.account.id);
       insert->bind(4, fecha);
-      insert->bind(5, Value(amount.isNegative() ? zero : amount));
-      insert->bind(6, Value(amount.isNegative() ? -amount : zero));
-      insert->bind(7, accountCode);
+      insert->bind(5, Value(line.debit.isNegative() ? zero : line.debit));
+      insert->bind(6, Value(line.debit.isNegative() ? -line.debit : zero));
+      insert->bind(7, line.account.code);
       insert->step();
       if (insert->failed()) return insert->error();
     }
-    if (concepts->failed()) return concepts->error();
   }
   call.result.columns = {"Lineas"};
   call.result.rows = {{Value(written)}};

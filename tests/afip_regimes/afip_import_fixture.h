@@ -78,8 +78,13 @@ class AfipImportTest : public ProcedureTest {
     addTerms(4, "15 días", 15);
     execute("INSERT INTO Productos_TasaIva (Id_Iva, Porc1) VALUES ('10', 10.5), ('21', 21)");
     execute("INSERT INTO Iva (Id_Iva, Id_Tributario) VALUES ('RI', '01'), ('MON', '06')");
-    execute("INSERT INTO Plan_Ctas_Cuentas_Contables (Id_Cuenta, Cod_Cuenta) VALUES (510, 5110203)");
-    // An existing supplier with a concept and a ledger account (its vouchers
+    // The supplier's expense account, and the accounts the database's
+    // accounting entry balances on: the suppliers' ledger and purchases VAT.
+    execute("INSERT INTO Plan_Ctas_Cuentas_Contables (Id_Cuenta, Cod_Cuenta) VALUES (510, 5110203), "
+            "(210, 2110100), (115, 1150400)");
+    execute("INSERT INTO xParametros (Id_SetDatos, Id_Parametro, Tipo_Dato, Valor_Integer) VALUES "
+            "(0, 'CTA_CONT_PROVEEDORES', 'INTEGER', 210), (0, 'CTA_CONT_IVA_COMPRAS', 'INTEGER', 115)");
+    // An existing supplier with a concept and an account (its vouchers
     // start in a state), and one without (theirs start in state 0).
     addSupplier(20, "Ferretería Los Andes S.R.L.", "30712345678", "RI", 3, 44, 510, "901-1234567");
     addSupplier(21, "Papelera Sur", "30555555554", "RI", 0, 0, 0, "");

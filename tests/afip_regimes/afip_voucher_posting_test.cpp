@@ -196,7 +196,9 @@ TEST_F(VoucherPostingTest, OneLineWritesTheVoucherWithItsTransactionMovementVatC
   EXPECT_EQ(sqlRows("SELECT Id_Trans, Nro_Linea, Id_Concepto, Importe FROM Cbtes_Conceptos"),
             std::vector<std::string>{"1|1|44|1210.00"});
   EXPECT_EQ(sqlRows("SELECT Id_Trans, Nro_Linea, Id_Cuenta, Fecha, Debe, Haber, Cod_Cuenta FROM Cbtes_Ctas_Contables"),
-            std::vector<std::string>{"1|1|510|2024-03-05|1210.00|0.00|5110203"});
+            (std::vector<std::string>{"1|1|510|2024-03-05|1000.00|0.00|5110203",
+                                      "1|2|115|2024-03-05|210.00|0.00|1150400",
+                                      "1|3|210|2024-03-05|0.00|1210.00|2110100"}));
   EXPECT_EQ(rows("Proveedores"), 2);
 }
 

@@ -98,8 +98,11 @@ TEST_F(ImportarCbtesAfipTest, AfipsFileBecomesOneBatchOfPurchaseVouchersAndItsRe
   EXPECT_EQ(rows("Proveedores_CtaCte"), 5);
   EXPECT_EQ(rows("Cbtes_Iva"), 5);
   EXPECT_EQ(sqlRows("SELECT Id_Trans, Id_Tipo_Reten, Importe FROM Cbtes_Reten"), std::vector<std::string>{"5|PIVA|3.50"});
-  EXPECT_EQ(sqlRows("SELECT Id_Trans, Debe, Haber FROM Cbtes_Ctas_Contables ORDER BY Id_Trans"),
-            (std::vector<std::string>{"1|1210.00|0.00", "4|0.00|121.00"}));
+  // Each entry balances: the invoice credits the suppliers' ledger, the
+  // credit note debits it.
+  EXPECT_EQ(sqlRows("SELECT Id_Trans, Id_Cuenta, Debe, Haber FROM Cbtes_Ctas_Contables ORDER BY Id_Trans, Nro_Linea"),
+            (std::vector<std::string>{"1|510|1000.00|0.00", "1|115|210.00|0.00", "1|210|0.00|1210.00",
+                                      "4|510|0.00|100.00", "4|115|0.00|21.00", "4|210|121.00|0.00"}));
   // The options are kept for the next opening, with the type of the last line.
   EXPECT_EQ(FetchUserVar("ImportarCbtesAFIP", "Loc:Id_Tipo_Cbte"), "FC");
   EXPECT_EQ(FetchUserVar("ImportarCbtesAFIP", "Loc:Pedido"), "AFIP-0324");
@@ -171,6 +174,25 @@ TEST_F(ImportarCbtesAfipTest, ARowTheDatabaseRefusesUndoesTheWholeBatch) {
             "Cbtes_Iva.Id_Iva.");
   EXPECT_EQ(postedRows(), 1);  // the stray VAT line alone
   EXPECT_EQ(rows("Proveedores"), 2);
+}
+
+// A voucher that starts in a state gets its accounting entry; one that would
+// not balance (the suppliers' ledger account not set) was written one-sided.
+// Now the import stops naming what is missing, and nothing is kept.
+TEST_F(ImportarCbtesAfipTest, AnEntryThatCannotBalanceStopsTheImportNamingTheMissingAccount) {
+  execute("DELETE FROM xParametros WHERE Id_Parametro = 'CTA_CONT_PROVEEDORES'");
+  import("recibidos.csv");
+
+  std::vector<TranscriptEntry> boxes = messages(user_);
+  ASSERT_FALSE(boxes.empty());
+  const std::string& last = boxes.back().text;
+  EXPECT_EQ(last.rfind("La línea 2 del archivo no se pudo registrar: QRT_Cbtes_Ctas_Contables_Generar: ", 0), 0u)
+      << last;
+  EXPECT_NE(last.find("falta la cuenta contable de proveedores (el parámetro Cta_Cont_Proveedores"),
+            std::string::npos)
+      << last;
+  EXPECT_EQ(postedRows(), 0);
+  EXPECT_EQ(rows("Cbtes_Lotes"), 0);
 }
 
 TEST_F(ImportarCbtesAfipTest, TheSameFileAgainMakesASecondBatchWithoutVouchers) {

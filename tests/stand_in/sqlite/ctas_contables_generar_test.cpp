@@ -1,7 +1,7 @@
 // QRT_Cbtes_Ctas_Contables_Generar called as the library calls it (EXEC with
-// its JSON argument): the accounting lines it writes for a purchase voucher,
-// a credit note and a foreign-currency voucher, what it leaves alone, and
-// what it refuses.
+// its JSON argument): the balanced entry it writes for a purchase voucher, a
+// credit note and a foreign-currency voucher, what it leaves alone, and what
+// it refuses (never an entry that does not balance).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -18,14 +18,19 @@ class CtasContablesGenerar : public testing::DatabaseTest {
  protected:
   void SetUp() override {
     DatabaseTest::SetUp();
-    run("INSERT INTO Plan_Ctas_Cuentas_Contables (Id_Cuenta, Cod_Cuenta) VALUES (510, 5110203)");
+    run("INSERT INTO Plan_Ctas_Cuentas_Contables (Id_Cuenta, Cod_Cuenta) VALUES (510, 5110203), (210, 2110100), "
+        "(115, 1150400)");
+    // The suppliers' ledger and the purchases VAT accounts, as the system's
+    // parameters name them.
+    run("INSERT INTO xParametros (Id_SetDatos, Id_Parametro, Tipo_Dato, Valor_Integer) VALUES "
+        "(0, 'CTA_CONT_PROVEEDORES', 'INTEGER', 210), (0, 'CTA_CONT_IVA_COMPRAS', 'INTEGER', 115)");
     run("INSERT INTO Proveedores (Id_Proveedor, Cuit, Id_Concepto, Id_Cuenta) VALUES (20, '30712345678', 44, 510), "
         "(21, '30555555554', 44, 0), (22, '30666666665', 44, 999)");
     // Two concept lines on one invoice, a credit note, a voucher in dollars
     // and one for each supplier without a usable account.
-    run("INSERT INTO Cbtes (Id_Trans, Id_Proveedor, Fecha, Cotizacion, Imp_Total) VALUES (1, 20, '2024-03-05', 1, "
-        "1210), (2, 20, '2024-03-06', 1, -121), (3, 20, '2024-03-07', 40.5, 100), (4, 21, '2024-03-07', 1, 50), "
-        "(5, 22, '2024-03-07', 0, 50)");
+    run("INSERT INTO Cbtes (Id_Trans, Id_Proveedor, Fecha, Cotizacion, Imp_Total, Imp_IVA) VALUES "
+        "(1, 20, '2024-03-05', 1, 1210, 210), (2, 20, '2024-03-06', 1, -121, -21), (3, 20, '2024-03-07', 40.5, 100, 0), "
+        "(4, 21, '2024-03-07', 1, 50, 0), (5, 22, '2024-03-07', 0, 50, 0)");
     run("INSERT INTO Cbtes_Conceptos (Id_Trans, Nro_Linea, Id_Concepto, Importe) VALUES (1, 1, 44, 1000), "
         "(1, 2, 45, 210), (2, 1, 44, -121), (3, 1, 44, 100), (4, 1, 44, 50), (5, 1, 44, 50)");
   }
@@ -52,28 +57,81 @@ class CtasContablesGenerar : public testing::DatabaseTest {
   }
 };
 
-TEST_F(CtasContablesGenerar, WritesOneLinePerConceptOnTheSuppliersAccountInTheNationalCurrency) {
+TEST_F(CtasContablesGenerar, DebitsTheConceptsAndTheVatAndCreditsTheSuppliersLedgerInTheNationalCurrency) {
+  // The VAT is shared out by the concepts' amounts (173.55 of 1000, the
+  // rest of 210); the ledger line takes the total.
   ASSERT_EQ(generate("{\"Id_Trans\":\"1\"}"), 0);
-  EXPECT_EQ(XR.C1, "2");  // the lines written
-  EXPECT_EQ(lines(1), (std::vector<std::string>{"1|510|2024-03-05|1000.00|0.00|5110203",
-                                                "2|510|2024-03-05|210.00|0.00|5110203"}));
+  EXPECT_EQ(XR.C1, "4");  // the lines written
+  EXPECT_EQ(lines(1), (std::vector<std::string>{"1|510|2024-03-05|826.45|0.00|5110203",
+                                                "2|510|2024-03-05|173.55|0.00|5110203",
+                                                "3|115|2024-03-05|210.00|0.00|1150400",
+                                                "4|210|2024-03-05|0.00|1210.00|2110100"}));
+  // A credit note's amounts change sides.
   ASSERT_EQ(generate("{\"Id_Trans\":\"2\"}"), 0);
-  EXPECT_EQ(lines(2), std::vector<std::string>{"1|510|2024-03-06|0.00|121.00|5110203"});
+  EXPECT_EQ(lines(2), (std::vector<std::string>{"1|510|2024-03-06|0.00|100.00|5110203",
+                                                "2|115|2024-03-06|0.00|21.00|1150400",
+                                                "3|210|2024-03-06|121.00|0.00|2110100"}));
+  // In dollars at 40.5, and without VAT: no VAT line.
   ASSERT_EQ(generate("{ \"Id_Trans\" : 3 }"), 0);
-  EXPECT_EQ(lines(3), std::vector<std::string>{"1|510|2024-03-07|4050.00|0.00|5110203"});
+  EXPECT_EQ(lines(3), (std::vector<std::string>{"1|510|2024-03-07|4050.00|0.00|5110203",
+                                                "2|210|2024-03-07|0.00|4050.00|2110100"}));
 }
 
 TEST_F(CtasContablesGenerar, RunningAgainReplacesTheLinesAndAnAccountOutsideTheChartGivesNone) {
   ASSERT_EQ(generate("{\"Id_Trans\":\"1\"}"), 0);
   run("UPDATE Cbtes_Conceptos SET Importe = 900 WHERE Id_Trans = 1 AND Nro_Linea = 1");
+  run("UPDATE Cbtes SET Imp_Total = 1110, Imp_IVA = 0 WHERE Id_Trans = 1");
   ASSERT_EQ(generate("{\"Id_Trans\":\"1\"}"), 0);
   EXPECT_EQ(lines(1), (std::vector<std::string>{"1|510|2024-03-05|900.00|0.00|5110203",
-                                                "2|510|2024-03-05|210.00|0.00|5110203"}));
+                                                "2|510|2024-03-05|210.00|0.00|5110203",
+                                                "3|210|2024-03-05|0.00|1110.00|2110100"}));
   for (int id : {4, 5}) {
     ASSERT_EQ(generate("{\"Id_Trans\":\"" + std::to_string(id) + "\"}"), 0);
     EXPECT_EQ(XR.C1, "0");
     EXPECT_TRUE(lines(id).empty()) << id;
   }
+}
+
+// What the entry cannot balance without is named, and nothing is written:
+// the lines written before stay as they were.
+TEST_F(CtasContablesGenerar, AnEntryThatCannotBalanceIsRefusedNamingWhatIsMissing) {
+  ASSERT_EQ(generate("{\"Id_Trans\":\"1\"}"), 0);
+  const std::vector<std::string> before = lines(1);
+  struct Case {
+    const char* what;
+    std::string change;
+    std::string undo;
+    std::string refusal;
+  } cases[] = {
+      {"no ledger account", "DELETE FROM xParametros WHERE Id_Parametro = 'CTA_CONT_PROVEEDORES'",
+       "INSERT INTO xParametros (Id_SetDatos, Id_Parametro, Tipo_Dato, Valor_Integer) VALUES "
+       "(0, 'CTA_CONT_PROVEEDORES', 'INTEGER', 210)",
+       "falta la cuenta contable de proveedores (el parámetro Cta_Cont_Proveedores"},
+      {"a ledger account outside the chart", "UPDATE xParametros SET Valor_Integer = 999 WHERE Id_Parametro = "
+       "'CTA_CONT_PROVEEDORES'", "UPDATE xParametros SET Valor_Integer = 210 WHERE Id_Parametro = "
+       "'CTA_CONT_PROVEEDORES'", "falta la cuenta contable de proveedores"},
+      {"no VAT account for a voucher with VAT", "DELETE FROM xParametros WHERE Id_Parametro = 'CTA_CONT_IVA_COMPRAS'",
+       "INSERT INTO xParametros (Id_SetDatos, Id_Parametro, Tipo_Dato, Valor_Integer) VALUES "
+       "(0, 'CTA_CONT_IVA_COMPRAS', 'INTEGER', 115)",
+       "falta la cuenta contable del IVA compras (el parámetro Cta_Cont_IVA_Compras"},
+      {"concepts that do not add up to the total", "UPDATE Cbtes SET Imp_Total = 1200 WHERE Id_Trans = 1",
+       "UPDATE Cbtes SET Imp_Total = 1210 WHERE Id_Trans = 1",
+       "los conceptos del comprobante suman 1210.00 y su total es 1200.00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    run(c.change);
+    EXPECT_NE(generate("{\"Id_Trans\":\"1\"}"), 0);
+    const std::string message = lastDataError().engineMessage;
+    EXPECT_NE(message.find("QRT_Cbtes_Ctas_Contables_Generar: " + c.refusal), std::string::npos) << message;
+    EXPECT_NE(message.find("no se generó el asiento del comprobante 1."), std::string::npos) << message;
+    EXPECT_EQ(lines(1), before);
+    run(c.undo);
+  }
+  // A voucher without VAT needs no VAT account.
+  run("DELETE FROM xParametros WHERE Id_Parametro = 'CTA_CONT_IVA_COMPRAS'");
+  EXPECT_EQ(generate("{\"Id_Trans\":\"3\"}"), 0);
+  EXPECT_EQ(lines(3).size(), 2u);
 }
 
 TEST_F(CtasContablesGenerar, RefusesAnArgumentWithoutAVoucher) {
@@ -90,7 +148,7 @@ TEST_F(CtasContablesGenerar, TheLinesBelongToTheCallersTransaction) {
   {
     Transaction posting;
     ASSERT_EQ(generate("{\"Id_Trans\":\"1\"}"), 0);
-    EXPECT_EQ(lines(1).size(), 2u);
+    EXPECT_EQ(lines(1).size(), 4u);
   }  // rolled back
   EXPECT_TRUE(lines(1).empty());
 }

@@ -3,6 +3,7 @@
 
 #include "generic_data/campo_tipo.h"
 #include "generic_data/export_proveedores_txt.h"
+#include "generic_data/export_precios_dos.h"
 #include "generic_data/import_pagos_rio.h"
 #include "generic_data/importador_tablas.h"
 #include "generic_data/importar_cbtes.h"
@@ -17,6 +18,7 @@ void registerGenericDataProcedures(ProcedureRegistry& registry) {
   registry.add("Importar:Cbtes", Importar_Cbtes);
   registry.add("Importar:Cupones", Importar_Cupones);
   registry.add("Import:PagosRio", Import_PagosRio);
+  registry.add("Export:Precios:Dos", Export_Precios_Dos);
 }
 
 }  // namespace tolv

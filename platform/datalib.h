@@ -348,6 +348,81 @@ extern thread_local ARCHIVODBG_Record ADBG;
 extern thread_local TextFileManager ACCESS_ARCHIVODBG;
 extern thread_local RelationManager RELATE_ARCHIVODBG;
 
+// ---------------------------------------------------------------- dBase tables
+
+// One field of a dBase table as the data library defines it: its name in
+// the file (at most 10 characters), its kind ('C' a text of `width`
+// characters, 'N' a number written in `width` characters with `decimals`
+// after the point) and the member of the record buffer that holds it.
+struct DbaseField {
+  std::string name;
+  char type = 'C';
+  int width = 0;
+  int decimals = 0;
+  VarRef member;
+};
+
+// A dBase table of the data library (a .dbf file, such as the legacy DOS
+// system's article table ZGV02ART), read and written through its record
+// buffer. Texts are kept in code page 1252 and cut to their field; a number
+// is rounded half away from zero to its field's decimals, and one that its
+// field cannot hold then is refused by Add, never cut. Opening a missing
+// file creates it, empty, with its fields.
+//
+// Open takes the file for reading and writing and lets others read and
+// write it too; OpenExclusive denies them all other access. Either fails
+// with kErrAccessDenied while another opener (another manager, thread or
+// program) holds the file in a way that excludes it, and with
+// kErrAccessDenied too when the file cannot be opened or made. Open, Add and
+// Empty keep their failure in lastDataError() (engineMessage names the file
+// and the reason, a refused number its field); only Open reports it to the
+// error handler. One manager per thread, like the other tables.
+class DbaseFileManager : public TableManager {
+ public:
+  DbaseFileManager(std::string label, std::string fileName, std::vector<DbaseField> fields);
+  ~DbaseFileManager() override;
+
+  int Open() override;
+  int OpenExclusive();
+  int Close() override;
+  void Clear() override;
+  // Before the first record; Next then reads them in order into the buffer:
+  // 0, then kErrRecordNotAvailable after the last.
+  int Set();
+  int Next() override;
+  // Appends the buffer as a new record: 0 done.
+  int Add();
+  // Removes every record; needs the file open exclusively (kErrAccessDenied
+  // otherwise). 0 done.
+  int Empty();
+  int64_t Records();
+  // The file's name as the system spells it (".\Gv02art.dbf").
+  const std::string& FileName() const { return fileName_; }
+  const std::vector<DbaseField>& Fields() const { return fields_; }
+
+ private:
+  struct Handle;
+  int openAs(bool exclusive, bool report);
+  int failWith(DataOperation operation, int code, std::string message, bool report);
+  std::string fileName_;
+  std::vector<DbaseField> fields_;
+  std::unique_ptr<Handle> handle_;
+};
+
+// ---------------------------------------------------------------- product stock
+
+// PRODUC:STOCK: the product's stock at the end of the day `date`: the
+// quantities of its voucher lines dated on or before it, over vouchers not
+// in state 3, each in the sense its voucher type moves stock
+// (Compromete_Stock: 1 adds, -1 takes away, 0 leaves it). On failure 0,
+// with the reason in lastDataError(), whose code is 0 after a success.
+double PRODUC_STOCK(std::string_view product, DayNumber date);
+// PRODUC:STOCK:DEPOSITO: the same for the warehouse selection that the two
+// texts give; the dictionary keeps no warehouse on a voucher line, so every
+// selection counts all of its lines.
+double PRODUC_STOCK_DEPOSITO(std::string_view product, DayNumber date, std::string_view selection,
+                             std::string_view subSelection);
+
 // ---------------------------------------------------------------- the SQL object
 
 // The SQL object (class SQLODBCCLASS), one per thread on the thread's

@@ -89,6 +89,8 @@ void CBTES_ESTADOS_ELEGIR();
 void CBTES_COND_PAGO_ELEGIR();
 void IVAS_ELEGIR();
 void VALORES_MONEDAS_ELEGIR();
+// A credit card (TAR) of Valores_Tarjetas_Cred.
+void VALORES_TARJETAS_CRED_ELEGIR();
 
 // PELGAR: the id of the chart-of-accounts account (Plan_Ctas_Cuentas_Contables)
 // that carries the ledger code `code` (its digits, as text) on the day

@@ -76,7 +76,7 @@
 #include "platform/dictionary/productos_cbarras.h"
 #include "platform/dictionary/prod_unid_medidas.h"
 #include "platform/dictionary/prod_listas_precios_items.h"
-#include "platform/dictionary/zgv02art.h"
+// (ZGV02ART, the legacy article table, is a dBase file: zgv02art.h declares it apart.)
 
 // System parameters, saved variables, translations
 #include "platform/dictionary/xparametros.h"

@@ -1,31 +1,40 @@
-// Products: the table ZGV02ART.
-// Include this header where its record buffer, keys or managers are used.
-#if !defined(TOLV_DICTIONARY_ZGV02ART) || defined(TOLV_DICTIONARY_EXPANSION)
-#define TOLV_DICTIONARY_ZGV02ART
-#include "platform/dictionary/table_begin.h"
+// Products: the legacy DOS system's article table ZGV02ART, a dBase file of
+// the data library ("Gv02art.dbf" in the working folder), not a table of the
+// database. Include this header where its record buffer or managers are used.
+#pragma once
 
-// The legacy DOS article table (a dBase file of the data library).
-TOLV_TABLE(ZGV02ART, "ZGV02ART", ZGV0)
-  // named here: the 18 fields in record order
-  TOLV_REAL(Codigo)
-  TOLV_STRING(Descripcion, 80)
-  TOLV_REAL(Linea)
-  TOLV_STRING(Cod_Alternativo, 15)
-  TOLV_REAL(Tasa_Iva)
-  TOLV_REAL(Precio1)
-  TOLV_REAL(Precio2)
-  TOLV_REAL(Rubro)
-  TOLV_REAL(Precio3)
-  TOLV_REAL(Unidad)
-  TOLV_REAL(Precio4)
-  TOLV_STRING(Texto_Adicional, 50)
-  TOLV_REAL(Stock)
-  TOLV_REAL(Precio5)
-  TOLV_REAL(Precio6)
-  TOLV_REAL(Precio7)
-  TOLV_REAL(Stock2)
-  TOLV_REAL(Precio_Libre)
-TOLV_END_TABLE(ZGV02ART)
+#include <string>
 
-#include "platform/dictionary/table_end.h"
-#endif
+#include "platform/datalib.h"
+
+namespace tolv {
+
+// The 18 fields in record order; numbers are floating point in the buffer,
+// written with the field's decimals (stand_in/datalib/dbase_tables.cpp).
+struct ZGV02ART_Record {
+  double Codigo = 0;
+  std::string Descripcion;  // 80
+  double Linea = 0;
+  std::string Cod_Alternativo;  // 15
+  double Tasa_Iva = 0;
+  double Precio1 = 0;
+  double Precio2 = 0;
+  double Rubro = 0;
+  double Precio3 = 0;
+  double Unidad = 0;
+  double Precio4 = 0;
+  std::string Texto_Adicional;  // 50
+  double Stock = 0;
+  double Precio5 = 0;
+  double Precio6 = 0;
+  double Precio7 = 0;
+  double Stock2 = 0;
+  double Precio_Libre = 0;
+};
+
+// This thread's record buffer, its manager and its relation manager.
+extern thread_local ZGV02ART_Record ZGV0;
+extern thread_local DbaseFileManager ACCESS_ZGV02ART;
+extern thread_local RelationManager RELATE_ZGV02ART;
+
+}  // namespace tolv

@@ -9,6 +9,7 @@
 
 #include "platform/datalib.h"
 #include "platform/dictionary/all_tables.h"
+#include "platform/dictionary/zgv02art.h"
 #include "stand_in/datalib/datalib_internal.h"
 
 namespace tolv {
@@ -181,6 +182,7 @@ void forEachTableManager(const std::function<void(TableManager&)>& visit) {
   for (auto manager : kManagers) visit(manager());
   visit(ACCESS_ARCHIVOASCII);
   visit(ACCESS_ARCHIVODBG);
+  visit(ACCESS_ZGV02ART);
 }
 
 void bindTableManagers(ErrorSink* sink) {

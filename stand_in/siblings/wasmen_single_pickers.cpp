@@ -9,12 +9,14 @@
 #include "platform/dictionary/clientes.h"
 #include "platform/dictionary/iva.h"
 #include "platform/dictionary/productos.h"
+#include "platform/dictionary/valores_tarjetas_cred.h"
 #include "platform/runtime.h"
 #include "platform/siblings.h"
 #include "stand_in/siblings/table_picker.h"
 #include "platform/dictionary/cbtes_tipos.h"
 #include "platform/dictionary/clientes.h"
 #include "platform/dictionary/productos.h"
+#include "platform/dictionary/valores_tarjetas_cred.h"
 
 namespace tolv {
 
@@ -84,6 +86,12 @@ void IVAS_ELEGIR() {
   // their AFIP code beside the id.
   chooseOne("IVAS:ELEGIR", "IVAS$ELEGIR", "SELECT Id_Iva, Id_Tributario FROM Iva ORDER BY Id_Iva", ACCESS_IVA,
             "Id_Iva");
+}
+
+void VALORES_TARJETAS_CRED_ELEGIR() {
+  chooseOne("VALORES_TARJETAS_CRED:ELEGIR", "VALORES_TARJETAS_CRED$ELEGIR",
+            "SELECT Id_Tarjeta, Descripcion FROM Valores_Tarjetas_Cred ORDER BY Id_Tarjeta", ACCESS_VALORES_TARJETAS_CRED,
+            "Id_Tarjeta");
 }
 
 }  // namespace tolv

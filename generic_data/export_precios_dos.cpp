@@ -85,13 +85,26 @@ void ExportPreciosDos::emptyLegacyTable() {
   // Every opening of the window empties it, whatever is chosen afterwards.
   // A table that cannot be emptied ends the procedure: a run would add its
   // rows to the old ones.
+  if (std::optional<std::string> why = emptyTable()) stop(*why);
+}
+
+std::optional<std::string> ExportPreciosDos::emptyTable() {
+  const std::string table(kTableName);
   if (ACCESS_ZGV02ART.OpenExclusive() != 0)
-    stop("No se pudo abrir la tabla " + std::string(kTableName) + " para vaciarla: " +
-         lastDataError().engineMessage);
-  const int rc = ACCESS_ZGV02ART.Empty();
-  const std::string why = lastDataError().engineMessage;
+    return "No se pudo abrir la tabla " + table + " para vaciarla: " + lastDataError().engineMessage;
+  std::optional<std::string> why;
+  if (ACCESS_ZGV02ART.Empty() != 0) why = "No se pudo vaciar la tabla " + table + ": " + lastDataError().engineMessage;
   ACCESS_ZGV02ART.Close();
-  if (rc != 0) stop("No se pudo vaciar la tabla " + std::string(kTableName) + ": " + why);
+  return why;
+}
+
+uint8_t ExportPreciosDos::Kill() {
+  const uint8_t result = ProgressProcedure::Kill();
+  // A run that failed leaves no table that could pass for a complete one,
+  // as it leaves no text file; the tables are closed by now.
+  if (runFailed() && tableWritten_)
+    if (std::optional<std::string> why = emptyTable()) message(*why, "Error", MessageIcon::Exclamation);
+  return result;
 }
 
 void ExportPreciosDos::AddColumns() {
@@ -159,9 +172,10 @@ uint8_t ExportPreciosDos::TakeRecord() {
 // ---------------------------------------------------------------- the table
 
 uint8_t ExportPreciosDos::addRow() {
+  tableWritten_ = true;
   if (ACCESS_ZGV02ART.Add() == 0) return kLevelBenign;
   return failed("No se pudo agregar el producto " + clip(PRO.Id_Producto) + " a la tabla " + std::string(kTableName) +
-                ".|" + lastDataError().engineMessage + "|La tabla quedó incompleta.");
+                ".|" + lastDataError().engineMessage + "|La tabla quedó incompleta y se vació.");
 }
 
 // The fields every variant fills alike.
@@ -276,13 +290,13 @@ uint8_t ExportPreciosDos::textLine() {
     if (charLength(text) > kPriceWidth)
       return failed("El precio " + std::to_string(n + 1) + " del producto " + product + " (" + text +
                     ") no cabe en las " + std::to_string(kPriceWidth) + " posiciones de " + std::string(kTextName) +
-                    ".|El archivo quedó incompleto.");
+                    "." + failedFileText());
   }
   const std::string stockText = wholeStock.toString();
   if (stockText.size() > kStockWidth)
     return failed("El stock del producto " + product + " (" + stockText + ") no cabe en las " +
                   std::to_string(kStockWidth) + " posiciones de " + std::string(kTextName) +
-                  ".|El archivo quedó incompleto.");
+                  "." + failedFileText());
   Loc_Stock = static_cast<int32_t>(wholeStock.toInt64());
 
   if (!product.empty()) writeLine(0);

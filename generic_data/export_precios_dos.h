@@ -8,7 +8,8 @@
 //
 // Opening the window empties the table, whatever is chosen afterwards. A
 // price or a stock too wide for its place in either output stops the run
-// naming the product, never cut. One procedure object per call, on the
+// naming the product, never cut, and a run that fails leaves neither
+// output half-written. One procedure object per call, on the
 // calling thread.
 #pragma once
 
@@ -79,9 +80,12 @@ class ExportPreciosDos : public ProgressProcedure {
   RelationManager* ViewRelation() override { return &RELATE_PRODUCTOS; }
   VarRef StepField() override { return VarRef::text(PRO.Id_Producto, 14); }
   uint8_t TakeRecord() override;
+  uint8_t Kill() override;
 
  private:
   void emptyLegacyTable();
+  // Empties ZGV02ART, alone on it: nullopt when done, else why not.
+  std::optional<std::string> emptyTable();
   // The product's price in a list, nullopt when it has no item there (the
   // item's row is then left in PROLPI for its date).
   std::optional<Decimal> listPrice(int16_t list);
@@ -95,7 +99,8 @@ class ExportPreciosDos : public ProgressProcedure {
   void showProduct();
 
   std::optional<TableView> view_;
-  int16_t freeList_ = 0;  // "Lista_Pcio_M_Libre", read once at the window's opening
+  int16_t freeList_ = 0;
+  bool tableWritten_ = false;  // a row was sent to the table  // "Lista_Pcio_M_Libre", read once at the window's opening
 };
 
 }  // namespace tolv

@@ -290,7 +290,8 @@ TEST_F(ExportPreciosDosTest, ATableHeldByAnotherOpenerStopsTheProcedureBeforeAny
   EXPECT_EQ(tableRead().size(), 2u);
 }
 
-TEST_F(ExportPreciosDosTest, APriceOrAStockTooWideForItsPlaceStopsTheRunNamingTheProduct) {
+TEST_F(ExportPreciosDosTest, APriceOrAStockTooWideForItsPlaceStopsTheRunNamingTheProductAndLeavesNoPartialOutput) {
+  const std::string removed = "|El archivo " + outputFile("Articulo.txt") + " quedó incompleto y se eliminó.";
   struct Case {
     int output;
     std::string price;
@@ -299,13 +300,12 @@ TEST_F(ExportPreciosDosTest, APriceOrAStockTooWideForItsPlaceStopsTheRunNamingTh
   };
   const std::vector<Case> cases = {
       {ExportPreciosDos::kOutputText, "1234567.00", "1",
-       "El precio 2 del producto 2 (1234567.00) no cabe en las 9 posiciones de Articulo.txt.|El archivo quedó "
-       "incompleto."},
+       "El precio 2 del producto 2 (1234567.00) no cabe en las 9 posiciones de Articulo.txt." + removed},
       {ExportPreciosDos::kOutputText, "1", "1234567",
-       "El stock del producto 2 (1234567) no cabe en las 6 posiciones de Articulo.txt.|El archivo quedó incompleto."},
+       "El stock del producto 2 (1234567) no cabe en las 6 posiciones de Articulo.txt." + removed},
       {ExportPreciosDos::kOutputTable, "99999999999", "1",
        "No se pudo agregar el producto 2 a la tabla Gv02art.dbf.|El valor 99999999999.0000 no cabe en el campo "
-       "PRECIO1 de .\\Gv02art.dbf (15 posiciones, 4 decimales)|La tabla quedó incompleta."},
+       "PRECIO1 de .\\Gv02art.dbf (15 posiciones, 4 decimales)|La tabla quedó incompleta y se vació."},
   };
   addProduct({"1", "UNO", "", "", "1", 0, 0});
   addItem(1, "1", "2");
@@ -319,16 +319,9 @@ TEST_F(ExportPreciosDosTest, APriceOrAStockTooWideForItsPlaceStopsTheRunNamingTh
     addMove("RCP", "2024-01-10", 0, "2", c.stock);
     runTo(c.output);
     EXPECT_EQ(boxes(), std::vector<std::string>{c.told});
-    // The product before it went out; nothing of it or after it did.
-    if (c.output == ExportPreciosDos::kOutputText) {
-      const std::vector<std::string> lines = *readLines(outputFile("Articulo.txt"));
-      ASSERT_EQ(lines.size(), 2u);
-      EXPECT_EQ(lines[1].substr(0, 10), "         1");
-    } else {
-      const std::vector<std::string> rows = tableRead();
-      ASSERT_EQ(rows.size(), 2u);
-      EXPECT_EQ(rows[1].substr(0, 2), "1|");
-    }
+    // Product 1 had gone out before: neither output keeps a part of the run.
+    EXPECT_FALSE(fileExists(outputFile("Articulo.txt")));
+    EXPECT_EQ(tableRead(), std::vector<std::string>{kFieldNames});
   }
 }
 

@@ -2,8 +2,8 @@
 #include "generic_data/generic_data_procedures.h"
 
 #include "generic_data/campo_tipo.h"
-#include "generic_data/export_proveedores_txt.h"
 #include "generic_data/export_precios_dos.h"
+#include "generic_data/export_proveedores_txt.h"
 #include "generic_data/import_pagos_rio.h"
 #include "generic_data/importador_tablas.h"
 #include "generic_data/importar_cbtes.h"

@@ -8,6 +8,7 @@
 #include "generic_data/importador_tablas.h"
 #include "generic_data/importar_cbtes.h"
 #include "generic_data/importar_cupones.h"
+#include "generic_data/vtas_tar_export.h"
 
 namespace tolv {
 
@@ -19,6 +20,7 @@ void registerGenericDataProcedures(ProcedureRegistry& registry) {
   registry.add("Importar:Cupones", Importar_Cupones);
   registry.add("Import:PagosRio", Import_PagosRio);
   registry.add("Export:Precios:Dos", Export_Precios_Dos);
+  registry.add("Vtas:Tar:Export", Vtas_Tar_Export);
 }
 
 }  // namespace tolv

@@ -7,6 +7,7 @@
 #include "member_accounts/member_run.h"
 #include "frame/lifetime/params.h"
 #include "frame/lifetime/user_vars.h"
+#include "frame/skeleton/report_printer.h"
 #include "frame/writer/export_forms.h"
 #include "platform/dictionary/bancos_ctas.h"
 #include "platform/dictionary/clientes.h"
@@ -132,14 +133,8 @@ void CalculoIntereses::setLogo() { member::showCompanyLogo(*PrintedReport, kRepo
 
 void CalculoIntereses::InitOwnControls() {
   savedPrinter_ = printerName();
-  Loc_Impresora = savedPrinter_;
   member::loadCompanyLogo(*PrintedReport, kReportLogo);
-  Loc_UsarSiempreMismaImpresora =
-      static_cast<uint8_t>(longFromText(FetchUserVar(procedureName(), "UsarSiempreMismaImpresora")));
-  if (Loc_UsarSiempreMismaImpresora) {
-    const std::string saved = clip(FetchUserVar(procedureName(), "Impresora"));
-    if (!saved.empty()) Loc_Impresora = sub(saved, 1, 255);
-  }
+  restorePrinterChoice(procedureName(), Loc_Impresora, Loc_UsarSiempreMismaImpresora);
   SkipPreview = Loc_MostrarVistaPrevia == 0;
 }
 
@@ -253,8 +248,7 @@ uint8_t CalculoIntereses::Kill() {
     if (!told_) message("Proceso cancelado.|" + std::string(kNothingPosted), "Atención", MessageIcon::Exclamation);
     failRun();
   }
-  SaveUserVar(procedureName(), "UsarSiempreMismaImpresora", std::to_string(Loc_UsarSiempreMismaImpresora));
-  if (Loc_UsarSiempreMismaImpresora) SaveUserVar(procedureName(), "Impresora", clip(Loc_Impresora));
+  savePrinterChoice(procedureName(), Loc_Impresora, Loc_UsarSiempreMismaImpresora);
   // A file listing accounts whose interest was not posted would pass for the
   // run's: the failed run's file goes with the batch (the skeleton's Kill).
   return ProgressProcedure::Kill();

@@ -575,3 +575,35 @@ TEST_F(HostCommand, TheBatchImportsAndThePaymentsImportRunWithTheirFiles) {
       << pagos.out;
   EXPECT_EQ(tolv({"sql", "--db", "t.db", "SELECT Valor_Nro FROM Valores WHERE Id_Valor = 500"}).out, "4711\n");
 }
+
+TEST_F(HostCommand, TolvRunWritesTheLegacyPriceListBothWaysAndPrintsTheAutomaticDebitReport) {
+  makeDatabase({"INSERT INTO Productos (Id_Producto, Descripcion, Id_Iva, Precio, Id_Rubro, Id_Linea, Activo) "
+                "VALUES ('123', 'TORNILLO', 'T1', 10, 5, 7, 1)",
+                "INSERT INTO Prod_Listas_Precios_Items (Id_Lista, Id_Producto, Precio, Fecha) "
+                "VALUES (1, '123', 10, '2024-01-15')",
+                "INSERT INTO Clientes (Id_Cliente, TAR_TITULAR, TAR_NRO) VALUES (1, 'JUAN PEREZ', '4509-1111')",
+                "INSERT INTO Cbtes (Id_Trans, Fecha, Id_Cliente, Destinatario, Imp_Total) VALUES "
+                "(1, '2024-03-05', 1, 'PEREZ JUAN', 1234.5), (2, '2024-04-05', 1, 'FUERA DE FECHA', 9)"});
+  TempHere temp(folder_);
+  Outcome text = tolv({"run", "Export:Precios:Dos", "--db", "t.db", "--set", "Loc:ArchivoaGenerar=2"});
+  EXPECT_EQ(text.status, 0) << text.err;
+  EXPECT_EQ(slurp(folder_ / "Norvalis" / "Articulo.txt"),
+            "        \r\n       123TORNILLO                                          1   51     7    10.00    10.00"
+            "     0.00     0.00     0.00     0.00     0.00     0.00     0.00     020240115\r\n");
+  Outcome table = tolv({"run", "Export:Precios:Dos", "--db", "t.db", "--set", "Loc:ArchivoaGenerar=1"});
+  EXPECT_EQ(table.status, 0) << table.err;
+  EXPECT_TRUE(std::filesystem::exists(folder_ / "Gv02art.dbf"));
+
+  Outcome report = tolv({"run", "Vtas:Tar:Export", "--db", "t.db", "--set", "Loc:DesdeFecha=2024-03-01", "--set",
+                         "Loc:HastaFecha=2024-03-31", "--print", "debitos.pdf"});
+  EXPECT_EQ(report.status, 0) << report.err;
+  EXPECT_NE(report.out.find("report: P69$REPORT: 2 lines -> printer"), std::string::npos) << report.out;
+  ASSERT_EQ(std::system(("pdftotext -layout " + quoted((folder_ / "debitos.pdf").string()) + " " +
+                         quoted((folder_ / "debitos.txt").string()))
+                            .c_str()),
+            0);
+  const std::string printed = slurp(folder_ / "debitos.txt");
+  EXPECT_NE(printed.find("JUAN PEREZ"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("1,234.50"), std::string::npos) << printed;
+  EXPECT_EQ(printed.find("FUERA DE FECHA"), std::string::npos) << printed;
+}

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <memory>
 
 #include "frame/lifetime/debug_trace.h"
 #include "frame/lifetime/params.h"
@@ -71,6 +72,13 @@ std::optional<std::string> calendarDate(std::string_view text) {
 
 }  // namespace
 
+std::string_view withoutTrailingBlanks(std::string_view text) {
+  const char* begin = text.data();
+  const char* end = begin + text.size();
+  while (end != begin && end[-1] == ' ') --end;
+  return {begin, static_cast<size_t>(end - begin)};
+}
+
 std::string tableOfFile(std::string_view fileName) {
   const std::string name = clip(fileName);
   const size_t folder = name.find_last_of("\\/");
@@ -81,12 +89,12 @@ std::string tableOfFile(std::string_view fileName) {
 }
 
 std::vector<std::string> splitLine(std::string_view line, std::string_view separator) {
-  const std::string text = clip(line);
+  const std::string_view text = withoutTrailingBlanks(line);
   std::vector<std::string> pieces;
   std::string piece;
   for (size_t i = 0; i < text.size();) {
     if (!separator.empty() && text.compare(i, separator.size(), separator) == 0) {
-      pieces.push_back(clip(piece));
+      pieces.emplace_back(withoutTrailingBlanks(piece));
       piece.clear();
       i += separator.size();
     } else {
@@ -94,7 +102,7 @@ std::vector<std::string> splitLine(std::string_view line, std::string_view separ
       ++i;
     }
   }
-  pieces.push_back(clip(piece));
+  pieces.emplace_back(withoutTrailingBlanks(piece));
   return pieces;
 }
 
@@ -192,15 +200,47 @@ std::string updateStatement(std::string_view table, const std::vector<FileColumn
 
 using importador_tablas::FileColumn;
 
-// One run of "&Procesar": the file, the statements over the lists, the
-// refused lines and the transaction that holds every row written.
+// One run of "&Procesar": the file, the statements over the lists (each
+// prepared once, its values bound line by line), the refused lines and the
+// transaction that holds every row written.
 struct ImportadorTablas::ImportRun {
   std::string file;
   std::vector<const FileColumn*> keys;  // the key columns in list order
   std::vector<size_t> keyPositions;     // their places in Q:Campos
-  std::string exists, insert, update;
-  std::vector<std::string> refusals;    // the first ones, named by file and line
+  std::string existsText, writeText;
+  std::shared_ptr<db::Connection> connection;
+  std::unique_ptr<db::Statement> exists;  // "Agregar" only
+  std::unique_ptr<db::Statement> write;   // the insert or the update
+  std::vector<std::string> refusals;      // the first ones, named by file and line
 };
+
+namespace {
+
+// Runs a prepared statement with these values; the first column of its first
+// row in `first` when asked for. False with the engine's reason when it
+// failed. The statement is left ready for the next line.
+bool runPrepared(db::Statement& statement, const std::vector<db::Value>& values, std::optional<db::Value>* first,
+                 std::string& failure) {
+  statement.reset();
+  for (size_t i = 0; i < values.size(); ++i) {
+    if (!statement.bind(static_cast<int>(i) + 1, values[i])) {
+      failure = statement.error().message;
+      statement.reset();
+      return false;
+    }
+  }
+  const bool row = statement.step();
+  if (statement.failed()) {
+    failure = statement.error().message;
+    statement.reset();
+    return false;
+  }
+  if (first != nullptr) *first = row ? std::optional<db::Value>(statement.value(0)) : std::nullopt;
+  statement.reset();
+  return true;
+}
+
+}  // namespace
 
 ImportadorTablas::ImportadorTablas()
     : PlainProcedure(importador_tablas::kProcedureName, importador_tablas::kWindowDefinition) {
@@ -355,9 +395,9 @@ void ImportadorTablas::importTableRows() {
                                  [&](const FileColumn& k) { return k.name == Q_Campos[i].name; });
     if (key) run.keys.push_back(&Q_Campos[i]), run.keyPositions.push_back(i);
   }
-  run.exists = importador_tablas::existenceStatement(tableSqlName_, run.keys);
-  run.insert = importador_tablas::insertStatement(tableSqlName_, Q_Campos);
-  run.update = importador_tablas::updateStatement(tableSqlName_, Q_Campos, run.keys);
+  run.existsText = importador_tablas::existenceStatement(tableSqlName_, run.keys);
+  run.writeText = Loc_Criterio == 1 ? importador_tablas::insertStatement(tableSqlName_, Q_Campos)
+                                    : importador_tablas::updateStatement(tableSqlName_, Q_Campos, run.keys);
 
   if (!fileExists(run.file) || ACCESS_ARCHIVOASCII.Open() != 0) {
     message("No se pudo abrir el archivo " + run.file + ".", "Error", MessageIcon::Stop);
@@ -370,11 +410,25 @@ void ImportadorTablas::importTableRows() {
             MessageIcon::Stop);
     return;
   }
+  run.connection = threadConnection();
+  if (run.connection) {
+    if (Loc_Criterio == 1) run.exists = run.connection->prepare(run.existsText);
+    run.write = run.connection->prepare(run.writeText);
+  }
+  if (!run.connection || (Loc_Criterio == 1 && !run.exists) || !run.write) {
+    const std::string reason = run.connection ? run.connection->lastError().message : dataFailureText();
+    ACCESS_ARCHIVOASCII.Close();
+    transaction.rollback();
+    message("No se pudo preparar la importación en " + tableSqlName_ + ".|" + reason, "Error", MessageIcon::Stop);
+    return;
+  }
+  GLO_QUERY = run.writeText;
+  DebugTrace(0, GLO_QUERY);
   ACCESS_ARCHIVOASCII.Clear();
   int rc = ACCESS_ARCHIVOASCII.Set();
   while (rc == 0 && (rc = ACCESS_ARCHIVOASCII.Next()) == 0) {
     ++Loc_Leidos;
-    if (Loc_Leidos > 1) importLine(run, clip(ARC.RECORD));
+    if (Loc_Leidos > 1) importLine(run, importador_tablas::withoutTrailingBlanks(ARC.RECORD));
     Reset(false);
   }
   ACCESS_ARCHIVOASCII.Close();
@@ -433,12 +487,14 @@ void ImportadorTablas::importLine(ImportRun& run, std::string_view line) {
   std::vector<db::Value> keyValues;
   for (size_t position : run.keyPositions) keyValues.push_back(bound[position]);
 
+  std::string failure;
   if (Loc_Criterio == 1) {
-    if (XRESP(run.exists, keyValues) != 0) {
-      refuse("no se pudo buscar la fila: " + dataFailureText());
+    std::optional<db::Value> found;
+    if (!runPrepared(*run.exists, keyValues, &found, failure)) {
+      refuse("no se pudo buscar la fila: " + failure);
       return;
     }
-    if (longFromText(clip(XR.C1)) != 0) {
+    if (found && found->asInteger() != 0) {
       if (Loc_Mostrar_Msg) {
         std::string condition;
         for (size_t k = 0; k < run.keys.size(); ++k) {
@@ -451,20 +507,16 @@ void ImportadorTablas::importLine(ImportRun& run, std::string_view line) {
       }
       return;
     }
-    GLO_QUERY = run.insert;
-    DebugTrace(0, GLO_QUERY);
-    if (SQL.EXEC(run.insert, bound) != 0) {
-      refuse("la base de datos no aceptó la fila: " + SQL.LastError().engineMessage);
+    if (!runPrepared(*run.write, bound, nullptr, failure)) {
+      refuse("la base de datos no aceptó la fila: " + failure);
       return;
     }
     ++Inserted;
   } else if (Loc_Criterio == 2) {
     std::vector<db::Value> parameters = bound;
     parameters.insert(parameters.end(), keyValues.begin(), keyValues.end());
-    GLO_QUERY = run.update;
-    DebugTrace(0, GLO_QUERY);
-    if (SQL.EXEC(run.update, parameters) != 0) {
-      refuse("la base de datos no aceptó la modificación: " + SQL.LastError().engineMessage);
+    if (!runPrepared(*run.write, parameters, nullptr, failure)) {
+      refuse("la base de datos no aceptó la modificación: " + failure);
       return;
     }
     ++Updated;

@@ -139,6 +139,33 @@ TEST_F(DemoCommand, TheOverdraftInterestRunPostsTheDemoMembersAndPrintsItsReport
   EXPECT_EQ(batch.out, "0324\t2.00\t642.00\n");
 }
 
+TEST_F(DemoCommand, TheDemoMembersChargesAreLoadedFromAFileAndTheRemovalWindowPostsNothing) {
+  Finished demo = tolv({"demo", "--db", "demo.db"});
+  ASSERT_EQ(demo.status, 0) << demo.err;
+  std::ofstream(folder_ / "cargos.txt", std::ios::binary)
+      << "20104" << std::string(46, ' ') << "1500,00\r\n"
+      << "00000120105" << std::string(43, ' ') << "00250050\r\n"
+      << "99999" << std::string(46, ' ') << "100,00\r\n";
+  Finished run = tolv({"run", "Cargos:Importar", "--db", "demo.db", "--set", "Loc:Id_Tipo_Cbte=CAR", "--set",
+                       "Loc:FechaDesde=2024-03-31", "--set", "Loc:Fecha_Acreditacion=2024-04-10", "--set",
+                       "Loc:Id_Lote_Tipo=31", "--set", "Loc:Pedido=CARGOS-0324", "--set", "Loc:Id_Producto=CUOTA",
+                       "--press", "&Procesar", "--answer", "1", "--file", "cargos.txt"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("message: FIN PROCESO: Proceso finalizado."), std::string::npos) << run.out;
+  Finished batch = tolv({"sql", "--db", "demo.db",
+                         "SELECT Lote, Cantidad, Importe FROM Cbtes_Lotes WHERE Id_Lote_Tipo = 31; "
+                         "SELECT Nro_Error, Mensaje FROM Cbtes_Lotes_Errores"});
+  ASSERT_EQ(batch.status, 0) << batch.err;
+  EXPECT_EQ(batch.out, "CARGOS-0324\t2.00\t4000.50\n1\tSocio inexistente. Doc.Nro.: 99999\n");
+
+  const std::string posted = "SELECT COUNT(*) FROM Cbtes_Lotes; SELECT COUNT(*) FROM Cbtes";
+  const std::string before = tolv({"sql", "--db", "demo.db", posted}).out;
+  Finished removal = tolv({"run", "BajasPorFallecimiento", "--db", "demo.db", "--set", "Loc:Id_Cliente=101"});
+  ASSERT_EQ(removal.status, 0) << removal.err;
+  EXPECT_EQ(removal.out.find("message:"), std::string::npos) << removal.out;
+  EXPECT_EQ(tolv({"sql", "--db", "demo.db", posted}).out, before);
+}
+
 // The host reads a date as yyyy-mm-dd, dd/mm/yyyy or yyyymmdd; "20240301"
 // was a day number far past the calendar, and the export lost its lower bound.
 TEST_F(DemoCommand, TolvRunReadsDatesInThreeFormsAndRefusesAnyOther) {

@@ -224,6 +224,28 @@ TEST_F(ImportadorTablasTest, ALineOfTheWrongLengthOrABadValueIsRefusedCountedAnd
                          ", línea 6: el valor \"x1\" de la columna Id_Proveedor no es un número"});
 }
 
+TEST_F(ImportadorTablasTest, ARowTheDatabaseRefusesAndAHeaderNamingAColumnTwiceAreCountedNotLost) {
+  addSupplier(1, "Primero", "20-1", "RI");
+  // The key the file gives is Cuit; the table's own key Id_Proveedor refuses a second 1.
+  const std::string path = tableFile("Proveedores.csv", {"Id_Proveedor;*Cuit;Razon_Social", "1;20-9;Copia", "2;20-2;Dos"});
+  ImportadorTablas& window = import(path, 1);
+  EXPECT_EQ(suppliers(), (std::vector<std::string>{"1|Primero|20-1|RI|1", "2|Dos|20-2||0"}));
+  EXPECT_EQ(window.Refused, 1);
+  ASSERT_EQ(shown().size(), 1u);
+  EXPECT_EQ(shown()[0].rfind("Proceso: Fin de Importación|Líneas rechazadas: 1|" + path +
+                                 ", línea 2: la base de datos no aceptó la fila: ",
+                             0),
+            0u)
+      << shown()[0];
+
+  // A column named twice is listed once, so every line holds a value too many.
+  const std::string twice = tableFile("otra/Proveedores.csv", {"*Id_Proveedor;Razon_Social;Razon_Social", "3;Tres;Tres"});
+  ImportadorTablas& again = import(twice, 1);
+  EXPECT_EQ(again.Q_Campos.size(), 2u);
+  EXPECT_EQ(again.Refused, 1);
+  EXPECT_EQ(suppliers().size(), 2u);
+}
+
 TEST_F(ImportadorTablasTest, AValueThatWouldBeSqlIsRefusedInANumberAndStoredAsTextInAText) {
   addSupplier(1, "Primero", "20-1", "RI");
   addSupplier(2, "Segundo", "20-2", "RI");

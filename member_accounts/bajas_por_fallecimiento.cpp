@@ -5,6 +5,7 @@
 
 #include "frame/lifetime/params.h"
 #include "frame/skeleton/calendar_window.h"
+#include "frame/skeleton/report_printer.h"
 #include "frame/writer/export_forms.h"
 #include "member_accounts/member_run.h"
 #include "platform/dictionary/bancos_ctas.h"
@@ -38,6 +39,8 @@ BajasPorFallecimientoWindow::BajasPorFallecimientoWindow()
     : ProgressProcedure("BajasPorFallecimiento", "BAJAS_FALLECIMIENTO$P1$PROGRESSWINDOW") {
   bind("Loc:Fecha_Acreditacion", VarRef::date(Loc_Fecha_Acreditacion));
   bind("Loc:Id_Cliente", VarRef::longInt(Loc_Id_Cliente));
+  bind("Loc:Impresora", VarRef::text(Loc_Impresora, 255));
+  bind("Loc:UsarSiempreMismaImpresora", VarRef::byte(Loc_UsarSiempreMismaImpresora));
   bind("Loc:MostrarVistaPrevia", VarRef::byte(Loc_MostrarVistaPrevia));
   bind("GLoc:Exportar", VarRef::byte(GLoc_Exportar));
   bind("Loc:CantidadCopias", VarRef::byte(Loc_CantidadCopias));
@@ -70,6 +73,7 @@ ProcessView& BajasPorFallecimientoWindow::View() { return member::accountsOfType
 
 void BajasPorFallecimientoWindow::InitOwnControls() {
   member::loadCompanyLogo(*PrintedReport, kReportLogo);
+  restorePrinterChoice(procedureName(), Loc_Impresora, Loc_UsarSiempreMismaImpresora);
   SkipPreview = Loc_MostrarVistaPrevia == 0;
   // The list boxes' row height; the model draws rows of one height, so
   // only the global keeps it.
@@ -80,6 +84,9 @@ void BajasPorFallecimientoWindow::ControlAccepted(int control) {
   switch (control) {
     case kPreviewCheck:
       SkipPreview = Loc_MostrarVistaPrevia == 0;
+      return;
+    case kPrinterButton:
+      Loc_Impresora = printerName();  // the one printer there is
       return;
     case kRemovalDate:
       window().setKey(kCalendar, 0);
@@ -184,6 +191,11 @@ uint8_t BajasPorFallecimientoWindow::TakeRecord() {
 void BajasPorFallecimientoWindow::AskPreview() {
   PrintedReport->print("Totals");
   ProgressProcedure::AskPreview();
+}
+
+uint8_t BajasPorFallecimientoWindow::Kill() {
+  savePrinterChoice(procedureName(), Loc_Impresora, Loc_UsarSiempreMismaImpresora);
+  return ProgressProcedure::Kill();
 }
 
 void BajasPorFallecimiento() { runProcedureWindow<BajasPorFallecimientoWindow>(); }

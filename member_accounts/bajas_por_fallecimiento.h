@@ -45,11 +45,12 @@ class BajasPorFallecimientoWindow : public ProgressProcedure {
  public:
   static constexpr int kRemovalDate = 2;
   static constexpr int kCalendar = 3;
-  static constexpr int kPreviewCheck = 6;
-  static constexpr int kMember = 16;
-  static constexpr int kMemberLookup = 17;
-  static constexpr int kAnalyse = 19;
-  static constexpr int kList = 20;
+  static constexpr int kPrinterButton = 4;
+  static constexpr int kPreviewCheck = 7;
+  static constexpr int kMember = 17;
+  static constexpr int kMemberLookup = 18;
+  static constexpr int kAnalyse = 20;
+  static constexpr int kList = 21;
   // The salary transfers' report, whose controls these are.
   static constexpr int kReportLogo = 3;
   static constexpr int kReportDate = 6;
@@ -59,6 +60,8 @@ class BajasPorFallecimientoWindow : public ProgressProcedure {
 
   DayNumber Loc_Fecha_Acreditacion = 0;
   int32_t Loc_Id_Cliente = 0;
+  std::string Loc_Impresora;  // STRING(255)
+  uint8_t Loc_UsarSiempreMismaImpresora = 0;
   uint8_t Loc_MostrarVistaPrevia = 0;
   uint8_t GLoc_Exportar = 0;
   uint8_t Loc_CantidadCopias = 1;
@@ -83,6 +86,7 @@ class BajasPorFallecimientoWindow : public ProgressProcedure {
   void ControlAccepted(int control) override;
   uint8_t OpenReport() override;
   void AskPreview() override;
+  uint8_t Kill() override;
 
  private:
   void memberAccepted();

@@ -155,6 +155,18 @@ TEST_F(RemovalTest, OpeningTheWindowDeletesNoExportOfItsName) {
   }
 }
 
+TEST_F(RemovalTest, AKeptPrinterIsTheReportsAtTheNextOpening) {
+  BajasPorFallecimientoWindow first;
+  run(
+      first,
+      [](ScriptedUser& u) { u.set("Loc:Impresora", "Oficina 2").set("Loc:UsarSiempreMismaImpresora", "1").key("Esc"); },
+      false);
+  BajasPorFallecimientoWindow second;
+  run(second, [](ScriptedUser& u) { u.key("Esc"); }, false);
+  EXPECT_EQ(second.Loc_Impresora, "Oficina 2");
+  EXPECT_EQ(second.Loc_UsarSiempreMismaImpresora, 1);
+}
+
 TEST_F(RemovalTest, AMemberNumberThatMatchesNoMemberOpensThePicker) {
   BajasPorFallecimientoWindow procedure;
   run(

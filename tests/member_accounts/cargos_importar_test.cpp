@@ -256,5 +256,25 @@ TEST_F(ChargesImportTest, ADocumentWithPatternCharactersMatchesOnlyItself) {
             std::vector<std::string>{"1|Socio inexistente. Doc.Nro.: 1%1_'"});
 }
 
+TEST_F(ChargesImportTest, UnknownCodesOpenTheirPickersAndTheVoucherTypesAreThoseThatMoveDeliveryNotes) {
+  struct Case {
+    const char* pick;
+    const char* chosen;
+  } cases[] = {{"CARG", "CARG"}, {"NDI", "ZZ"}};  // NDI moves no delivery notes: not in the list
+  for (const Case& c : cases) {
+    CargosImportar procedure;
+    user_ = ScriptedUser();
+    user_.set("Loc:Id_Tipo_Cbte", "ZZ").pickRow(c.pick);
+    user_.press("?CALLLOOKUP:3").pickRow("CUOTA");
+    user_.set("Loc:Id_Lote_Tipo", "99").pickRow("31");
+    user_.press("&Salir");
+    UserScope scope(user_);
+    runProcedure([&] { GLOBALRESPONSE = procedure.Run(); });
+    EXPECT_EQ(procedure.Loc_Id_Tipo_Cbte, c.chosen) << c.pick;
+    EXPECT_EQ(procedure.Loc_Id_Producto, "CUOTA");
+    EXPECT_EQ(procedure.Loc_Id_Lote_Tipo, 31);
+  }
+}
+
 }  // namespace
 }  // namespace tolv

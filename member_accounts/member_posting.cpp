@@ -52,6 +52,17 @@ const PostingTerms kCharge{
     "", "", "IMPORTACION LOTE DE CBTES: ", "", "", /*debit=*/false, /*accountCurrency=*/false, Transfer::None, "", "",
     /*charge=*/true};
 
+// The opening balances' product is the one whose code is "CARGA_SALDOS";
+// the run names it in its request.
+const PostingTerms kOpeningBalances{
+    "Lote_Tipo_ImpCbte", "", "IMPORTACION LOTE DE CBTES: ", "CARGA SALDOS", "CARGA SALDOS", /*debit=*/false,
+    /*accountCurrency=*/false, Transfer::None, "CARGA DE SALDOS", "CARGA DE SALDOS", /*charge=*/false, /*load=*/true};
+
+const PostingTerms kSalaryDeposits{
+    "Lote_Tipo_ImpCbte", "PROD_DEP_IAF", "IMPORTACION LOTE DE CBTES: ", "TRANSFERENCIA IAF", "TRANSFERENCIA IAF",
+    /*debit=*/false, /*accountCurrency=*/false, Transfer::None, "DEPOSITO EN CUENTA IAF", "DEPOSITO EN CUENTA IAF",
+    /*charge=*/false, /*load=*/true};
+
 namespace {
 
 constexpr size_t kBatchNumberLength = 20;
@@ -176,7 +187,7 @@ std::optional<BANCOS_CTAS_Record> MemberBatch::destination(int32_t id) {
 }
 
 DayNumber MemberBatch::credited() const {
-  return terms_.transfer == Transfer::ToCbu || terms_.charge ? request_.credited : request_.to;
+  return terms_.transfer == Transfer::ToCbu || terms_.charge || terms_.load ? request_.credited : request_.to;
 }
 
 int32_t MemberBatch::nextId(std::string_view table, std::string_view column, std::optional<int32_t>& last) {
@@ -308,7 +319,7 @@ bool MemberBatch::stepVoucher(const MemberAccount& account, const Decimal& amoun
 }
 
 // Step 4: the voucher's one line, which carries the member and the account.
-bool MemberBatch::stepLine(const MemberAccount& account, const Decimal& signedAmount) {
+bool MemberBatch::stepLine(const MemberAccount& account, const Decimal& signedAmount, std::string_view text) {
   if (terms_.charge && signedAmount.isZero()) return true;
   ACCESS_CBTES_ITEMS.Clear();
   CBTI.Id_Trans = voucher_.Id_Trans;
@@ -341,6 +352,14 @@ bool MemberBatch::stepLine(const MemberAccount& account, const Decimal& signedAm
     CBTI.Id_Cta_Banco = 0;
     CBTI.Fecha = credited();
   }
+  if (terms_.load) {
+    // A load's lines name the member; the deposit's also keeps its file line.
+    CBTI.Descripcion_Producto = sub(clip(product_.Descripcion_Detallada) + " Socio:" + clip(account.memberNumber) +
+                                        "  " + clip(account.memberName),
+                                    1, 100);
+    CBTI.Fecha = credited();
+    CBTI.Observacion = sub(clip(text), 1, 1000);
+  }
   if (quietly(ACCESS_CBTES_ITEMS, &FileManager::Insert) != 0)
     return fail("No se pudo agregar la línea del comprobante " + std::to_string(voucher_.Comprobante_Nro) + ".");
   if (terms_.transfer != Transfer::ToAccount) return true;
@@ -369,7 +388,7 @@ bool MemberBatch::stepMovementAndValue(const MemberAccount& account, const Decim
   BCTAM.Id_Mov_Cta_Banco = nextId("Bancos_Ctas_Mov", "Id_Mov_Cta_Banco", lastMovement_);
   BCTAM.Id_Trans = voucher_.Id_Trans;
   BCTAM.Id_Cta_Banco = account.bankAccount;
-  BCTAM.Id_Tipo_Mov = 8;
+  BCTAM.Id_Tipo_Mov = terms_.load ? 1 : 8;
   BCTAM.Importe = signedAmount;
   BCTAM.Id_Estado = 1;
   BCTAM.Referencia = std::to_string(voucher_.Comprobante_Nro);
@@ -406,7 +425,7 @@ bool MemberBatch::stepMovementAndValue(const MemberAccount& account, const Decim
   VAL.Fecha_Vto = request_.to;
   VAL.Id_Cta_Banco = account.bankAccount;
   VAL.Id_Moneda = sub(account.currency, 1, 3);
-  VAL.Id_Periodo_Caja = 0;
+  VAL.Id_Periodo_Caja = cashPeriod_;
   VAL.Cotizacion = 1;
   VAL.Importe = voucher_.Imp_Total;
   if (VAL.Id_Valor == 0 || quietly(ACCESS_VALORES, &FileManager::Insert) != 0)
@@ -421,7 +440,7 @@ bool MemberBatch::stepMovementAndValue(const MemberAccount& account, const Decim
   VALM.Descripcion = sub(valueMovementText, 1, 50);
   VALM.Fecha = terms_.transfer != Transfer::None ? request_.to : request_.from;
   VALM.Fecha_Acreditacion = credited();
-  VALM.Id_Periodo_Caja = 0;
+  VALM.Id_Periodo_Caja = cashPeriod_;
   ACCESS_VALORES_MOV.SetNull("Id_Ref");
   if (quietly(ACCESS_VALORES_MOV, &FileManager::Insert) != 0)
     return fail("No se pudo agregar el movimiento del valor de la cuenta " + std::to_string(account.id) + ".");
@@ -474,6 +493,64 @@ bool MemberBatch::stepBankTransfer(const MemberAccount& account, const Decimal& 
   if (quietly(ACCESS_CBTES_BCOS_TRANSF, &FileManager::Insert) != 0)
     return fail("No se pudo agregar la transferencia de la cuenta " + std::to_string(account.id) + ".");
   return true;
+}
+
+int32_t MemberBatch::newAccountId() {
+  if (!active()) return 0;
+  return nextId("Bancos_Ctas", "Id_Cta_Banco", lastAccount_);
+}
+
+bool MemberBatch::addToVoucher(const MemberAccount& account, const Decimal& amount, bool rejected,
+                               std::string_view text) {
+  if (!active() || !stepBatch()) {
+    if (failure_.empty()) failure_ = "El lote no está abierto.";
+    return false;
+  }
+  if (vouchers_ == 0) {
+    // The run's one voucher, made at its first row even when that row is
+    // rejected (its error rows then name the voucher).
+    if (!stepTransaction() || !stepVoucher(account, rejected ? Decimal(0) : amount)) return false;
+    voucher_.Cantidad_Total = rejected ? 0 : 1;
+  } else if (!rejected) {
+    voucher_.Imp_Total += amount;
+    voucher_.Imp_Total2 += amount;
+    voucher_.Imp_Neto += amount;
+    voucher_.Cantidad_Total += 1;
+    batch_.Importe += amount;
+  }
+  if (rejected || amount.isZero() || account.member == 0) return true;
+  if (!stepLine(account, amount, text)) return false;
+  // The voucher's total is posted on the account of a line it holds, never
+  // on an account the run rejected.
+  if (account.id != 0 && ledger(account.ledgerCode)) loadAccount_ = account;
+  return true;
+}
+
+bool MemberBatch::closeVoucher(int32_t cashPeriod) {
+  if (!active()) {
+    if (failure_.empty()) failure_ = "El lote no está abierto.";
+    return false;
+  }
+  if (vouchers_ == 0) return true;
+  cashPeriod_ = cashPeriod;
+  ACCESS_CBTES.Clear();
+  CBT.Id_Trans = voucher_.Id_Trans;
+  if (ACCESS_CBTES.Fetch(CBTES_Record::PORCOD) != 0) return fail("ERROR AL MODIFICAR CBTE");
+  CBT.Imp_Total = voucher_.Imp_Total;
+  CBT.Imp_Total2 = voucher_.Imp_Total2;
+  CBT.Imp_Neto = voucher_.Imp_Neto;
+  CBT.Cantidad_Total = voucher_.Cantidad_Total;
+  if (quietly(ACCESS_CBTES, &FileManager::Update) != 0) return fail("ERROR AL MODIFICAR CBTE");
+  voucher_ = CBT;
+  if (voucher_.Imp_Total.isNegative() || voucher_.Imp_Total.isZero()) return true;
+  if (!loadAccount_) {
+    failure_ = "Ninguna cuenta de las líneas del comprobante " + std::to_string(voucher_.Comprobante_Nro) +
+               " tiene su cuenta contable en el plan de cuentas al " + format(int64_t{request_.to}, "d6") +
+               ": su total no se puede asentar.";
+    rollback();
+    return false;
+  }
+  return stepMovementAndValue(*loadAccount_, voucher_.Imp_Total) && stepAccountingLines(*loadAccount_);
 }
 
 bool MemberBatch::commit() {

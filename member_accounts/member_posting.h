@@ -60,6 +60,12 @@ struct PostingTerms {
   // dated on the crediting date and is written only for an amount that is
   // not 0. The amount keeps its sign.
   bool charge = false;
+  // Loads (opening balances, salary deposits): one voucher for the whole
+  // run, made at its first row, with one line per row posted (dated on the
+  // crediting date, its text naming the member); its movement (kind 1),
+  // value and accounting lines are written once, for the voucher's total,
+  // when the run closes it (closeVoucher), with the run's cash period.
+  bool load = false;
   bool accountingLines() const { return transfer == Transfer::None && !charge; }
   bool movements() const { return !charge; }
 };
@@ -73,6 +79,9 @@ extern const PostingTerms kSalaryTransfer;
 extern const PostingTerms kSalaryTransferToAccount;
 // A member's charge loaded from a file, one voucher each.
 extern const PostingTerms kCharge;
+// The members' opening balances, and the salary deposits of the IAF's file.
+extern const PostingTerms kOpeningBalances;
+extern const PostingTerms kSalaryDeposits;
 
 // The member account an amount is posted to, as the run read it.
 struct MemberAccount {
@@ -84,7 +93,8 @@ struct MemberAccount {
   int32_t member = 0;          // CLI:Id_Cliente of the member found (0: none)
   std::string cbu;             // BCTA:CBU (salary transfers)
   int32_t destination = 0;     // BCTA:Id_Cta_Destino (salary transfers)
-  std::string memberName;      // CLI:Razon_Social (charges)
+  std::string memberName;      // CLI:Razon_Social (charges, loads)
+  std::string memberNumber;    // CLI:Id_Cliente_Externo (loads)
 };
 
 // What the run gives the batch when it starts.
@@ -141,6 +151,24 @@ class MemberBatch {
   // set) when the row is refused.
   bool addError(int32_t member, std::string_view line, std::string_view text, const Decimal& amount);
   int32_t errorsWritten() const { return errors_; }
+  // Loads: one row of the run's voucher. The first row makes the voucher
+  // (its transaction and header), rejected or not; a row that is not
+  // rejected adds its amount (of either sign) and 1 to the voucher's total
+  // and quantity, and gets its line when the amount is not 0 and the member
+  // is known, carrying `text` as the line's long text. false (rolled back,
+  // failure() set) when a row is refused.
+  bool addToVoucher(const MemberAccount& account, const Decimal& amount, bool rejected, std::string_view text = {});
+  // Loads: writes the voucher's total and quantity and, when the total is
+  // above 0, its movement, value and accounting lines on the member account
+  // of the last line posted whose ledger account is in the chart (an
+  // account made by the run has none); when no line has one, the voucher
+  // cannot be posted balanced and the run is refused. Nothing to do for a
+  // run that made no voucher. false (rolled back, failure() set) when refused.
+  bool closeVoucher(int32_t cashPeriod);
+  // A new member account's id, taken inside the batch's transaction; 0 on failure.
+  int32_t newAccountId();
+  bool voucherMade() const { return vouchers_ > 0; }
+  const CBTES_Record& voucher() const { return voucher_; }
   // Writes the batch's count and total and commits; false (rolled back,
   // failure() set) when that fails. A run that posted nothing commits no batch.
   bool commit();
@@ -157,7 +185,7 @@ class MemberBatch {
   bool stepBatch();
   bool stepTransaction();
   bool stepVoucher(const MemberAccount& account, const Decimal& amount);
-  bool stepLine(const MemberAccount& account, const Decimal& signedAmount);
+  bool stepLine(const MemberAccount& account, const Decimal& signedAmount, std::string_view text = {});
   bool stepMovementAndValue(const MemberAccount& account, const Decimal& signedAmount);
   bool stepAccountingLines(const MemberAccount& account);
   bool stepBankTransfer(const MemberAccount& account, const Decimal& amount);
@@ -196,8 +224,11 @@ class MemberBatch {
   int32_t lineCounter_ = 0;
   int32_t vouchers_ = 0;
   int32_t errors_ = 0;
-  std::optional<int32_t> lastTrans_, lastMovement_, lastValue_;
+  std::optional<int32_t> lastTrans_, lastMovement_, lastValue_, lastAccount_;
   CBTES_Record voucher_;
+  // Loads: the account the voucher's total is posted on, and the cash period.
+  std::optional<MemberAccount> loadAccount_;
+  int32_t cashPeriod_ = 0;
 };
 
 }  // namespace member

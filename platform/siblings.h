@@ -91,6 +91,12 @@ void IVAS_ELEGIR();
 void VALORES_MONEDAS_ELEGIR();
 // A credit card (TAR) of Valores_Tarjetas_Cred.
 void VALORES_TARJETAS_CRED_ELEGIR();
+// FENDAL: lists the open cash periods (Cajas_Periodos not closed) and lets
+// the user choose one; a chosen period sets GLO:ID_PERIODO_CAJA and
+// GLO:ID_CAJA (and CAJP:RECORD) and GLOBALRESPONSE becomes 1 (completed);
+// when the user cancels, both globals stay as they were and GLOBALRESPONSE
+// becomes 2 (cancelled).
+void CAJAS_PERIODOS_ELEGIRABIERTA();
 
 // PELGAR: the id of the chart-of-accounts account (Plan_Ctas_Cuentas_Contables)
 // that carries the ledger code `code` (its digits, as text) on the day

@@ -69,6 +69,7 @@
 #include "platform/dictionary/bancos_ctas.h"
 #include "platform/dictionary/bancos_ctas_mov.h"
 #include "platform/dictionary/plan_ctas_cuentas_contables.h"
+#include "platform/dictionary/cajas_periodos.h"
 
 // Products
 #include "platform/dictionary/productos.h"

@@ -106,12 +106,12 @@ INSERT INTO Cbtes (Id_Trans, Id_Tipo_Cbte, Comprobante_Nro, Id_Estado_Cbte, Lote
 
 -- ---------------------------------------------------------------- member accounts
 
--- The mutual association's side: salary accounts (type 3), of which some are
+-- The mutual association's side: salary accounts (type 1), of which some are
 -- overdrawn in March, and savings accounts (type 5). A balance is the sum of
 -- the lines posted to the member's account; the opening balances stand as
 -- one voucher of February.
 INSERT INTO xParametros (Id_SetDatos, Id_Parametro, Descripcion, Tipo_Dato, Valor_Integer, Valor_String, Valor_Decimal) VALUES
-  (0, 'Bco_Cta_Tipo_Haber', 'Tipo de cuenta de haberes', 'INTEGER', 3, '', 0),
+  (0, 'Bco_Cta_Tipo_Haber', 'Tipo de cuenta de haberes', 'INTEGER', 1, '', 0),
   (0, 'Bco_Cta_T_CAhorro', 'Tipo de cuenta caja de ahorro', 'INTEGER', 5, '', 0),
   (0, 'Tasa_Int_Descubierto', 'Tasa anual por descubierto', 'DECIMAL', 0, '', 36.5),
   (0, 'Tasa_Int_CAhorro', 'Tasa anual caja de ahorro', 'DECIMAL', 0, '', 18.25),
@@ -145,8 +145,8 @@ INSERT INTO Clientes (Id_Cliente, Id_Cliente_Externo, Razon_Social, Activo) VALU
 
 INSERT INTO Bancos_Ctas (Id_Cta_Banco, Id_Banco, Cuenta_Nro, Descripcion, Id_Cliente, Id_Bco_Cta_Tipo, Activa,
                          Id_Moneda, Id_Cta_Contable, Id_Cta_Banco_Ref) VALUES
-  (1, 1, '3-0101', 'HABERES GONZALEZ MARIA ELENA', 101, 3, 1, 'PES', 2101, 900),
-  (2, 1, '3-0102', 'HABERES FERNANDEZ CARLOS', 102, 3, 1, 'PES', 2101, 900),
+  (1, 1, '3-0101', 'HABERES GONZALEZ MARIA ELENA', 101, 1, 1, 'PES', 2101, 900),
+  (2, 1, '3-0102', 'HABERES FERNANDEZ CARLOS', 102, 1, 1, 'PES', 2101, 900),
   (3, 1, '5-0101', 'CAJA AHORRO GONZALEZ MARIA ELENA', 101, 5, 1, 'PES', 2101, 900),
   (4, 1, '5-0103', 'CAJA AHORRO RODRIGUEZ ANA', 103, 5, 1, 'PES', 2101, 900);
 
@@ -239,6 +239,50 @@ INSERT INTO Cbtes_Items (Id_Trans, Nro_Linea, Id_Producto, Cantidad, Lote, Serie
   (4000, 1, 'AMOX-500', 1, 'AX2405', 'SN000101', 'B2405-7', '2026-04-30'),
   (4000, 2, 'AMOX-500', 1, 'AX2405', 'SN000102', 'B2405-7', '2026-04-30'),
   (4001, 1, 'AMOX-500', 1, 'AX2406', '', 'B2406-2', '2026-05-31');
+
+-- Salary transfers (Haberes:Transferencias): the destination that sends a
+-- balance out to the account's CBU (account 9, the association's own), the
+-- transfers' voucher type, batch type and product, and one salary account
+-- with money in it at the end of March.
+INSERT INTO xParametros (Id_SetDatos, Id_Parametro, Descripcion, Tipo_Dato, Valor_Integer, Valor_String, Valor_Decimal) VALUES
+  (0, 'Bco_Cta_Tranf_Dest', 'Cuenta destino de las transferencias a CBU', 'INTEGER', 9, '', 0),
+  (0, 'Tipo_cbte_TR_HAB', 'Comprobante de transferencia de haberes', 'STRING', 0, 'THB', 0),
+  (0, 'Lote_Tipo_TraHab', 'Lote de transferencias de haberes', 'INTEGER', 23, '', 0),
+  (0, 'PROD_TRANSF_HAB', 'Producto de transferencias de haberes', 'STRING', 0, 'TRHAB', 0);
+INSERT INTO Cbtes_Lotes_Tipos (Id_Lote_Tipo, Descripcion) VALUES (23, 'Transferencias de haberes');
+INSERT INTO Cbtes_Tipos (Id_Tipo_Cbte, Descripcion, Activo, Proximo_Nro, Id_Estado_Inicial) VALUES
+  ('THB', 'Transferencia de Haberes', 1, 1, 2);
+INSERT INTO Productos (Id_Producto, Descripcion_Detallada) VALUES ('TRHAB', 'TRANSFERENCIA DE HABERES');
+INSERT INTO Bancos_Ctas (Id_Cta_Banco, Id_Banco, Cuenta_Nro, Descripcion, Id_Cliente, Id_Bco_Cta_Tipo, Activa,
+                         Id_Moneda, Id_Cta_Contable, Id_Cta_Banco_Ref, CBU, Id_Cta_Destino) VALUES
+  (9, 1, '0-0009', 'TRANSFERENCIAS A CBU', 0, 2, 1, 'PES', 2101, 900, '', 0),
+  (5, 1, '3-0103', 'HABERES RODRIGUEZ ANA', 103, 1, 1, 'PES', 2101, 900, '0340012300000000456789', 9);
+INSERT INTO Cbtes_Items (Id_Trans, Nro_Linea, Id_Producto, Id_Cliente, Id_Cta_Banco, Importe, Fecha) VALUES
+  (2000, 6, '', 103, 5, 45252.75, '2024-02-29');
+
+-- Opening balances (Importar:Archivos:Saldos) and IAF deposits
+-- (Importar:Archivos:IAF): the loads' batch type, voucher type and
+-- products with their ledger accounts, the members' documents, an open
+-- cash period, and the staging rows of Z_Mutual.
+INSERT INTO xParametros (Id_SetDatos, Id_Parametro, Descripcion, Tipo_Dato, Valor_Integer, Valor_String, Valor_Decimal) VALUES
+  (0, 'Lote_Tipo_ImpCbte', 'Lote de comprobantes importados', 'INTEGER', 41, '', 0),
+  (0, 'PROD_DEP_IAF', 'Producto de depósitos del IAF', 'STRING', 0, 'DEPIAF', 0);
+INSERT INTO Cbtes_Lotes_Tipos (Id_Lote_Tipo, Descripcion) VALUES (41, 'Comprobantes importados');
+INSERT INTO Cbtes_Tipos (Id_Tipo_Cbte, Descripcion, Activo, Proximo_Nro, Id_Estado_Inicial, Compromete_Promos) VALUES
+  ('CSAL', 'Carga de Saldos Iniciales', 1, 1, 2, 1);
+INSERT INTO Productos (Id_Producto, Descripcion_Detallada, Cta_Contable, Cod_Contable) VALUES
+  ('CARGA_SALDOS', 'SALDO INICIAL', 4201, 'CSAL'),
+  ('DEPIAF', 'DEPOSITO DE HABERES IAF', 4301, 'DIAF');
+INSERT INTO Plan_Ctas_Cuentas_Contables (Id_Cuenta, Cod_Cuenta) VALUES (4, 4201), (5, 4301);
+UPDATE Clientes SET Doc_Nro = 20101101 WHERE Id_Cliente = 101;
+UPDATE Clientes SET Doc_Nro = 20102202 WHERE Id_Cliente = 102;
+UPDATE Clientes SET Doc_Nro = 20103303 WHERE Id_Cliente = 103;
+INSERT INTO Cajas_Periodos (Id_Periodo_Caja, Id_Caja, Descripcion, Fecha_Apertura, Cerrado) VALUES
+  (1, 1, 'Caja principal - marzo 2024', '2024-03-01', 0);
+INSERT INTO Z_Mutual (Id_Cta_Banco, Id_Cliente, Razon_Social, Doc_Nro, Saldo) VALUES
+  (1, 101, 'GONZALEZ MARIA ELENA', 20101101, 1500.00),
+  (2, 102, 'FERNANDEZ CARLOS', 20102202, 2300.50),
+  (5, 103, 'RODRIGUEZ ANA', 20103303, 800.00);
 
 -- Every voucher of the demo has its transaction, so the postings' next
 -- transaction id (the table's maximum plus one) is one no voucher holds.

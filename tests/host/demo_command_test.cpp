@@ -166,6 +166,37 @@ TEST_F(DemoCommand, TheDemoMembersChargesAreLoadedFromAFileAndTheRemovalWindowPo
   EXPECT_EQ(tolv({"sql", "--db", "demo.db", posted}).out, before);
 }
 
+// The salary transfers and the two loads run on the demo as a person runs
+// them from the host: the parameters, accounts, staging rows and cash period
+// they read are there.
+TEST_F(DemoCommand, TheSalaryTransfersAndTheLoadsRunOnTheDemo) {
+  ASSERT_EQ(tolv({"demo", "--db", "demo.db"}).status, 0);
+  Finished transfers = tolv({"run", "Haberes:Transferencias", "--db", "demo.db", "--global", "GLO:ID_EMPRESA=1",
+                             "--set", "Loc:FechaDesde=2024-03-01", "--set", "Loc:FechaHasta=2024-03-31", "--set",
+                             "Loc:Fecha_Acreditacion=2024-04-02", "--set", "Loc:Pedido=TH0324", "--set",
+                             "Loc:Banco_Formato=1"});
+  ASSERT_EQ(transfers.status, 0) << transfers.err;
+  Finished balances = tolv({"run", "Importar:Archivos:Saldos", "--db", "demo.db", "--set", "Loc:Id_Tipo_Cbte=CSAL",
+                            "--set", "Loc:FechaDesde=2024-03-01", "--set", "Loc:Fecha_Acreditacion=2024-03-04",
+                            "--set", "Loc:Pedido=SALDOS0324", "--press", "&Procesar", "--pick", "1", "--answer", "1"});
+  ASSERT_EQ(balances.status, 0) << balances.err;
+  EXPECT_NE(balances.out.find("message: FIN PROCESO: Proceso finalizado."), std::string::npos) << balances.out;
+  std::ofstream(folder_ / "iaf.txt", std::ios::binary)
+      << "00000000000100000455000ABC0020101101GONZALEZ MARIA ELENA\r\n"
+      << "00000000000100001200000ABC0020102202FERNANDEZ CARLOS\r\n";
+  Finished deposits = tolv({"run", "Importar:Archivos:IAF", "--db", "demo.db", "--global", "GLO:ID_PERIODO_CAJA=1",
+                            "--set", "Loc:Id_Tipo_Cbte=CSAL", "--set", "Loc:FechaDesde=2024-03-31", "--set",
+                            "Loc:Fecha_Acreditacion=2024-04-01", "--set", "Loc:Pedido=IAF0324", "--press",
+                            "&Procesar", "--answer", "1", "--file", "iaf.txt"});
+  ASSERT_EQ(deposits.status, 0) << deposits.err;
+  Finished batches = tolv({"sql", "--db", "demo.db",
+                           "SELECT Lote, Cantidad, Importe FROM Cbtes_Lotes WHERE Id_Lote_Tipo IN (23, 41) ORDER BY Lote"});
+  ASSERT_EQ(batches.status, 0) << batches.err;
+  EXPECT_EQ(batches.out, "IAF0324\t1.00\t16550.00\nSALDOS0324\t1.00\t4600.50\nTH0324\t1.00\t45250.00\n");
+  Finished missing = tolv({"sql", "--db", "demo.db", "SELECT Mensaje FROM Cbtes_Lotes_Errores WHERE Lote = 'IAF0324'"});
+  EXPECT_EQ(missing.out, "Haberes Socio Doc.Nro.: 20103303 RODRIGUEZ ANA Cta.Nro.: 5 no informado por el IAF\n");
+}
+
 // The host reads a date as yyyy-mm-dd, dd/mm/yyyy or yyyymmdd; "20240301"
 // was a day number far past the calendar, and the export lost its lower bound.
 TEST_F(DemoCommand, TolvRunReadsDatesInThreeFormsAndRefusesAnyOther) {

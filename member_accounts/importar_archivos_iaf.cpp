@@ -251,7 +251,7 @@ bool ImportarArchivosIAF::afterVoucher(member::MemberBatch& batch) {
   if (forEachRow(
           "SELECT C.Doc_Nro,C.ID_CLIENTE,C.RAZON_SOCIAL,B.ID_CTA_BANCO,B.DESCRIPCION FROM CLIENTES C, BANCOS_CTAS B "
           " WHERE C.ID_CLIENTE = B.ID_CLIENTE AND B.Id_Bco_Cta_Tipo = 1 and C.Activo = 1",
-          "No se pudieron leer los socios con cuenta de haberes.|",
+          "No se pudieron leer los socios con cuenta de haberes: no se importó ningún comprobante.|",
           [&] {
             listed.push_back({SQL.COL(1), SQL.COL(2), SQL.COL(3), SQL.COL(4)});
             return true;

@@ -41,7 +41,7 @@ bool ImportarArchivosSaldos::loadRows(member::MemberBatch& batch) {
   const auto column = [](int n) { return sub(SQL.COL(n), 1, kColumnLength); };
   if (forEachRow(
           "Select Id_Cta_Banco,Id_Cliente,Razon_Social,Doc_Nro,Saldo from Z_Mutual",
-          "No se pudieron leer los saldos de Z_Mutual.|",
+          "No se pudieron leer los saldos de Z_Mutual: no se importó ningún comprobante.|",
           [&] {
             rows.push_back({column(1), column(2), column(3), column(4), column(5)});
             return true;

@@ -135,6 +135,20 @@ TEST_F(OpeningBalancesTest, AFailureInTheMiddleLeavesTheDatabaseAsItWas) {
   EXPECT_EQ(everything(), before);
 }
 
+// The staging rows that cannot be read are a failure, never an empty load.
+TEST_F(OpeningBalancesTest, AStagingTableThatCannotBeReadKeepsNothing) {
+  executeRaw("DROP TABLE Z_Mutual");
+  ImportarArchivosSaldos procedure;
+  load(procedure);
+  std::vector<std::string> told = boxes("Error");
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0], "No se pudieron leer los saldos de Z_Mutual: no se importó ningún comprobante.|no such table: "
+                     "Z_Mutual");
+  EXPECT_EQ(boxes(""), std::vector<std::string>{});
+  EXPECT_EQ(boxes("FIN PROCESO"), std::vector<std::string>{});
+  EXPECT_EQ(count("Cbtes_Lotes"), "0");
+}
+
 TEST_F(OpeningBalancesTest, TheRunTakesTheOpenCashPeriodTheUserChooses) {
   GLO_ID_PERIODO_CAJA = 0;
   execute("INSERT INTO Cajas_Periodos (Id_Periodo_Caja, Id_Caja, Descripcion, Cerrado) VALUES "

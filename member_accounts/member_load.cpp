@@ -140,6 +140,7 @@ void MemberLoadWindow::run() {
   if (!batch.commit()) return refused(batch.failure());
   batch_ = batch.batch();
 
+  if (!batch.warning().empty()) message(batch.warning(), "Atención", MessageIcon::Exclamation);
   message("Proceso finalizado.", "FIN PROCESO", MessageIcon::Tick);
   CBTES_LOTES_RPT(clip(batch_.Lote));
   Response = kRequestCompleted;

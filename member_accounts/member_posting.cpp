@@ -521,8 +521,14 @@ bool MemberBatch::addToVoucher(const MemberAccount& account, const Decimal& amou
   if (rejected || amount.isZero() || account.member == 0) return true;
   if (!stepLine(account, amount, text)) return false;
   // The voucher's total is posted on the account of a line it holds, never
-  // on an account the run rejected.
-  if (account.id != 0 && ledger(account.ledgerCode)) loadAccount_ = account;
+  // on an account the run rejected; one with its ledger account in the
+  // chart first.
+  if (account.id == 0) return true;
+  if (ledger(account.ledgerCode)) {
+    loadAccount_ = account;
+  } else if (!loadAccount_ || !ledger(loadAccount_->ledgerCode)) {
+    loadAccount_ = account;
+  }
   return true;
 }
 
@@ -544,13 +550,18 @@ bool MemberBatch::closeVoucher(int32_t cashPeriod) {
   voucher_ = CBT;
   if (voucher_.Imp_Total.isNegative() || voucher_.Imp_Total.isZero()) return true;
   if (!loadAccount_) {
-    failure_ = "Ninguna cuenta de las líneas del comprobante " + std::to_string(voucher_.Comprobante_Nro) +
-               " tiene su cuenta contable en el plan de cuentas al " + format(int64_t{request_.to}, "d6") +
-               ": su total no se puede asentar.";
+    failure_ = "El comprobante " + std::to_string(voucher_.Comprobante_Nro) + " no tiene ninguna línea con su cuenta.";
     rollback();
     return false;
   }
-  return stepMovementAndValue(*loadAccount_, voucher_.Imp_Total) && stepAccountingLines(*loadAccount_);
+  if (!stepMovementAndValue(*loadAccount_, voucher_.Imp_Total)) return false;
+  if (ledger(loadAccount_->ledgerCode)) return stepAccountingLines(*loadAccount_);
+  // Every line is on an account without a ledger account (accounts the run
+  // made have none): no accounting line rather than the debit alone.
+  warning_ = "El comprobante " + std::to_string(voucher_.Comprobante_Nro) +
+             " se registró sin asiento contable: ninguna cuenta de sus líneas tiene su cuenta contable en el plan "
+             "de cuentas al " + format(int64_t{request_.to}, "d6") + ".";
+  return true;
 }
 
 bool MemberBatch::commit() {

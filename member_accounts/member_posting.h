@@ -161,10 +161,14 @@ class MemberBatch {
   // Loads: writes the voucher's total and quantity and, when the total is
   // above 0, its movement, value and accounting lines on the member account
   // of the last line posted whose ledger account is in the chart (an
-  // account made by the run has none); when no line has one, the voucher
-  // cannot be posted balanced and the run is refused. Nothing to do for a
-  // run that made no voucher. false (rolled back, failure() set) when refused.
+  // account made by the run has none). When no line's account has one, the
+  // movement and value go to the last line's account and no accounting line
+  // is written, never the debit alone; warning() then says so. Nothing to do
+  // for a run that made no voucher. false (rolled back, failure() set) when
+  // refused.
   bool closeVoucher(int32_t cashPeriod);
+  // What the run is to be told about a posting that went through incomplete.
+  const std::string& warning() const { return warning_; }
   // A new member account's id, taken inside the batch's transaction; 0 on failure.
   int32_t newAccountId();
   bool voucherMade() const { return vouchers_ > 0; }
@@ -229,6 +233,7 @@ class MemberBatch {
   // Loads: the account the voucher's total is posted on, and the cash period.
   std::optional<MemberAccount> loadAccount_;
   int32_t cashPeriod_ = 0;
+  std::string warning_;
 };
 
 }  // namespace member

@@ -149,6 +149,29 @@ TEST_F(IafImportTest, EachDepositIsALineOfOneVoucherOnTheMembersSalaryAccount) {
   EXPECT_EQ(procedure.Loc_Tot.toString(), "3.00");  // the line of 91 characters is not counted
 }
 
+// The account made for the first line is the one the second line finds
+// (inside the run's posting): both deposits go to it, the later amount is
+// its credit limit. With no line on an account that has a ledger account,
+// the voucher is posted without accounting lines, and the user is told.
+TEST_F(IafImportTest, ADocumentOnTwoLinesPostsBothDepositsOnOneAccount) {
+  writeFile({iafLine("00000010000", "0030000002", "GOMEZ ANA"), iafLine("00000002000", "  30000002", "GOMEZ ANA")});
+  ImportarArchivosIAF procedure;
+  import(procedure);
+  EXPECT_EQ(boxes("Error"), std::vector<std::string>{});
+  EXPECT_EQ(rows("SELECT Id_Cta_Banco, Limite_Credito FROM Bancos_Ctas WHERE Id_Cliente = 2 AND Id_Bco_Cta_Tipo = 1"),
+            std::vector<std::string>{"15|20.00"});
+  EXPECT_EQ(rows("SELECT Nro_Linea, Importe, Id_Cta_Banco FROM Cbtes_Items ORDER BY Nro_Linea"),
+            (std::vector<std::string>{"1|100.00|15", "2|20.00|15"}));
+  EXPECT_EQ(rows("SELECT Nro_Error, Mensaje FROM Cbtes_Lotes_Errores WHERE Id_Cliente <> 1 AND Id_Cliente <> 3"),
+            std::vector<std::string>{"1|Cuenta del socio inexistente. Doc.Nro.: 0030000002"});
+  EXPECT_EQ(rows("SELECT Id_Trans, Id_Cta_Banco, Importe FROM Bancos_Ctas_Mov"), std::vector<std::string>{"1|0|120.00"});
+  EXPECT_EQ(rows("SELECT Id_Cta_Banco, Importe FROM Valores"), std::vector<std::string>{"0|120.00"});
+  EXPECT_EQ(count("Cbtes_Ctas_Contables"), "0");
+  EXPECT_EQ(boxes("Atención"), std::vector<std::string>{
+                                   "El comprobante 301 se registró sin asiento contable: ninguna cuenta de sus líneas "
+                                   "tiene su cuenta contable en el plan de cuentas al  1/03/2024."});
+}
+
 TEST_F(IafImportTest, AnEmptyFileListsEveryActiveMemberWithASalaryAccount) {
   writeFile({});
   ImportarArchivosIAF procedure;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "frame/lifetime/user_vars.h"
@@ -211,6 +212,50 @@ TEST_F(ImportarCbtesTest, AFileWithoutVoucherLinesMakesAnEmptyBatch) {
   EXPECT_EQ(boxes("FIN PROCESO"), std::vector<std::string>{"Proceso finalizado con éxito."});
   EXPECT_EQ(sqlRows("SELECT Lote, Cantidad FROM Cbtes_Lotes"), std::vector<std::string>{"PED-77|0.00"});
   EXPECT_EQ(rows("Cbtes"), 0);
+}
+
+TEST_F(ImportarCbtesTest, TwoImportsAtOnceNeverShareATransactionId) {
+  writeFile("lote.csv", {kFirst, kSecond, kThird});
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 2; ++t) {
+    threads.emplace_back([] {
+      ScriptedUser user;
+      UserScope scope(user);
+      // Each waits for the other's posting to end instead of failing at once.
+      threadConnection()->setLockTimeout(20000);
+      options(user);
+      user.press("&Procesar").answer(1).answer(2).file("lote.csv");
+      ImportarCbtes procedure;
+      runProcedure([&] { procedure.Run(); });
+      closeThreadConnection();
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(sqlRows("SELECT Id_Trans FROM Transacciones WHERE Id_Trans > 40 ORDER BY Id_Trans"),
+            (std::vector<std::string>{"41", "42", "43", "44", "45", "46"}));
+  EXPECT_EQ(sqlCount("SELECT COUNT(DISTINCT Id_Trans) FROM Cbtes"), 6);
+  // One batch per run, each with its own three vouchers.
+  EXPECT_EQ(sqlRows("SELECT COUNT(*), MIN(Id_Trans) % 3, MAX(Id_Trans) - MIN(Id_Trans) FROM Cbtes GROUP BY Lote"),
+            (std::vector<std::string>{"3|2|2", "3|2|2"}));
+  EXPECT_EQ(sqlRows("SELECT Cantidad FROM Cbtes_Lotes"), (std::vector<std::string>{"3.00", "3.00"}));
+}
+
+TEST_F(ImportarCbtesTest, AnUnknownTypeOpensThePickerOfDeliveryTypes) {
+  ImportarCbtes procedure;
+  user_ = ScriptedUser();
+  user_.set("Loc:Id_Tipo_Cbte", "XX").pickRow("REM");
+  user_.press("&Salir");
+  runProcedure([&] { procedure.Run(); });
+  EXPECT_EQ(procedure.Loc_Id_Tipo_Cbte, "REM");
+  // A promotions type is not offered.
+  ASSERT_EQ(user_.transcript().size(), 3u) << shown();
+  EXPECT_EQ(user_.transcript()[2].result, "REM");
+  user_ = ScriptedUser();
+  user_.set("Loc:Id_Tipo_Cbte", "XX").pickRow("CUP");
+  user_.press("&Salir");
+  ImportarCbtes second;
+  runProcedure([&] { second.Run(); });
+  EXPECT_EQ(second.Loc_Id_Tipo_Cbte, "XX");
 }
 
 }  // namespace

@@ -15,6 +15,8 @@ TOLV_TABLE(PRODUCTOS_CBARRAS, "Productos_Cbarras", PROCB)
   TOLV_DATE(Fecha_Venc)
   // named here
   TOLV_KEY(PORPROD, UNIQUE, Id_Producto, Cod_Barra)
+  // named here: the product-code resolver finds a code by it
+  TOLV_KEY(PORCODIGO, DUP, Cod_Barra)
 TOLV_END_TABLE(PRODUCTOS_CBARRAS)
 
 #include "platform/dictionary/table_end.h"

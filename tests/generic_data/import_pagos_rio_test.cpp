@@ -175,5 +175,17 @@ TEST_F(ImportPagosRioTest, AStatementTheDatabaseRefusesIsTheLinesVerdict) {
   EXPECT_EQ(procedure_.Payments[0].error, "Error en: SELECT Id_Valor FROM Valores_Mov WHERE Id_Trans = 100");
 }
 
+TEST_F(ImportPagosRioTest, TheLookupButtonPutsTheChosenFileIntoTheEntry) {
+  writePayments({Payment().text()});
+  user_ = ScriptedUser();
+  user_.press("?LOOKUPFILE").file("pagos.txt").press("Leer Archivo");
+  runProcedure([&] { GLOBALRESPONSE = procedure_.Run(); });
+  EXPECT_EQ(procedure_.Loc_Archivo, "pagos.txt");
+  ASSERT_EQ(procedure_.Payments.size(), 1u);
+  EXPECT_EQ(procedure_.Payments[0].error, "");
+  EXPECT_NE(user_.printTranscript().find("file: Elegir el archivo a importar -> pagos.txt"), std::string::npos)
+      << user_.printTranscript();
+}
+
 }  // namespace
 }  // namespace tolv

@@ -38,6 +38,9 @@ int tolv_call_text(const char* name, const char* first, const char* second, char
 // The exported entry points, a null-terminated array of names, valid until
 // tolv_unload.
 const char* const* tolv_procedures(void);
+// The folder of the subsystem whose procedure that is ("afip_regimes",
+// "health", ...; "frame" for the frame's own), "" for a name not exported.
+const char* tolv_procedure_subsystem(const char* name);
 // Why the calling thread's last call did not succeed; "" after a success.
 const char* tolv_last_error(void);
 

@@ -3,6 +3,7 @@
 // every subsystem built into this object.
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -42,27 +43,38 @@ const char* libraryModuleName() { return "tolv"; }
 
 namespace {
 
+// The subsystem (its folder's name) that registered each entry; the frame's
+// own entries, registered before the subsystems, have none here.
+std::map<std::string, std::string> subsystemOf;
+
+void registerGroup(ProcedureRegistry& registry, const char* subsystem, void (*add)(ProcedureRegistry&)) {
+  const size_t before = registry.size();
+  add(registry);
+  const std::vector<std::string> names = registry.names();
+  for (size_t i = before; i < names.size(); ++i) subsystemOf[names[i]] = subsystem;
+}
+
 void registerSubsystems(ProcedureRegistry& registry) {
 #ifdef TOLV_HAS_AFIP_INFO
-  registerAfipInfoProcedures(registry);
+  registerGroup(registry, "afip_info", registerAfipInfoProcedures);
 #endif
 #ifdef TOLV_HAS_AFIP_REGIMES
-  registerAfipRegimesProcedures(registry);
+  registerGroup(registry, "afip_regimes", registerAfipRegimesProcedures);
 #endif
 #ifdef TOLV_HAS_PROV_GROSS_INCOME_EXPORTS
-  registerProvGrossIncomeExportsProcedures(registry);
+  registerGroup(registry, "prov_gross_income_exports", registerProvGrossIncomeExportsProcedures);
 #endif
 #ifdef TOLV_HAS_PROV_RATE_ROLLS
-  registerProvRateRollsProcedures(registry);
+  registerGroup(registry, "prov_rate_rolls", registerProvRateRollsProcedures);
 #endif
 #ifdef TOLV_HAS_MEMBER_ACCOUNTS
-  registerMemberAccountsProcedures(registry);
+  registerGroup(registry, "member_accounts", registerMemberAccountsProcedures);
 #endif
 #ifdef TOLV_HAS_HEALTH
-  registerHealthProcedures(registry);
+  registerGroup(registry, "health", registerHealthProcedures);
 #endif
 #ifdef TOLV_HAS_GENERIC_DATA
-  registerGenericDataProcedures(registry);
+  registerGroup(registry, "generic_data", registerGenericDataProcedures);
 #endif
   (void)registry;
 }
@@ -84,6 +96,7 @@ void rebuildList() {
 extern "C" {
 
 __attribute__((visibility("default"))) void tolv_load(void) {
+  tolv::subsystemOf.clear();
   tolv::load(tolv::registerSubsystems);
   tolv::rebuildList();
 }
@@ -123,6 +136,14 @@ __attribute__((visibility("default"))) int tolv_call_text(const char* name, cons
 
 __attribute__((visibility("default"))) const char* const* tolv_procedures(void) {
   return tolv::procedureList.data();
+}
+
+__attribute__((visibility("default"))) const char* tolv_procedure_subsystem(const char* name) {
+  if (name == nullptr) return "";
+  const tolv::ExportedEntry* entry = tolv::procedureRegistry().find(name);
+  if (entry == nullptr) return "";
+  auto found = tolv::subsystemOf.find(entry->name);
+  return found == tolv::subsystemOf.end() ? "frame" : found->second.c_str();
 }
 
 __attribute__((visibility("default"))) const char* tolv_last_error(void) {

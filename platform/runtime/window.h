@@ -394,6 +394,7 @@ void clearPostedEvents();
 // ---------------------------------------------------------------- windows
 
 class Window;
+class Report;
 
 // What a person does when the window waits for input.
 struct UserAction {
@@ -428,6 +429,12 @@ class UserInterface {
   virtual void shellRequested(std::string_view verb, std::string_view target) = 0;
   virtual void stopShown(std::string_view text) = 0;
   virtual void reportPrinted(std::string_view name, long lines, bool preview) = 0;
+  // A window left its thread's stack (it closed or was destroyed); a screen
+  // takes it away. Nothing by default.
+  virtual void windowClosed(const Window& window);
+  // The print preview of a report whose pages are printed; by default it is
+  // only told, as reportPrinted(name, lines, true).
+  virtual void previewReport(const Report& report);
 };
 
 // The user of this thread; nullptr restores the default user, a scripted one

@@ -88,7 +88,7 @@ std::string SelectFileClass::Ask(bool) {
 }
 
 uint8_t PrintPreviewClass::Display(Report& report) {
-  userInterface().reportPrinted(report.name(), long(report.lines().size()), true);
+  userInterface().previewReport(report);
   return 0;
 }
 

@@ -55,6 +55,7 @@ std::unique_ptr<LoadedLibrary> LoadedLibrary::open(std::string& error) {
   resolve(h, "tolv_call_text", library->callText_, missing);
   resolve(h, "tolv_procedures", library->procedures_, missing);
   resolve(h, "tolv_last_error", library->lastError_, missing);
+  resolve(h, "tolv_procedure_subsystem", library->subsystem_, missing);
   if (!missing.empty()) {
     error = "the library \"" + library->path_ + "\" lacks " + missing;
     library->load_ = nullptr;  // nothing to unload

@@ -35,6 +35,8 @@ class LoadedLibrary {
   int callText(const std::string& name, const std::string& first, const std::string& second,
                std::string& result) const;
   std::string lastError() const { return lastError_(); }
+  // The subsystem folder of an exported procedure ("frame" for the frame's).
+  std::string subsystem(const std::string& name) const { return subsystem_(name.c_str()); }
 
  private:
   LoadedLibrary() = default;
@@ -50,6 +52,7 @@ class LoadedLibrary {
   int (*callText_)(const char*, const char*, const char*, char*, size_t) = nullptr;
   const char* const* (*procedures_)() = nullptr;
   const char* (*lastError_)() = nullptr;
+  const char* (*subsystem_)(const char*) = nullptr;
 };
 
 // Where the library is looked for: TOLV_LIBRARY when set, else libtolv.so in

@@ -20,6 +20,7 @@ struct Command {
 const Command kCommands[] = {
     {"procedures", tolv::host::proceduresCommand, "tolv procedures"},
     {"run", tolv::host::runCommand, "tolv run NAME [options]"},
+    {"gui", tolv::host::guiCommand, "tolv gui [NAME] --db FILE"},
     {"init", tolv::host::initCommand, "tolv init --db FILE"},
     {"sql", tolv::host::sqlCommand, "tolv sql --db FILE [STATEMENT | -]"},
     {"demo", tolv::host::demoCommand, "tolv demo [--db FILE]"},

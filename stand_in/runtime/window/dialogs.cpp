@@ -91,6 +91,12 @@ UserInterface& userInterface() {
   return *ts.defaultUser;
 }
 
+void UserInterface::windowClosed(const Window&) {}
+
+void UserInterface::previewReport(const Report& report) {
+  reportPrinted(report.name(), long(report.lines().size()), true);
+}
+
 UserScope::UserScope(UserInterface& user) : previous_(threadState().user) { setUserInterface(&user); }
 UserScope::~UserScope() { setUserInterface(previous_); }
 

@@ -46,6 +46,71 @@ std::string TranscriptEntry::printLine() const {
   return "";
 }
 
+TranscriptEntry TranscriptEntry::window(std::string caption) {
+  TranscriptEntry e;
+  e.kind = Kind::Window;
+  e.caption = std::move(caption);
+  return e;
+}
+
+TranscriptEntry TranscriptEntry::message(const MessageBox& box, int answer) {
+  TranscriptEntry e;
+  e.kind = Kind::Message;
+  e.caption = box.caption;
+  e.text = box.text;
+  e.icon = box.icon;
+  e.buttons = box.buttons;
+  e.answer = answer;
+  return e;
+}
+
+TranscriptEntry TranscriptEntry::file(std::string title, std::string path) {
+  TranscriptEntry e;
+  e.kind = Kind::File;
+  e.caption = std::move(title);
+  e.result = std::move(path);
+  return e;
+}
+
+TranscriptEntry TranscriptEntry::pick(std::string picker, const std::vector<std::string>& ids) {
+  TranscriptEntry e;
+  e.kind = Kind::Pick;
+  e.caption = std::move(picker);
+  for (size_t i = 0; i < ids.size(); ++i) e.result += (i ? "," : "") + ids[i];
+  return e;
+}
+
+TranscriptEntry TranscriptEntry::clipboard(std::string text) {
+  TranscriptEntry e;
+  e.kind = Kind::Clipboard;
+  e.text = std::move(text);
+  return e;
+}
+
+TranscriptEntry TranscriptEntry::shell(std::string verb, std::string target) {
+  TranscriptEntry e;
+  e.kind = Kind::Shell;
+  e.verb = std::move(verb);
+  e.text = std::move(target);
+  return e;
+}
+
+TranscriptEntry TranscriptEntry::stop(std::string text) {
+  TranscriptEntry e;
+  e.kind = Kind::Stop;
+  e.text = std::move(text);
+  return e;
+}
+
+TranscriptEntry TranscriptEntry::report(std::string name, long lines, bool preview) {
+  TranscriptEntry e;
+  e.kind = Kind::Report;
+  e.caption = std::move(name);
+  e.text = std::to_string(lines) + " lines";
+  e.result = preview ? "preview" : "printer";
+  return e;
+}
+
 ScriptedUser& ScriptedUser::set(std::string_view variable, std::string_view value) {
   items_.push_back(Item{Item::Kind::Set, std::string(variable), std::string(value), 0, 0});
   return *this;
@@ -191,25 +256,14 @@ int ScriptedUser::answerMessage(const MessageBox& box) {
                         std::to_string(box.buttons.size()) + " button(s)");
     answer = int(it->number);
   }
-  TranscriptEntry e;
-  e.kind = TranscriptEntry::Kind::Message;
-  e.caption = box.caption;
-  e.text = box.text;
-  e.icon = box.icon;
-  e.buttons = box.buttons;
-  e.answer = answer;
-  transcript_.push_back(std::move(e));
+  transcript_.push_back(TranscriptEntry::message(box, answer));
   return answer;
 }
 
 std::optional<std::string> ScriptedUser::chooseFile(const FileDialog& dialog) {
   std::optional<std::string> path;
   if (const Item* it = takeHead(items_, used_, next_, Item::Kind::File)) path = it->name;
-  TranscriptEntry e;
-  e.kind = TranscriptEntry::Kind::File;
-  e.caption = dialog.title;
-  e.result = path.value_or("");
-  transcript_.push_back(std::move(e));
+  transcript_.push_back(TranscriptEntry::file(dialog.title, path.value_or("")));
   return path;
 }
 
@@ -220,50 +274,26 @@ PickAnswer ScriptedUser::choose(const PickRequest& request) {
     if (!request.tagging) break;
   }
   answer.chosen = !answer.ids.empty();
-  TranscriptEntry e;
-  e.kind = TranscriptEntry::Kind::Pick;
-  e.caption = request.picker;
-  for (size_t i = 0; i < answer.ids.size(); ++i) e.result += (i ? "," : "") + answer.ids[i];
-  transcript_.push_back(std::move(e));
+  transcript_.push_back(TranscriptEntry::pick(request.picker, answer.ids));
   return answer;
 }
 
 void ScriptedUser::windowOpened(const Window& window) {
-  TranscriptEntry e;
-  e.kind = TranscriptEntry::Kind::Window;
-  e.caption = window.caption();
-  transcript_.push_back(std::move(e));
+  transcript_.push_back(TranscriptEntry::window(window.caption()));
 }
 
 void ScriptedUser::clipboardSet(std::string_view text) {
-  TranscriptEntry e;
-  e.kind = TranscriptEntry::Kind::Clipboard;
-  e.text = std::string(text);
-  transcript_.push_back(std::move(e));
+  transcript_.push_back(TranscriptEntry::clipboard(std::string(text)));
 }
 
 void ScriptedUser::shellRequested(std::string_view verb, std::string_view target) {
-  TranscriptEntry e;
-  e.kind = TranscriptEntry::Kind::Shell;
-  e.verb = std::string(verb);
-  e.text = std::string(target);
-  transcript_.push_back(std::move(e));
+  transcript_.push_back(TranscriptEntry::shell(std::string(verb), std::string(target)));
 }
 
-void ScriptedUser::stopShown(std::string_view text) {
-  TranscriptEntry e;
-  e.kind = TranscriptEntry::Kind::Stop;
-  e.text = std::string(text);
-  transcript_.push_back(std::move(e));
-}
+void ScriptedUser::stopShown(std::string_view text) { transcript_.push_back(TranscriptEntry::stop(std::string(text))); }
 
 void ScriptedUser::reportPrinted(std::string_view name, long lines, bool preview) {
-  TranscriptEntry e;
-  e.kind = TranscriptEntry::Kind::Report;
-  e.caption = std::string(name);
-  e.text = std::to_string(lines) + " lines";
-  e.result = preview ? "preview" : "printer";
-  transcript_.push_back(std::move(e));
+  transcript_.push_back(TranscriptEntry::report(std::string(name), lines, preview));
 }
 
 }  // namespace tolv

@@ -28,6 +28,16 @@ struct TranscriptEntry {
   // "clipboard: TEXT", "shell: VERB TARGET", "stop: TEXT",
   // "file: TITLE -> PATH", "pick: PICKER -> IDS", "report: NAME: N lines -> preview|printer".
   std::string printLine() const;
+
+  // The entry of each thing shown, as every user records it.
+  static TranscriptEntry window(std::string caption);
+  static TranscriptEntry message(const MessageBox& box, int answer);
+  static TranscriptEntry file(std::string title, std::string path);
+  static TranscriptEntry pick(std::string picker, const std::vector<std::string>& ids);
+  static TranscriptEntry clipboard(std::string text);
+  static TranscriptEntry shell(std::string verb, std::string target);
+  static TranscriptEntry stop(std::string text);
+  static TranscriptEntry report(std::string name, long lines, bool preview);
 };
 
 // Plays a list of actions and records what it was shown. Window actions

@@ -136,6 +136,7 @@ void Window::destroy() {
   closed_ = true;
   queue_.clear();
   keystrokes_.clear();
+  userInterface().windowClosed(*this);
 }
 
 Window* topWindow() {

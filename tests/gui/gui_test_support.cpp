@@ -40,8 +40,10 @@ fs::path screenshotFolder() {
 void saveScreenshot(QWidget* widget, const std::string& name) {
   std::string file = name;
   for (char& c : file)
-    if (c == '$' || c == ':' || c == '/' || c == ' ') c = '_';
-  ASSERT_TRUE(widget->grab().save(QString::fromStdString((screenshotFolder() / (file + ".png")).string())))
+    if (c == '$' || c == ':' || c == ' ') c = '_';
+  const fs::path path = screenshotFolder() / (file + ".png");
+  fs::create_directories(path.parent_path());
+  ASSERT_TRUE(widget->grab().save(QString::fromStdString(path.string())))
       << "screenshot of " << name;
 }
 

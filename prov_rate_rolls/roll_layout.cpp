@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "platform/runtime/text.h"
 #include "prov_rate_rolls/prov_rate_rolls_common.h"
 
 namespace tolv {
@@ -13,8 +14,6 @@ std::string_view withoutTrailingBlanks(std::string_view text) {
   size_t last = text.find_last_not_of(' ');
   return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
 }
-
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 // The text of a field; a field the line does not reach reads as blanks (a
 // position) or as an empty text (a cell).
@@ -181,7 +180,7 @@ bool readLayoutLine(const RollLayout& layout, std::string_view record, bool firs
       line.listed = false;
       return true;
     }
-    problem = "el CUIT (" + where(layout, layout.cuit) + ") no es un número: " + quoted(cuit);
+    problem = "el CUIT (" + where(layout, layout.cuit) + ") no es un número: " + quotedExactly(cuit);
     return false;
   }
   if (layout.cells) {
@@ -204,7 +203,7 @@ bool readLayoutLine(const RollLayout& layout, std::string_view record, bool firs
   auto value = [&](const RollValue& v, const char* what, int32_t& into) {
     const std::optional<int32_t> read = readValue(layout, text, cells, v);
     problem = partyRateProblem(std::string(what) + " (" + where(layout, v.at) + ")", read,
-                               quoted(fieldText(layout, text, cells, v.at)));
+                               quotedExactly(fieldText(layout, text, cells, v.at)));
     if (!problem.empty()) return false;
     into = *read;
     return true;
@@ -225,7 +224,7 @@ bool readLayoutLine(const RollLayout& layout, std::string_view record, bool firs
     std::optional<int32_t> c = readRollCoefficient(fieldText(layout, text, cells, layout.coeficiente.at));
     if (!c) {
       problem = "el coeficiente (" + where(layout, layout.coeficiente.at) + ") no es un número: " +
-                quoted(fieldText(layout, text, cells, layout.coeficiente.at));
+                quotedExactly(fieldText(layout, text, cells, layout.coeficiente.at));
       return false;
     }
     line.coeficiente = *c;

@@ -50,8 +50,6 @@ std::string dataFailureText() {
 
 std::string quoted(std::string_view text) { return "\"" + trim(text) + "\""; }
 
-std::string quotedExactly(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
 int64_t wholeNumber(std::string_view text, std::string_view what) {
   const std::string t = trim(text);
   if (t.empty()) return 0;

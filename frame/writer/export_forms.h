@@ -64,9 +64,9 @@ std::string dataFailureText();
 // A value as a refusal shows it: without surrounding blanks, between double
 // quotes ("\"12,50\"").
 std::string quoted(std::string_view text);
-// The text between double quotes exactly as it stands, blanks kept: how a
-// refusal shows a cell of an imported file, whose blanks may be the fault.
-std::string quotedExactly(std::string_view text);
+// The text exactly as it stands between double quotes is the runtime's
+// quotedExactly (platform/runtime/text.h), which the database's imports
+// share.
 
 // A column's text read as a whole number: blank (a NULL) reads as 0; an
 // optional minus, digits and a decimal part of zeros are a whole number;

@@ -26,6 +26,9 @@ std::string visibleNuls(std::string_view text);
 // control (código N): no es un archivo de texto en la página de códigos 1252
 // (¿está en UTF-16?)", as a file saved in UTF-16 has a NUL in every other byte.
 std::string controlCharacterProblem(std::string_view line);
+// The text between double quotes exactly as it stands, blanks kept: how a
+// refusal shows a cell of an imported file, whose blanks may be the fault.
+std::string quotedExactly(std::string_view text);
 // Both.
 std::string trim(std::string_view text);
 std::string upper(std::string_view text);  // ASCII and Latin-1 letters

@@ -143,6 +143,8 @@ std::string visibleNuls(std::string_view text) {
   return out;
 }
 
+std::string quotedExactly(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
 std::string controlCharacterProblem(std::string_view line) {
   for (char c : line) {
     const unsigned char u = static_cast<unsigned char>(c);

@@ -161,7 +161,6 @@ struct Row {
   DayNumber publicacion = 0;
 };
 
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 // The list's rows, or the message of the first line that is not one (or
 // of the reading that failed). The file is read a line at a time, each in
@@ -194,13 +193,13 @@ std::optional<Answer> readList(const std::string& path, TextFile& list, std::vec
                  std::to_string(fields.size()));
     Row row;
     std::optional<std::string> cuit = cuitOf(fields[0]);
-    if (!cuit) return bad("CUIT no válido " + quoted(fields[0]));
+    if (!cuit) return bad("CUIT no válido " + quotedExactly(fields[0]));
     row.cuit = *cuit;
     row.apocrifo = dateOf(fields[1]);
-    if (row.apocrifo == 0) return bad("fecha de condición de apócrifo no válida " + quoted(fields[1]));
+    if (row.apocrifo == 0) return bad("fecha de condición de apócrifo no válida " + quotedExactly(fields[1]));
     if (fields.size() == 3 && !fields[2].empty()) {
       row.publicacion = dateOf(fields[2]);
-      if (row.publicacion == 0) return bad("fecha de publicación no válida " + quoted(fields[2]));
+      if (row.publicacion == 0) return bad("fecha de publicación no válida " + quotedExactly(fields[2]));
     }
     if (!seen.insert(row.cuit + "/" + std::to_string(row.apocrifo)).second) continue;
     rows.push_back(std::move(row));

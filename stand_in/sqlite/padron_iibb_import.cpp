@@ -183,7 +183,6 @@ std::optional<int64_t> rateOf(std::string_view text) {
 
 Decimal rateDecimal(int64_t hundredths) { return Decimal::fromUnits(hundredths, 2); }
 
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 // One line of a roll as its layout reads it.
 struct RollLine {
@@ -241,7 +240,7 @@ std::optional<RollLine> layoutOf(const std::string& provincia, const std::vector
     } else if (fields[0] == "R" || fields[0] == "r") {
       line.withholding = fields[8];
     } else {
-      problem = "el régimen (campo 1) debe ser P o R y es " + quoted(fields[0]);
+      problem = "el régimen (campo 1) debe ser P o R y es " + quotedExactly(fields[0]);
       return std::nullopt;
     }
   } else if (provincia == "0") {
@@ -297,7 +296,7 @@ class Importer {
       return fail(answer, kBadArgument, "Parámetro no válido: falta el archivo del padrón (\"Archivo\").");
     if (provincia_ != "0" && provincia_ != "1" && provincia_ != "12")
       return fail(answer, kBadArgument,
-                  "Parámetro no válido: la provincia " + quoted(provincia_) + " no tiene padrón (0, 1 o 12).");
+                  "Parámetro no válido: la provincia " + quotedExactly(provincia_) + " no tiene padrón (0, 1 o 12).");
     if (clients_.code.empty() && suppliers_.code.empty())
       return fail(answer, kBadArgument,
                   "No se indicó el código de percepción ni el de retención: no se importó ningún registro.");
@@ -446,12 +445,12 @@ class Importer {
       std::optional<RollLine> read = layoutOf(provincia_, fields, problem);
       if (!read) return bad(problem);
       std::optional<std::string> cuit = cuitDigits(read->cuit);
-      if (!cuit) return bad("CUIT no válido " + quoted(read->cuit));
+      if (!cuit) return bad("CUIT no válido " + quotedExactly(read->cuit));
       std::optional<int64_t> perception, withholding;
       if (read->perception && !(perception = rateOf(*read->perception)))
-        return bad("alícuota de percepción no válida " + quoted(*read->perception));
+        return bad("alícuota de percepción no válida " + quotedExactly(*read->perception));
       if (read->withholding && !(withholding = rateOf(*read->withholding)))
-        return bad("alícuota de retención no válida " + quoted(*read->withholding));
+        return bad("alícuota de retención no válida " + quotedExactly(*read->withholding));
       ++answer.lines;
       // Each side from its own field: with one code on both sides the copy
       // holds both rates, and neither side reads the other's.

@@ -50,9 +50,10 @@ class EscuelasTest : public FeeRegimeTest {
     addRelated(23, "Gómez, Tomás", "45000111", 3);
     // The father's account: an invoice and a receipt by the end of March, an
     // invoice after it.
-    addVoucher({.idTrans = 101, .client = 24, .lote = "CTACTE", .total = "2000.75", .date = makeDate(2, 10, 2024)});
-    addVoucher({.idTrans = 102, .client = 24, .type = "RC", .lote = "CTACTE", .total = "500", .date = makeDate(2, 20, 2024)});
-    addVoucher({.idTrans = 103, .client = 24, .lote = "CTACTE", .total = "300", .date = makeDate(4, 15, 2024)});
+    addVoucher({.idTrans = 101, .date = makeDate(2, 10, 2024), .client = 24, .total = "2000.75", .lote = "CTACTE"});
+    addVoucher({.idTrans = 102, .type = "RC", .date = makeDate(2, 20, 2024), .client = 24, .total = "500",
+                .lote = "CTACTE"});
+    addVoucher({.idTrans = 103, .date = makeDate(4, 15, 2024), .client = 24, .total = "300", .lote = "CTACTE"});
   }
 
   static void addRelated(int32_t id, const std::string& name, const std::string& doc, int16_t relation) {
@@ -100,10 +101,10 @@ TEST_F(EscuelasTest, LinesAddUpToTheirLengths) {
 }
 
 TEST_F(EscuelasTest, EachClientBilledGivesItsHoldersLineAndEachVoucherADetailLine) {
-  addVoucher({.idTrans = 1, .client = 23, .total = "1234.5", .number = 123});
-  addVoucher({.idTrans = 2, .client = 23, .total = "800", .state = 3, .number = 124});  // cancelled: still in
-  addVoucher({.idTrans = 3, .client = 20, .type = "NC", .total = "50", .number = 7, .date = makeDate(3, 9, 2024)});
-  addVoucher({.idTrans = 4, .client = 23, .lote = "2024-02", .total = "90", .number = 99});
+  addVoucher({.idTrans = 1, .number = 123, .client = 23, .total = "1234.5"});
+  addVoucher({.idTrans = 2, .number = 124, .state = 3, .client = 23, .total = "800"});  // cancelled: still in
+  addVoucher({.idTrans = 3, .type = "NC", .number = 7, .date = makeDate(3, 9, 2024), .client = 20, .total = "50"});
+  addVoucher({.idTrans = 4, .number = 99, .client = 23, .total = "90", .lote = "2024-02"});
   runBatch();
 
   // Client 23 (two vouchers) and client 20 (the holder itself) share the holder.
@@ -172,7 +173,7 @@ TEST_F(EscuelasTest, AHolderWithoutParentsOrRecordsGetsBlanksAndZeros) {
   alone.docNumber = "27999888";
   alone.province = "X";  // code "AB"
   addClient(alone);
-  addVoucher({.idTrans = 1, .client = 30, .lote = "", .total = "12"});
+  addVoucher({.idTrans = 1, .client = 30, .total = "12", .lote = ""});
   runBatch({}, "");  // a blank batch selects the blank batch's vouchers
 
   auto holders = readLines(kHolders);
@@ -235,7 +236,7 @@ TEST_F(EscuelasTest, ARunThatCannotFinishSaysWhyAndLeavesNeitherFile) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     execute("DELETE FROM Cbtes");
-    addVoucher({.idTrans = 1, .client = 23, .total = c.total, .number = 5});
+    addVoucher({.idTrans = 1, .number = 5, .client = 23, .total = c.total});
     if (!c.breakIt.empty()) execute(c.breakIt);
     runBatch();
     if (!c.mendIt.empty()) execute(c.mendIt);

@@ -99,12 +99,12 @@ TEST_F(PrepagasTest, EachVoucherGivesItsHolderLineAndTheHoldersActiveDependants)
   addVoucher({.idTrans = 1, .client = 10, .total = "5.25"});
   addVoucher({.idTrans = 2, .client = 11, .total = "100"});               // billed to a dependant
   addVoucher({.idTrans = 3, .client = 10, .total = "0.50"});              // below the minimum
-  addVoucher({.idTrans = 4, .client = 10, .total = "50", .state = 3});    // cancelled
-  addVoucher({.idTrans = 5, .client = 10, .type = "FX", .total = "50"});  // no payments book
-  addVoucher({.idTrans = 6, .client = 10, .type = "NC", .total = "50"});  // a credit note
+  addVoucher({.idTrans = 4, .state = 3, .client = 10, .total = "50"});    // cancelled
+  addVoucher({.idTrans = 5, .type = "FX", .client = 10, .total = "50"});  // no payments book
+  addVoucher({.idTrans = 6, .type = "NC", .client = 10, .total = "50"});  // a credit note
   addVoucher({.idTrans = 7, .client = 1, .total = "50"});                 // the holder id 1
   addVoucher({.idTrans = 8, .client = 99, .total = "50"});                // no such client
-  addVoucher({.idTrans = 9, .client = 10, .lote = "2024-02", .total = "50"});
+  addVoucher({.idTrans = 9, .client = 10, .total = "50", .lote = "2024-02"});
   int32_t read = -1;
   runBatch("2024-03", "1", [&](ExportCuotasPrepagas& p) { read = p.Loc_Cantidad; });
 
@@ -162,7 +162,7 @@ TEST_F(PrepagasTest, ABlankBatchSelectsBlankBatchVouchersAndCodesThatAreNoNumber
   other.province = "X";  // code "AB"
   other.alta = makeDate(1, 1, 2020);
   addClient(other);
-  addVoucher({.idTrans = 1, .client = 30, .lote = "", .total = "12"});
+  addVoucher({.idTrans = 1, .client = 30, .total = "12", .lote = ""});
   addVoucher({.idTrans = 2, .client = 10, .total = "12"});  // batch 2024-03
   runBatch("");
 
@@ -195,8 +195,8 @@ TEST_F(PrepagasTest, AnOlderFileIsReplacedNotAppendedTo) {
 
 TEST_F(PrepagasTest, ABatchNumberWithAQuoteIsOneValue) {
   addBatch("Lote 'A'", kBatchDate, 1);
-  addVoucher({.idTrans = 1, .client = 10, .lote = "Lote 'A'", .total = "5.25"});
-  addVoucher({.idTrans = 2, .client = 10, .lote = "Lote ", .total = "7"});
+  addVoucher({.idTrans = 1, .client = 10, .total = "5.25", .lote = "Lote 'A'"});
+  addVoucher({.idTrans = 2, .client = 10, .total = "7", .lote = "Lote "});
   runBatch("Lote 'A'");
   EXPECT_EQ(readLines(kFile), (std::vector<std::string>{holderLine("0000000525"), memberAna(), memberLuis()}));
   EXPECT_EQ(allBoxes(), std::vector<std::string>{kDone});

@@ -198,9 +198,10 @@ TEST_F(ExportRetPercIvaSufridasTest, AValueThatCannotTakeItsFormStopsTheRun) {
     execute("DELETE FROM Cbtes_Reten");
     execute("DELETE FROM Cbtes");
     execute("UPDATE Cbtes_Reten_Tipos SET Id_Tributario = '" + c.code + "' WHERE Id_Tipo_Reten = 'RIVA'");
-    Voucher v = purchase(1);
+    // Built whole first: a blank CUIT is the case, not a value left out.
+    Voucher v = paymentOrder(purchase(1));
     v.number = c.number, v.cuit = c.cuit;
-    addVoucher(v);
+    ProcedureTest::addVoucher(v);
     addLine({.idTrans = 1, .type = "RIVA", .nro = "1", .importe = "1"});
     runVat();
     std::vector<std::string> errors = boxes("Error");

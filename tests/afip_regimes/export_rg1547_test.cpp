@@ -25,20 +25,9 @@ using namespace regimes_testing;
 
 const std::string kFile = "Detalle.txt";
 
-// A payment voucher.
-struct Payment {
-  int32_t idTrans = 1;
-  std::string type = "OP";
-  int32_t number = 1234;
-  DayNumber date = kMarch5;
-  DayNumber periodoIva = kMarch5;
-  int16_t state = 10;
-  int16_t condPago = 1;
-  std::string moneda = "PES";
-  std::string cuit = "30708451238";
-  std::string name = "Ferretería Los Andes S.R.L.";
-  std::string total = "1500.00";
-};
+// A payment voucher: a row of the shared fixture; payment() gives what a
+// case leaves out.
+using Payment = testing::VoucherRow;
 
 // A value (a cheque) that a payment moves.
 struct Cheque {
@@ -72,21 +61,16 @@ class ExportRg1547Test : public WithholdingExportTest {
     execute("INSERT INTO Bancos_Ctas (Id_Cta_Banco, Id_Banco) VALUES (1, 7), (2, 99)");
   }
 
-  static void addPayment(const Payment& v) {
-    ACCESS_CBTES.Clear();
-    CBT.Id_Trans = v.idTrans;
-    CBT.Id_Tipo_Cbte = v.type;
-    CBT.Comprobante_Nro = v.number;
-    CBT.Fecha = v.date;
-    CBT.Periodo_Iva = v.periodoIva;
-    CBT.Id_Estado_Cbte = v.state;
-    CBT.Id_Cond_Pago = v.condPago;
-    CBT.Id_Moneda = v.moneda;
-    CBT.Cuit = v.cuit;
-    CBT.Destinatario = v.name;
-    CBT.Imp_Total = Decimal::parse(v.total);
-    ASSERT_EQ(ACCESS_CBTES.Insert(), 0);
+  // The payment these tests start from, for what a case leaves out: payment
+  // order 1234 (transaction 1) of March 5th (its VAT period too) in state
+  // 10, payment condition 1, in pesos, to Ferretería Los Andes S.R.L.
+  // (30708451238), for 1500.00.
+  static Payment payment(const Payment& v) {
+    return testing::completed(v, {.idTrans = 1, .type = "OP", .number = 1234, .date = kMarch5, .periodoIva = kMarch5,
+                                  .state = 10, .currency = "PES", .cuit = "30708451238",
+                                  .name = "Ferretería Los Andes S.R.L.", .total = "1500.00", .condPago = 1});
   }
+  static void addPayment(const Payment& v) { ProcedureTest::addVoucher(payment(v)); }
   // The value and its movement on the voucher.
   static void addCheque(const Cheque& v) {
     ACCESS_VALORES.Clear();
@@ -211,7 +195,7 @@ TEST_F(ExportRg1547Test, ColumnsStandInTheirFieldsAsTheDatabaseGivesThem) {
       {"the widest amount", {}, {.importe = "999999999999.99"}, 5, "999999999999.99"},
       {"a name longer than 30", {.name = std::string(28, 'N') + "ÑÁRRAGA S.A."}, {}, 9,
        std::string(28, 'N') + "ÑÁ"},
-      {"the other currency", {.moneda = "DOL"}, {}, 13, "DOL"},
+      {"the other currency", {.currency = "DOL"}, {}, 13, "DOL"},
       {"the payment condition", {.condPago = 2}, {}, 7, " 2"},
       {"the value's type", {}, {.tipo = 2}, 2, "02"},
   };

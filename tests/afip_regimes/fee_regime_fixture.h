@@ -60,16 +60,9 @@ struct Client {
   DayNumber baja = 0;
 };
 
-struct Voucher {
-  int32_t idTrans = 0;
-  int32_t client = 0;
-  std::string type = "FA";
-  std::string lote = "2024-03";
-  std::string total = "0";
-  int16_t state = 10;
-  int32_t number = 0;
-  DayNumber date = makeDate(3, 1, 2024);
-};
+// A billed voucher: a row of the shared fixture; invoice() gives what a
+// case leaves out.
+using Voucher = testing::VoucherRow;
 
 class FeeRegimeTest : public ProcedureTest {
  protected:
@@ -146,11 +139,13 @@ class FeeRegimeTest : public ProcedureTest {
     CLI.Fecha_Baja = c.baja;
     ASSERT_EQ(ACCESS_CLIENTES.Insert(), 0);
   }
-  static void addVoucher(const Voucher& v) {
-    fillVoucher(v);
-    CBT.Lote = v.lote;
-    ASSERT_EQ(ACCESS_CBTES.Insert(), 0);
+  // The voucher these tests start from, for what a case leaves out: an
+  // invoice ("FA") of March 1st in state 10, of the batch "2024-03" (a case
+  // may give it a blank batch).
+  static Voucher invoice(const Voucher& v) {
+    return testing::completed(v, {.type = "FA", .date = makeDate(3, 1, 2024), .state = 10, .lote = "2024-03"});
   }
+  static void addVoucher(const Voucher& v) { ProcedureTest::addVoucher(invoice(v)); }
 
   // One call of the procedure: the user's actions, then the start button
   // unless `start` is false; `inspect` sees the procedure after its window

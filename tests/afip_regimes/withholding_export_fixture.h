@@ -31,18 +31,9 @@ inline const DayNumber kMarch1 = makeDate(3, 1, 2024);
 inline const DayNumber kMarch5 = makeDate(3, 5, 2024);
 inline const DayNumber kMarch31 = makeDate(3, 31, 2024);
 
-// A voucher that carries withholding lines.
-struct Voucher {
-  int32_t idTrans = 0;
-  std::string type = "OP";
-  int32_t number = 0;
-  DayNumber date = kMarch5;
-  DayNumber periodoIva = kMarch5;
-  int16_t state = 10;
-  int32_t supplier = 10;
-  std::string cuit = "30708451238";
-  std::string total = "0";
-};
+// A voucher that carries withholding lines: a row of the shared fixture;
+// paymentOrder() gives what a case leaves out.
+using Voucher = testing::VoucherRow;
 
 // One withholding or perception line of a voucher.
 struct Line {
@@ -119,21 +110,16 @@ class WithholdingExportTest : public ProcedureTest {
     PROVE.Cuit = cuit;
     ASSERT_EQ(ACCESS_PROVEEDORES.Insert(), 0);
   }
-  static void addVoucher(const Voucher& v) {
-    ACCESS_CBTES.Clear();
-    CBT.Id_Trans = v.idTrans;
-    CBT.Id_Tipo_Cbte = v.type;
-    CBT.Comprobante_Nro = v.number;
-    CBT.Fecha = v.date;
-    CBT.Periodo_Iva = v.periodoIva;
-    CBT.Id_Estado_Cbte = v.state;
-    CBT.Id_Sucursal = 4;
-    CBT.Id_Proveedor = v.supplier;
-    CBT.Cuit = v.cuit;
-    CBT.Destinatario = "Proveedor " + std::to_string(v.supplier);
-    CBT.Imp_Total = Decimal::parse(v.total);
-    ASSERT_EQ(ACCESS_CBTES.Insert(), 0);
+  // The voucher these tests start from, for what a case leaves out: a
+  // payment order ("OP") of March 5th (its VAT period too) in state 10, of
+  // supplier 10 (CUIT 30708451238, named "Proveedor 10"), at branch 4.
+  static Voucher paymentOrder(Voucher v) {
+    v = testing::completed(v, {.type = "OP", .date = kMarch5, .periodoIva = kMarch5, .state = 10, .branch = 4,
+                               .supplier = 10, .cuit = "30708451238"});
+    if (v.name.empty()) v.name = "Proveedor " + std::to_string(v.supplier);
+    return v;
   }
+  static void addVoucher(const Voucher& v) { ProcedureTest::addVoucher(paymentOrder(v)); }
   static void addLine(const Line& l) {
     ACCESS_CBTES_RETEN.Clear();
     CBTRET.Id_Trans = l.idTrans;

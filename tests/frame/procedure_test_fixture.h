@@ -129,7 +129,31 @@ struct VoucherRow {
   std::string rate = "0";  // Cotizacion
   std::string cai{};       // Nro_Auto_Trib
   DayNumber caiVence = 0;
+  // Set only when a case gives them (an empty batch or a payment condition
+  // 0 is a case of its own); unset, they stay as a cleared record leaves
+  // them, and a fixture's builder may give them its own defaults.
+  std::optional<int16_t> condPago{};  // Id_Cond_Pago
+  std::optional<std::string> lote{};  // Lote
 };
+
+// `row` with every member a case left as VoucherRow leaves it taken from
+// `usual`: how a test file's builder gives the vouchers its cases start from.
+inline VoucherRow completed(VoucherRow row, const VoucherRow& usual) {
+  const VoucherRow blank{};
+  const auto take = [](auto& member, const auto& blankMember, const auto& usualMember) {
+    if (member == blankMember) member = usualMember;
+  };
+#define TOLV_TAKE(member) take(row.member, blank.member, usual.member)
+  TOLV_TAKE(idTrans); TOLV_TAKE(type); TOLV_TAKE(number); TOLV_TAKE(date); TOLV_TAKE(periodoIva);
+  TOLV_TAKE(imputacion); TOLV_TAKE(due); TOLV_TAKE(state); TOLV_TAKE(branch); TOLV_TAKE(client);
+  TOLV_TAKE(supplier); TOLV_TAKE(vat); TOLV_TAKE(currency); TOLV_TAKE(cuit); TOLV_TAKE(name);
+  TOLV_TAKE(porcIva); TOLV_TAKE(porcIva2); TOLV_TAKE(porcIva3); TOLV_TAKE(gravado); TOLV_TAKE(gravado2);
+  TOLV_TAKE(gravado3); TOLV_TAKE(iva); TOLV_TAKE(iva2); TOLV_TAKE(iva3); TOLV_TAKE(noGravado);
+  TOLV_TAKE(exento); TOLV_TAKE(percep); TOLV_TAKE(total); TOLV_TAKE(rate); TOLV_TAKE(cai);
+  TOLV_TAKE(caiVence); TOLV_TAKE(condPago); TOLV_TAKE(lote);
+#undef TOLV_TAKE
+  return row;
+}
 
 }  // namespace testing
 
@@ -284,6 +308,12 @@ class ProcedureTest : public ServiceTest {
     if constexpr (requires { v.rate; }) CBT.Cotizacion = Decimal::parse(v.rate);
     if constexpr (requires { v.cai; }) CBT.Nro_Auto_Trib = v.cai;
     if constexpr (requires { v.caiVence; }) CBT.Cai_Vence = v.caiVence;
+    if constexpr (requires { v.condPago.has_value(); }) {
+      if (v.condPago) CBT.Id_Cond_Pago = *v.condPago;
+    }
+    if constexpr (requires { v.lote.has_value(); }) {
+      if (v.lote) CBT.Lote = *v.lote;
+    }
   }
   template <class V>
   static void addVoucher(const V& v) {

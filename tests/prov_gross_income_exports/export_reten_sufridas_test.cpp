@@ -45,7 +45,7 @@ class ExportRetenIBTest : public GrossIncomeTest {
   // CUIT 30712345678, with a withholding of 1234.50 of jurisdiction 902,
   // certificate 15, dated 5 March.
   void addExample(int32_t id = 1, const std::string& type = "RC", const std::string& nro = "15") {
-    addVoucher(Voucher{.idTrans = id, .type = type, .number = 3456, .date = kMarch1, .periodoIva = kMarch1});
+    addVoucher(receiptVoucher({.idTrans = id, .type = type, .number = 3456, .date = kMarch1, .periodoIva = kMarch1}));
     addLine({.idTrans = id, .type = "IBBA", .nro = nro, .date = kMarch5, .importe = "1234.5"});
   }
   bool runRetenIB(const std::function<void(ScriptedUser&)>& actions = period(), bool start = true) {
@@ -136,8 +136,8 @@ TEST_F(ExportRetenIBTest, OnlyGrossIncomeWithholdingsSufferedAppearInTheStatemen
   // The voucher number tells the lines apart.
   auto receipt = [&](int32_t id, const std::string& type, int32_t number, DayNumber date, const std::string& line,
                      int16_t state = 10) {
-    addVoucher(Voucher{.idTrans = id, .type = type, .number = number, .date = date, .periodoIva = date,
-                       .state = state});
+    addVoucher(receiptVoucher({.idTrans = id, .type = type, .number = number, .date = date, .periodoIva = date,
+                               .state = state}));
     addLine({.idTrans = id, .type = line, .nro = "0", .date = date, .importe = "10"});
   };
   receipt(1, "RC", 30, makeDate(3, 20, 2024), "IBBA");
@@ -157,7 +157,9 @@ TEST_F(ExportRetenIBTest, OnlyGrossIncomeWithholdingsSufferedAppearInTheStatemen
 }
 
 TEST_F(ExportRetenIBTest, ShortCodesAndNumbersAreFilledAsTheirFieldsSay) {
-  addVoucher(Voucher{.idTrans = 1, .number = 7, .date = kMarch5, .branch = 0, .cuit = "20-12345678-6"});
+  Voucher v = receiptVoucher({.idTrans = 1, .number = 7, .date = kMarch5, .cuit = "20-12345678-6"});
+  v.branch = 0;  // no branch is the case
+  addVoucher(v);
   addLine({.idTrans = 1, .nro = "99999999", .date = kMarch5, .importe = "0.5"});
   execute("UPDATE Cbtes_Reten_Tipos SET Id_Tributario = '7' WHERE Id_Tipo_Reten = 'IBBA'");
   ASSERT_TRUE(runRetenIB());
@@ -193,7 +195,9 @@ TEST_F(ExportRetenIBTest, AValueThatNoFieldCanHoldStopsTheRunNamingTheVoucher) {
     execute("DELETE FROM Cbtes_Reten");
     execute("DELETE FROM Cbtes");
     execute("UPDATE Cbtes_Reten_Tipos SET Id_Tributario = '" + c.code + "' WHERE Id_Tipo_Reten = 'IBBA'");
-    addVoucher(Voucher{.idTrans = 1, .number = 3456, .date = kMarch1, .periodoIva = kMarch1, .cuit = c.cuit});
+    Voucher v = receiptVoucher({.idTrans = 1, .number = 3456, .date = kMarch1, .periodoIva = kMarch1});
+    v.cuit = c.cuit;  // a blank CUIT is a case of its own
+    addVoucher(v);
     addLine({.idTrans = 1, .nro = c.nro, .date = kMarch5, .importe = c.importe});
     ASSERT_TRUE(runRetenIB());
     ASSERT_EQ(boxes().size(), 1u);

@@ -69,7 +69,7 @@ class GrossIncomeFrameTest : public GrossIncomeTest {
   // certificate number given.
   void addReceipt(int32_t id, std::vector<std::string> certificates, const std::string& type = "RC",
                   DayNumber date = kMarch5, const std::string& lineType = "IBBA") {
-    addVoucher(Voucher{.idTrans = id, .type = type, .number = id, .date = date, .periodoIva = date});
+    addVoucher(receiptVoucher({.idTrans = id, .type = type, .number = id, .date = date, .periodoIva = date}));
     for (const std::string& nro : certificates)
       addLine({.idTrans = id, .type = lineType, .nro = nro, .date = date, .importe = "1"});
   }
@@ -185,7 +185,7 @@ TEST_F(GrossIncomeFrameTest, TheFiltersSelectByDateKindPeriodAndBusinessUnit) {
   // Certificate numbers tell the lines apart: the first digit is the voucher.
   addReceipt(1, {"11"});                                  // 5 March, central unit
   addReceipt(2, {"21"}, "RCN");                           // 5 March, another unit
-  addVoucher(Voucher{.idTrans = 3, .number = 3, .date = kMarch5, .periodoIva = makeDate(4, 1, 2024)});
+  addVoucher(receiptVoucher({.idTrans = 3, .number = 3, .date = kMarch5, .periodoIva = makeDate(4, 1, 2024)}));
   addLine({.idTrans = 3, .nro = "31", .date = kMarch31, .importe = "1"});  // a line of 31 March, VAT period April
   addReceipt(4, {"41"}, "RC", makeDate(4, 1, 2024));     // April
 

@@ -34,17 +34,9 @@ inline std::string padded(const std::string& text, size_t width) {
   return text + std::string(width - charLength(text), ' ');
 }
 
-// A voucher that carries withholding lines (the members fillVoucher reads).
-struct Voucher {
-  int32_t idTrans = 0;
-  std::string type = "RC";
-  int32_t number = 0;
-  DayNumber date = kMarch5;
-  DayNumber periodoIva = kMarch5;
-  int16_t state = 10;
-  int16_t branch = 2;
-  std::string cuit = "30712345678";
-};
+// A voucher that carries withholding lines: a row of the shared fixture;
+// receiptVoucher() gives what a case leaves out.
+using Voucher = testing::VoucherRow;
 
 // One withholding or perception line of a voucher.
 struct Line {
@@ -101,6 +93,13 @@ class GrossIncomeTest : public ProcedureTest {
     CBTT.Compromete_Compras = purchases;
     CBTT.Compromete_Pagos = payments;
     ASSERT_EQ(ACCESS_CBTES_TIPOS.Insert(), 0);
+  }
+  // The voucher these tests start from, for what a case leaves out: a
+  // receipt ("RC") of March 5th (its VAT period too) in state 10, of branch
+  // 2, from CUIT 30712345678.
+  static Voucher receiptVoucher(const Voucher& v) {
+    return testing::completed(v, {.type = "RC", .date = kMarch5, .periodoIva = kMarch5, .state = 10, .branch = 2,
+                                  .cuit = "30712345678"});
   }
   static void addLine(const Line& l) {
     ACCESS_CBTES_RETEN.Clear();

@@ -79,6 +79,7 @@ constexpr int kUnknownCode = 6;
 
 // Longer than any line of the three rolls; a line this long is no roll's.
 constexpr size_t kLongestLine = 4000;
+const std::string kByteOrderMark = cp1252ToUtf8("\xEF\xBB\xBF");
 
 constexpr std::string_view kNothingSaved = "No se pudo guardar el padrón; no se importó ningún registro. ";
 
@@ -431,7 +432,10 @@ class Importer {
                         ". No se importó ningún registro.");
       };
       std::string_view line = text;
-      if (line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);  // an editor's byte-order mark
+      // An editor's byte-order mark, as the reader gives it: its three
+      // characters of code page 1252.
+      if (number == 1 && line.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+        line.remove_prefix(kByteOrderMark.size());
       if (trimmed(line).empty()) continue;
       // A roll saved in UTF-16 (or any file that is not text) is told as
       // such, before it could pass for the column titles.

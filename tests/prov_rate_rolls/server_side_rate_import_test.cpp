@@ -279,6 +279,13 @@ TEST_F(ServerSideRateImportTest, TheDatabaseRefusesWhatIsNoLineOfTheProvincesRol
   ASSERT_EQ(XRESP_ROWSET(padronImportStatement("", "PIBCABA", file + ".no", kCabaImportKind)), 0);
   EXPECT_EQ(clip(XR.C1), "2");
   EXPECT_EQ(clip(XR.C6), "No se pudo leer el archivo " + file + ".no: No such file or directory.");
+
+  // An editor's byte-order mark before the first line is no part of it: the
+  // first party is read, not passed over as the titles.
+  ASSERT_EQ(writeFileBytes(file, "\xEF\xBB\xBFP;25012024;01022024;29022024;20123456786;D;S;N;1,50;01\r\n"), 0);
+  ASSERT_EQ(XRESP_ROWSET(padronImportStatement("", "PIBCABA", file, kArbaImportKind)), 0);
+  EXPECT_EQ(clip(XR.C1), "0") << clip(XR.C6);
+  EXPECT_EQ(clientRates(), std::vector<std::string>{"1|PIBCABA|1.5000|0.00000"});
 }
 
 TEST_F(ServerSideRateImportTest, ARunRefusedBeforeTheCallLeavesTheWindowOpenAndNothingCopied) {

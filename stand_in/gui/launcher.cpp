@@ -1,6 +1,7 @@
 // The launcher window.
 #include "stand_in/gui/launcher.h"
 
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -44,6 +45,13 @@ Launcher::Launcher(const std::vector<std::pair<std::string, std::string>>& proce
   connect(quit, &QPushButton::clicked, this, &QWidget::close);
   connect(tree_, &QTreeWidget::itemActivated, this, [this] { openSelected(); });
   resize(420, 560);
+}
+
+void Launcher::closeEvent(QCloseEvent* event) {
+  if (running_)
+    event->ignore();
+  else
+    QWidget::closeEvent(event);
 }
 
 void Launcher::openSelected() {

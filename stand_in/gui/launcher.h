@@ -26,6 +26,10 @@ class Launcher : public QWidget {
   // Runs the procedure chosen in the list, if one is.
   void openSelected();
 
+ protected:
+  // The launcher stays while a procedure it opened runs.
+  void closeEvent(QCloseEvent* event) override;
+
  private:
   QTreeWidget* tree_ = nullptr;
   std::function<void(const std::string&)> run_;

@@ -85,11 +85,6 @@ int guiCommand(const std::vector<std::string>& args) {
     std::cerr << kCommand << error << "\n";
     return 2;
   }
-  static int argc = 1;
-  static char name[] = "tolv";
-  static char* argv[] = {name, nullptr};
-  QApplication app(argc, argv);
-
   std::unique_ptr<LoadedLibrary> library = LoadedLibrary::open(error);
   if (!library) {
     std::cerr << kCommand << error << "\n";
@@ -104,6 +99,12 @@ int guiCommand(const std::vector<std::string>& args) {
       return 1;
     }
   }
+  // The screen is opened once the command knows what to show on it.
+  static int argc = 1;
+  static char name[] = "tolv";
+  static char* argv[] = {name, nullptr};
+  QApplication app(argc, argv);
+
   const bool created = !fileExists(options.database);
   library->init(nullptr, nullptr);
   std::vector<std::string> added;

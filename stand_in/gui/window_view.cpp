@@ -608,6 +608,10 @@ void WindowView::update(const Window& window, const Control& c, Shown& shown) {
     case ControlKind::Entry:
     case ControlKind::Text:
     case ControlKind::Spin: {
+      // A text field is shown without the blanks that fill it to its length
+      // (they are no part of what the person reads or types after).
+      std::string contents = window.contents(c.number);
+      while (!contents.empty() && contents.back() == ' ') contents.pop_back();
       // What the person is typing stays until it is taken.
       QString shownNow;
       if (auto* edit = qobject_cast<QLineEdit*>(w)) shownNow = edit->text();

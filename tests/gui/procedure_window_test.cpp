@@ -69,7 +69,8 @@ TEST_F(ProcedureWindow, DrawsEveryControlByItsKindAtItsPlaceWithItsText) {
         EXPECT_EQ(label->text(), withoutMarks(window.contents(c.number)));
       }
       if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
-        EXPECT_EQ(edit->text().toStdString(), window.contents(c.number));
+        // (shown without the blanks that fill the field)
+        EXPECT_EQ(edit->text(), QString::fromStdString(window.contents(c.number)).trimmed());
       }
     }
     // The start button says what the window's Init made of it.

@@ -2,6 +2,7 @@
 // procedure's lookup button, the report preview's pages, and the file
 // dialog's filters made from the runtime's masks.
 #include <QDialog>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -82,6 +83,46 @@ TEST_F(Dialogs, TheReportPreviewShowsThePrintedPages) {
   EXPECT_TRUE(seen);
   ASSERT_FALSE(user_.transcript().empty());
   EXPECT_EQ(user_.transcript().back().printLine(), "report: CBTES_LOTES$RPT: 3 lines -> preview");
+}
+
+TEST_F(Dialogs, ATaggingPickerGivesEveryTickedRowsId) {
+  Robot robot(user_);
+  robot.then("two rows ticked", [&] {
+    auto* picker = modal<QDialog>();
+    if (!picker) return false;
+    auto* list = picker->findChild<QListWidget*>("rows");
+    list->item(0)->setCheckState(Qt::Checked);
+    list->item(2)->setCheckState(Qt::Checked);
+    picker->findChild<QPushButton*>("accept")->click();
+    return true;
+  });
+  const PickAnswer answer = showPicker(PickRequest{"CBTES_TIPOS_ELEGIRCONTAG", "Tipos", true},
+                                       {"01 - Factura A", "06 - Factura B", "11 - Factura C"}, nullptr);
+  EXPECT_TRUE(robot.finished());
+  EXPECT_TRUE(answer.chosen);
+  EXPECT_EQ(answer.ids, (std::vector<std::string>{"01", "11"}));
+}
+
+TEST_F(Dialogs, TheFileDialogStartsAtTheInitialFileAndGivesThePathChosen) {
+  bool offered = false;
+  Robot robot(user_);
+  robot.then("the dialog accepted as offered", [&] {
+    auto* dialog = modal<QFileDialog>();
+    if (!dialog) return false;
+    offered = dialog->directory().absolutePath().toStdString() == folder_.string() &&
+              dialog->nameFilters() == QStringList{"Archivos de Texto (*.txt)", "Todos (*.*)"};
+    static_cast<QDialog*>(dialog)->accept();  // as the dialog's own button does
+    return true;
+  });
+  FileDialog request;
+  request.title = "Guardar como";
+  request.mask = "Archivos de Texto|*.txt|Todos|*.*";
+  request.initial = (folder_ / "Salida.txt").string();
+  request.save = true;
+  const std::optional<std::string> chosen = showFileDialog(request, nullptr);
+  EXPECT_TRUE(robot.finished());
+  EXPECT_TRUE(offered);
+  EXPECT_EQ(chosen, (folder_ / "Salida.txt").string());
 }
 
 TEST(FileFilters, AreTheMasksPairsOfDescriptionAndPatterns) {

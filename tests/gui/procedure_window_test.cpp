@@ -146,5 +146,39 @@ TEST_F(ProcedureWindow, ARunThroughTheWidgetsWritesTheFileOfTheScriptedRun) {
   EXPECT_EQ(transcript, shown);
 }
 
+TEST_F(ProcedureWindow, TheFocusedControlTakesTheHighlightersColoursAndGivesThemBack) {
+  std::string first, moved, restored;
+  int from = 0;
+  Robot robot(user_);
+  robot
+      .then("the window's first field highlighted", [&] {
+        WindowView* view = viewShowing("P108$PROGRESSWINDOW");
+        if (!view || !view->isActiveWindow()) return false;
+        const Window& window = *user_.currentWindow();
+        from = window.focus();
+        const QColor colour = modelColor(window.control(from).color);
+        if (!colour.isValid()) return false;
+        first = view->widgetOf(from)->styleSheet().contains(colour.name()) ? "painted" : "plain";
+        QTest::mouseClick(view->widgetOf(20), Qt::LeftButton);
+        return true;
+      })
+      .then("the send number highlighted", [&] {
+        WindowView* view = viewShowing("P108$PROGRESSWINDOW");
+        if (!view || view->hasSteps() || user_.currentWindow()->focus() != 20) return false;
+        const QColor colour = modelColor(user_.currentWindow()->control(20).color);
+        moved = colour.isValid() && view->widgetOf(20)->styleSheet().contains(colour.name()) ? "painted" : "plain";
+        restored = user_.currentWindow()->control(from).color == kColorNone && view->widgetOf(from)->styleSheet().isEmpty()
+                       ? "plain"
+                       : "painted";
+        QTest::keyClick(view, Qt::Key_Escape);
+        return true;
+      });
+  EXPECT_EQ(run("Export:Planilla:PAMI"), 0);
+  EXPECT_TRUE(robot.finished());
+  EXPECT_EQ(first, "painted");
+  EXPECT_EQ(moved, "painted");
+  EXPECT_EQ(restored, "plain");
+}
+
 }  // namespace
 }  // namespace tolv::gui::testing

@@ -24,32 +24,70 @@ void replaceEvery(std::string& text, std::string_view what, std::string_view by)
 
 namespace {
 
-// The field's text for the value: its form applied, line breaks (and, in a
-// delimited record, the separator and the qualifier) replaced, trailing
-// blanks removed, refused when wider than the field.
-std::string fieldText(const RecordField& field, std::string_view value, const Delimiting* delimiting) {
-  std::string text = field.isFixed ? std::string(field.fixed)
-                     : field.form  ? field.form(value, field)
-                                   : std::string(value);
-  // The replacement is the one the export-file writer uses, so a record
-  // reads the same whichever of the two wrote it.
-  const std::string_view by = delimiting && delimiting->separator == "|" ? "-" : "|";
-  replaceEvery(text, "\r", by);
-  replaceEvery(text, "\n", by);
-  if (delimiting) {
-    if (charLength(delimiting->separator) == 1) replaceEvery(text, delimiting->separator, by);
-    if (charLength(delimiting->qualifier) == 1) replaceEvery(text, delimiting->qualifier, by);
-  }
-  text = clip(text);
-  if (field.width != 0 && charLength(text) > field.width)
-    throw ValueRefused(std::string(field.what) + " \"" + text + "\" no cabe en " + std::to_string(field.width) +
-                       " caracteres");
-  return text;
+// Whether the text holds any of the characters a field loses (a line break;
+// in a delimited record its separator or qualifier of one character).
+bool holdsBreaking(std::string_view text, const Delimiting* delimiting) {
+  if (text.find_first_of("\r\n") != std::string_view::npos) return true;
+  if (!delimiting) return false;
+  const auto holds = [&](std::string_view what) { return charLength(what) == 1 && text.find(what) != text.npos; };
+  return holds(delimiting->separator) || holds(delimiting->qualifier);
 }
 
-std::string aligned(const RecordField& field, std::string_view text) {
-  if (field.width == 0) return std::string(text);
-  return field.align == Align::Right ? alignRight(text, field.width) : alignLeft(text, field.width);
+// The text without its trailing blanks.
+std::string_view clipped(std::string_view text) {
+  size_t end = text.size();
+  while (end > 0 && text[end - 1] == ' ') --end;
+  return text.substr(0, end);
+}
+
+// Appends the field's text for the value to the record and returns how many
+// characters it took: its form applied, line breaks (and, in a delimited
+// record, the separator and the qualifier) replaced, trailing blanks
+// removed, refused when wider than the field, then aligned in its width
+// when `pad` says so. A record costs its length: the text is measured once
+// and copied once, and only a value that loses a character, or one that a
+// form gives anew, is held in a string of its own on the way.
+size_t appendField(std::string& record, const RecordField& field, std::string_view value,
+                   const Delimiting* delimiting, bool pad) {
+  std::string held;
+  std::string_view text = field.isFixed ? field.fixed : value;
+  if (!field.isFixed && field.form) {
+    held = field.form(value, field);
+    text = held;
+  }
+  if (holdsBreaking(text, delimiting)) {
+    // The replacement is the one the export-file writer uses, so a record
+    // reads the same whichever of the two wrote it.
+    if (held.data() != text.data()) held = std::string(text);
+    const std::string_view by = delimiting && delimiting->separator == "|" ? "-" : "|";
+    replaceEvery(held, "\r", by);
+    replaceEvery(held, "\n", by);
+    if (delimiting) {
+      if (charLength(delimiting->separator) == 1) replaceEvery(held, delimiting->separator, by);
+      if (charLength(delimiting->qualifier) == 1) replaceEvery(held, delimiting->qualifier, by);
+    }
+    text = held;
+  }
+  text = clipped(text);
+  size_t chars = charLength(text);
+  if (field.width != 0 && chars > field.width)
+    throw ValueRefused(std::string(field.what) + " \"" + std::string(text) + "\" no cabe en " +
+                       std::to_string(field.width) + " caracteres");
+  if (!pad || field.width == 0) {
+    record += text;
+    return chars;
+  }
+  if (field.align == Align::Right) {
+    record.append(field.width - chars, ' ');
+    record += text;
+  } else {
+    // Left: the leading blanks go too.
+    size_t lead = 0;
+    while (lead < text.size() && text[lead] == ' ') ++lead;
+    record += text.substr(lead);
+    record.append(field.width - chars + lead, ' ');
+  }
+  return field.width;
 }
 
 }  // namespace
@@ -62,23 +100,24 @@ std::string buildRecord(std::span<const RecordField> fields, size_t length, std:
     throw std::logic_error("a record of " + std::to_string(taking) + " values was given " +
                            std::to_string(values.size()));
   std::string record;
-  record.reserve(length + (delimiting ? fields.size() * 4 : 0));
+  // Bytes: an accented letter takes two, so a little room beyond the length.
+  record.reserve(length + length / 8 + (delimiting ? fields.size() * 4 : 0));
+  size_t chars = 0;
   size_t next = 0;
   for (size_t i = 0; i < fields.size(); ++i) {
     const RecordField& field = fields[i];
     const std::string_view value = field.isFixed ? std::string_view() : std::string_view(values[next++]);
-    const std::string formed = fieldText(field, value, delimiting);
     if (delimiting) {
       if (i > 0) record += delimiting->separator;
       record += delimiting->qualifier;
-      record += delimiting->padded ? aligned(field, formed) : formed;
+      appendField(record, field, value, delimiting, delimiting->padded);
       record += delimiting->qualifier;
     } else {
-      record += aligned(field, formed);
+      chars += appendField(record, field, value, nullptr, true);
     }
   }
-  if (!delimiting && charLength(record) != length)
-    throw std::logic_error("a record built " + std::to_string(charLength(record)) + " characters of its " +
+  if (!delimiting && chars != length)
+    throw std::logic_error("a record built " + std::to_string(chars) + " characters of its " +
                            std::to_string(length));
   return record;
 }

@@ -59,6 +59,15 @@ constexpr db::KeyKind kKind_DUP = db::KeyKind::Dup;
   }
 #include "stand_in/datalib/dictionary_expand.h"
 
+// A record buffer back to its defaults: a copy of one cleared record made
+// once, so that a Clear (every row a run reads or posts starts with one)
+// neither builds every column's default again nor frees the buffer's texts.
+template <class Record>
+void clearedRecord(void* record) {
+  static const Record cleared{};
+  *static_cast<Record*>(record) = cleared;
+}
+
 // The tables and second buffers.
 #define TOLV_TABLE(id, sqlName, prefix)                                                                 \
   static_assert(std::size(id##_meta::columns) - 1 <= 256, "a table holds at most 256 columns");        \
@@ -70,7 +79,7 @@ constexpr db::KeyKind kKind_DUP = db::KeyKind::Dup;
                                  id##_meta::keys,                                                       \
                                  static_cast<int>(std::size(id##_meta::keys)) - 1,                      \
                                  nullptr,                                                               \
-                                 [](void* r) { *static_cast<id##_Record*>(r) = id##_Record{}; }};
+                                 clearedRecord<id##_Record>};
 #define TOLV_ALIAS(id, base, prefix)                                                                    \
   const db::TableMeta id##_table{#id,                                                                   \
                                  base##_meta::kSqlName,                                                 \
@@ -80,7 +89,7 @@ constexpr db::KeyKind kKind_DUP = db::KeyKind::Dup;
                                  base##_meta::keys,                                                     \
                                  static_cast<int>(std::size(base##_meta::keys)) - 1,                    \
                                  &base##_table,                                                         \
-                                 [](void* r) { *static_cast<base##_Record*>(r) = base##_Record{}; }};
+                                 clearedRecord<base##_Record>};
 #include "stand_in/datalib/dictionary_expand.h"
 
 // In the order of the dictionary's list.

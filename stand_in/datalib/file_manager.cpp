@@ -4,6 +4,7 @@
 
 #include "platform/datalib.h"
 #include "stand_in/datalib/datalib_internal.h"
+#include "stand_in/sqlite/statement_texts.h"
 #include "platform/runtime/text.h"
 
 namespace tolv {
@@ -148,6 +149,23 @@ int TableManager::succeed() {
 
 namespace {
 
+bool isText(const db::ColumnMeta& column) {
+  return column.type == db::ColumnType::String || column.type == db::ColumnType::Memo;
+}
+
+// Binds a member as memberValue gives it; a text that goes as it stands (not
+// marked NULL, not longer than its column) straight from the member.
+void bindMember(db::Statement& statement, int parameter, const db::ColumnMeta& column, const void* record,
+                const NullMarks& nulls, int index) {
+  if (isText(column) && !(index >= 0 && nulls.test(index))) {
+    const std::string& text = *static_cast<const std::string*>(column.member(const_cast<void*>(record)));
+    if ((column.size <= 0 || text.size() <= static_cast<size_t>(column.size)) &&
+        db::bindText(statement, parameter, text))
+      return;
+  }
+  statement.bind(parameter, datalib::memberValue(column, record, nulls, index));
+}
+
 enum TextId { kInsert = 0, kUpdate = 1, kDelete = 2, kCount = 3, kSetAll = 4, kFetch = 100, kSet = 200, kSetFrom = 300 };
 
 // The position of a key among its table's keys; -1 when it is a key of
@@ -276,8 +294,14 @@ void FileManager::readRow(const db::Statement& statement, const std::vector<int>
   for (size_t i = 0; i < columnOf.size(); ++i) {
     int column = columnOf[i];
     if (column < 0) continue;
+    const db::ColumnMeta& meta = table_->columns[column];
+    // A stored text goes straight into its member.
+    if (isText(meta) && db::readText(statement, static_cast<int>(i), *static_cast<std::string*>(meta.member(record_)))) {
+      nulls.reset(column);
+      continue;
+    }
     db::Value value = statement.value(static_cast<int>(i));
-    datalib::setMember(table_->columns[column], record_, value);
+    datalib::setMember(meta, record_, value);
     if (value.isNull()) {
       nulls.set(column);
     } else {
@@ -334,8 +358,7 @@ int FileManager::Insert() {
   std::shared_ptr<db::Statement> statement = connection->prepareCached(text(kInsert));
   if (!statement) return fail(DataOperation::Add, kErrDriver, true, &connection->lastError());
   const NullMarks& nulls = datalib::nullMarksOf(*table_, record_);
-  for (int c = 0; c < table_->columnCount; ++c)
-    statement->bind(c + 1, datalib::memberValue(table_->columns[c], record_, nulls, c));
+  for (int c = 0; c < table_->columnCount; ++c) bindMember(*statement, c + 1, table_->columns[c], record_, nulls, c);
   statement->step();
   db::EngineError engine = statement->error();
   statement->reset();
@@ -355,8 +378,7 @@ int FileManager::Update() {
   if (!statement) return fail(DataOperation::Put, kErrDriver, true, &connection->lastError());
   const NullMarks& nulls = datalib::nullMarksOf(*table_, record_);
   int n = 1;
-  for (int c = 0; c < table_->columnCount; ++c)
-    statement->bind(n++, datalib::memberValue(table_->columns[c], record_, nulls, c));
+  for (int c = 0; c < table_->columnCount; ++c) bindMember(*statement, n++, table_->columns[c], record_, nulls, c);
   if (position_.empty()) keepPosition();
   for (const db::Value& value : position_) statement->bind(n++, value);
   statement->step();

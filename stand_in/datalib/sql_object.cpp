@@ -27,6 +27,20 @@ std::string columnText(const db::ResultColumn& column, const db::Value& value) {
 
 namespace {
 
+// Whether the text is one statement as it stands, as splitStatements would
+// give it: no ";" that could end it, no comment, and a keyword first. A text
+// run once per row (a lookup with bound values) is then neither tokenized
+// nor copied piece by piece.
+bool isOneStatement(std::string_view text) {
+  if (text.find(';') != text.npos || text.find("--") != text.npos || text.find("/*") != text.npos) return false;
+  const size_t first = text.find_first_not_of(" \t\r\n\f\v");
+  if (first == text.npos) return false;
+  const char c = text[first];
+  const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+  // N'...' is a literal, not a word.
+  return letter && !(first + 1 < text.size() && text[first + 1] == '\'');
+}
+
 // Runs every statement of the text but the last; the last one is prepared
 // and bound, ready to step. nullptr on a failure, kept in `error`. With
 // `cached`, the connection keeps the statement for the next run of the same
@@ -34,8 +48,13 @@ namespace {
 std::shared_ptr<db::Statement> prepareLast(db::Connection& connection, std::string_view text,
                                            const std::vector<db::Value>& parameters, DataError& error,
                                            bool cached = false) {
-  std::vector<std::string> pieces = sql::splitStatements(text);
-  if (pieces.empty()) pieces.emplace_back();
+  std::vector<std::string> pieces;
+  if (isOneStatement(text)) {
+    pieces.emplace_back(text);
+  } else {
+    pieces = sql::splitStatements(text);
+    if (pieces.empty()) pieces.emplace_back();
+  }
   for (size_t i = 0; i + 1 < pieces.size(); ++i) {
     if (!connection.execute(pieces[i])) {
       error = datalib::engineFailure(DataOperation::Execute, "", connection.lastError());

@@ -20,6 +20,7 @@
 #include "stand_in/sqlite/database_routines.h"
 #include "stand_in/sqlite/sql_dialect.h"
 #include "stand_in/sqlite/sqlite_functions.h"
+#include "stand_in/sqlite/statement_texts.h"
 
 namespace tolv::db {
 
@@ -92,6 +93,16 @@ class SqliteStatement : public Statement {
   }
 
   int parameterCount() const override { return sqlite3_bind_parameter_count(stmt_); }
+
+  bool bindText(int index, std::string_view text) {
+    return sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+  }
+  bool readText(int index, std::string& into) const {
+    if (sqlite3_column_type(stmt_, index) != SQLITE_TEXT) return false;
+    const unsigned char* text = sqlite3_column_text(stmt_, index);
+    into.assign(reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_column_bytes(stmt_, index)));
+    return true;
+  }
 
   bool bind(int index, const Value& value) override {
     int rc = SQLITE_OK;
@@ -724,6 +735,16 @@ class SqliteConnection : public Connection, public sql::SchemaInfo {
 };
 
 }  // namespace
+
+bool bindText(Statement& statement, int index, std::string_view text) {
+  auto* sqlite = dynamic_cast<SqliteStatement*>(&statement);
+  return sqlite != nullptr && sqlite->bindText(index, text);
+}
+
+bool readText(const Statement& statement, int index, std::string& into) {
+  const auto* sqlite = dynamic_cast<const SqliteStatement*>(&statement);
+  return sqlite != nullptr && sqlite->readText(index, into);
+}
 
 std::shared_ptr<Connection> openConnection(const std::string& path, bool create, EngineError& error) {
   registerDatabaseRoutines();

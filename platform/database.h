@@ -88,6 +88,9 @@ struct ColumnMeta {
   int scale = 0;
   void* (*member)(void* record) = nullptr;
   const char* defaultValue = nullptr;  // a decimal's value when none is given, where it is not 0
+  // A text compared byte for byte (a CUIT as the rolls write it): its key
+  // needs no collation, so a table of millions of them stays quick to fill.
+  bool binary = false;
 };
 
 enum class KeyKind { Unique, Dup };

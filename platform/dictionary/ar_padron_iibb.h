@@ -5,7 +5,8 @@
 #include "platform/dictionary/table_begin.h"
 
 TOLV_TABLE(AR_PADRON_IIBB, "Ar_Padron_IIBB", AAPIB)
-  TOLV_STRING(CUIT, 19)
+  // Compared byte for byte: the copy of a roll is millions of CUITs.
+  TOLV_STRING_BINARY(CUIT, 19)
   TOLV_STRING(Id_Tipo_Reten, 10)
   // named here: load date and time, the roll's value and its rate
   TOLV_DATE(Fecha)

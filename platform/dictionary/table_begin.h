@@ -22,6 +22,7 @@
 #define TOLV_USHORT(name) uint16_t name = 0;
 #define TOLV_ULONG(name) uint32_t name = 0;
 #define TOLV_STRING(name, size) std::string name;
+#define TOLV_STRING_BINARY(name, size) std::string name;
 #define TOLV_DECIMAL(name, precision, scale) Decimal name{precision, scale};
 #define TOLV_DECIMAL_DEFAULT(name, precision, scale, value) \
   Decimal name = [] {                                       \

@@ -33,6 +33,8 @@ constexpr db::KeyKind kKind_DUP = db::KeyKind::Dup;
 #define TOLV_USHORT(name) {#name, db::ColumnType::UShort, 0, 0, 0, TOLV_MEMBER(name)},
 #define TOLV_ULONG(name) {#name, db::ColumnType::ULong, 0, 0, 0, TOLV_MEMBER(name)},
 #define TOLV_STRING(name, size) {#name, db::ColumnType::String, size, 0, 0, TOLV_MEMBER(name)},
+#define TOLV_STRING_BINARY(name, size) \
+  {#name, db::ColumnType::String, size, 0, 0, TOLV_MEMBER(name), nullptr, true},
 #define TOLV_DECIMAL(name, precision, scale) {#name, db::ColumnType::Decimal, 0, precision, scale, TOLV_MEMBER(name)},
 #define TOLV_DECIMAL_DEFAULT(name, precision, scale, value) \
   {#name, db::ColumnType::Decimal, 0, precision, scale, TOLV_MEMBER(name), value},

@@ -32,6 +32,11 @@
 #ifndef TOLV_STRING
 #define TOLV_STRING(name, size)
 #endif
+// A text compared byte for byte; an expansion that does not care takes it
+// as a plain text.
+#ifndef TOLV_STRING_BINARY
+#define TOLV_STRING_BINARY(name, size) TOLV_STRING(name, size)
+#endif
 #ifndef TOLV_DECIMAL
 #define TOLV_DECIMAL(name, precision, scale)
 #endif

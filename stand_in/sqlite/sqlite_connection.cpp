@@ -61,7 +61,8 @@ std::string columnDefinition(const ColumnMeta& column) {
   std::string text = quoteName(column.name) + " ";
   switch (column.type) {
     case ColumnType::String:
-      return text + "VARCHAR(" + std::to_string(column.size) + ") DEFAULT '' COLLATE TOLV_TEXT";
+      return text + "VARCHAR(" + std::to_string(column.size) + ") DEFAULT '' COLLATE " +
+             (column.binary ? "BINARY" : "TOLV_TEXT");
     case ColumnType::Memo:
       return text + "TEXT DEFAULT '' COLLATE TOLV_TEXT";
     case ColumnType::Long:

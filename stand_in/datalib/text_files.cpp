@@ -183,6 +183,20 @@ int TextFileManager::Next() {
   return succeed();
 }
 
+int TextFileManager::NextLine(std::string_view& line) {
+  line = {};
+  if (!IsOpen()) return fail(DataOperation::Read, kErrFileNotOpen, false);
+  if (!readerOpen_) {
+    if (int rc = openReader()) return rc;
+  }
+  if (!reader_.readLine(line_)) {
+    if (int rc = reader_.readError()) return readFailure(rc);
+    return fail(DataOperation::Read, kErrRecordNotAvailable, false);
+  }
+  line = line_;
+  return succeed();
+}
+
 // ---------------------------------------------------------------- the two files
 
 thread_local ARCHIVOASCII_Record ARC;

@@ -208,7 +208,14 @@ bool TextFile::readLine(std::string& line) {
   }
   if (!any) return false;
   ++lineNumber_;
-  line = cp1252ToUtf8(raw_);
+  // Most lines are plain ASCII, the same in both code pages: copied into the
+  // caller's buffer, which keeps its room from line to line.
+  bool ascii = true;
+  for (char b : raw_) ascii = ascii && static_cast<unsigned char>(b) < 0x80;
+  if (ascii)
+    line.assign(raw_);
+  else
+    line = cp1252ToUtf8(raw_);
   return true;
 }
 

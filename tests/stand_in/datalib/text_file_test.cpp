@@ -85,6 +85,34 @@ TEST(ArchivoAscii, ALineLongerThanTheRecordStopsTheReadingNamingFileAndLine) {
   GLO_ARCHIVOASCII.clear();
 }
 
+// NextLine hands out the line as the file holds it (in UTF-8, trailing
+// blanks kept, nothing padded), leaves the record alone, and stops at a line
+// past the record as Next does.
+TEST(ArchivoAscii, NextLineReadsTheLinesUnpaddedAndStopsAtOnePastTheRecord) {
+  GLO_ARCHIVOASCII = freshFile("archivo_lineas.txt");
+  ASSERT_EQ(writeFileBytes(GLO_ARCHIVOASCII, std::string("Ni\xF1o  \r\n\r\nuno;dos\n") +
+                                                 std::string(kArchivoAsciiRecordSize + 1, 'x') + "\r\n"),
+            0);
+  ASSERT_EQ(ACCESS_ARCHIVOASCII.Open(), 0);
+  ARC.RECORD = "sin tocar";
+  std::string_view line;
+  ASSERT_EQ(ACCESS_ARCHIVOASCII.NextLine(line), 0);
+  EXPECT_EQ(line, "Ni\xC3\xB1o  ");
+  ASSERT_EQ(ACCESS_ARCHIVOASCII.NextLine(line), 0);
+  EXPECT_EQ(line, "");
+  ASSERT_EQ(ACCESS_ARCHIVOASCII.NextLine(line), 0);
+  EXPECT_EQ(line, "uno;dos");
+  EXPECT_EQ(ARC.RECORD, "sin tocar");
+  EXPECT_EQ(ACCESS_ARCHIVOASCII.NextLine(line), kErrAccessDenied);
+  EXPECT_EQ(lastDataError().engineMessage, GLO_ARCHIVOASCII + ", línea 4: la línea tiene más de 2000 caracteres");
+  ASSERT_EQ(ACCESS_ARCHIVOASCII.Set(), 0);
+  ASSERT_EQ(ACCESS_ARCHIVOASCII.NextLine(line), 0);
+  EXPECT_EQ(line, "Ni\xC3\xB1o  ");
+  ACCESS_ARCHIVOASCII.Close();
+  GLO_ARCHIVOASCII.clear();
+  EXPECT_EQ(ACCESS_ARCHIVOASCII.NextLine(line), kErrFileNotOpen);
+}
+
 // A file that is there is opened for reading only: on read-only storage it
 // reads, and only the first line added finds that it cannot be written.
 TEST(ArchivoAscii, AFileOnReadOnlyStorageReads) {

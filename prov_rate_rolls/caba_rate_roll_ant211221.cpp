@@ -108,7 +108,7 @@ bool readCabaAnt211221Line(std::string_view record, bool firstLine, std::vector<
 
 CabaRateRollAnt211221::CabaRateRollAnt211221() : ClientSideRateWindow(kCabaAnt211221Form) {}
 
-bool CabaRateRollAnt211221::readRollLine(const std::string& record, long lineNumber, RollLine& line,
+bool CabaRateRollAnt211221::readRollLine(std::string_view record, long lineNumber, RollLine& line,
                                          std::string& problem) {
   // A line longer than the record never comes here: the reading refuses it.
   return readCabaAnt211221Line(record, lineNumber == 1, cells_, line, problem);

@@ -41,7 +41,7 @@ class CabaRateRollAnt211221 : public ClientSideRateWindow {
   CabaRateRollAnt211221();
 
  protected:
-  bool readRollLine(const std::string& record, long lineNumber, RollLine& line, std::string& problem) override;
+  bool readRollLine(std::string_view record, long lineNumber, RollLine& line, std::string& problem) override;
 
  private:
   std::vector<std::string> cells_;

@@ -2,13 +2,15 @@
 // the chosen codes' rows, the reading of the roll with its copy, the walks
 // over the clients and the suppliers, all in one transaction.
 #include <algorithm>
+#include <memory>
 #include <new>
+#include <optional>
 
 #include "prov_rate_rolls/client_side_rates.h"
 
 #include "frame/writer/export_forms.h"
-#include "frame/writer/export_forms.h"
-#include "platform/dictionary/ar_padron_iibb.h"
+#include "platform/database.h"
+#include "platform/datalib.h"
 #include "platform/dictionary/cbtes_reten_tipos.h"
 #include "platform/dictionary/clientes.h"
 #include "platform/dictionary/clientes_reten.h"
@@ -48,6 +50,8 @@ int compareKeys(const char* a, size_t aLength, const char* b, size_t bLength) {
 
 // ---------------------------------------------------------------- the roll list
 
+static_assert(sizeof(RollList::Entry) == 32, "a roll list entry stays small");
+
 void RollList::clear() {
   entries_.clear();
   entries_.shrink_to_fit();
@@ -57,24 +61,38 @@ void RollList::clear() {
 }
 
 void RollList::want(std::string_view cuit) {
-  std::array<char, kKeyLength> key{};
-  size_t length = makeKey(cuit, key);
-  wanted_.emplace_back(key.data(), length);
+  Wanted wanted;
+  wanted.length = static_cast<uint8_t>(makeKey(cuit, wanted.key));
+  wanted_.push_back(wanted);
 }
 
 void RollList::keepWanted() {
-  std::sort(wanted_.begin(), wanted_.end());
-  wanted_.erase(std::unique(wanted_.begin(), wanted_.end()), wanted_.end());
+  auto less = [](const Wanted& a, const Wanted& b) {
+    return compareKeys(a.key.data(), a.length, b.key.data(), b.length) < 0;
+  };
+  std::sort(wanted_.begin(), wanted_.end(), less);
+  wanted_.erase(std::unique(wanted_.begin(), wanted_.end(),
+                            [](const Wanted& a, const Wanted& b) {
+                              return compareKeys(a.key.data(), a.length, b.key.data(), b.length) == 0;
+                            }),
+                wanted_.end());
+  wanted_.shrink_to_fit();
   filtering_ = true;
+  // Most parties have one line in the roll: room for them all at once, so
+  // the list does not double its way up.
+  entries_.reserve(wanted_.size());
 }
 
 void RollList::add(std::string_view cuit, int32_t percepcion, int32_t retencion, int32_t coeficiente,
                    bool halved) {
   Entry entry;
   entry.length = static_cast<uint8_t>(makeKey(cuit, entry.key));
-  if (filtering_ && !std::binary_search(wanted_.begin(), wanted_.end(),
-                                        std::string_view(entry.key.data(), entry.length)))
-    return;
+  if (filtering_) {
+    auto at = std::lower_bound(wanted_.begin(), wanted_.end(), entry, [](const Wanted& w, const Entry& e) {
+      return compareKeys(w.key.data(), w.length, e.key.data(), e.length) < 0;
+    });
+    if (at == wanted_.end() || compareKeys(at->key.data(), at->length, entry.key.data(), entry.length) != 0) return;
+  }
   entry.coeficiente = coeficiente;
   entry.halved = halved;
   entry.percepcion = percepcion;
@@ -224,6 +242,53 @@ void ClientSideRateWindow::deleteRows(std::string_view table, const std::string&
                          ".|" + SQL.LastError().engineMessage);
 }
 
+namespace {
+
+// The roll's copy in Ar_Padron_IIBB: one statement prepared for the run and
+// run with each line's values bound, the row the table manager would insert
+// (the CUIT's first 19 characters, the code, today, no time, no value, the
+// rate), without the table manager's work per row on millions of lines.
+class RollCopy {
+ public:
+  RollCopy()
+      : connection_(threadConnection()),
+        insert_(connection_ ? connection_->prepare("INSERT INTO Ar_Padron_IIBB (CUIT, Id_Tipo_Reten, Fecha, Hora, "
+                                                   "Valor, Porc) VALUES (?, ?, ?, ?, ?, ?)")
+                            : nullptr),
+        day_(db::Value::date(today())) {}
+
+  // The engine's reason when the statement could not be prepared; empty when it is ready.
+  std::string problem() const {
+    if (insert_) return {};
+    return connection_ ? connection_->lastError().message : dataFailureText();
+  }
+
+  // Empty, or the engine's reason for refusing the row.
+  std::string insert(const std::string& cuit, const std::string& code, int32_t hundredths) {
+    insert_->reset();
+    const bool bound = insert_->bind(1, db::Value(sub(cuit, 1, 19))) && insert_->bind(2, db::Value(sub(code, 1, 10))) &&
+                       insert_->bind(3, day_) && insert_->bind(4, kNoTime) && insert_->bind(5, kNoValue) &&
+                       insert_->bind(6, db::Value::real(rateOf(hundredths).toDouble()));
+    if (bound) {
+      while (insert_->step()) {
+      }
+    }
+    if (!insert_->failed()) return {};
+    std::string reason = insert_->error().message;
+    insert_->reset();
+    return reason;
+  }
+
+ private:
+  inline static const db::Value kNoTime = db::Value::time(0);
+  inline static const db::Value kNoValue = db::Value::real(0);
+  std::shared_ptr<db::Connection> connection_;
+  std::unique_ptr<db::Statement> insert_;
+  db::Value day_;
+};
+
+}  // namespace
+
 void ClientSideRateWindow::readRoll(bool copyLines) {
   const std::string perception = perceptionCode();
   const std::string withholding = withholdingCode();
@@ -231,15 +296,27 @@ void ClientSideRateWindow::readRoll(bool copyLines) {
   if (!perception.empty()) wantParties("SELECT CUIT FROM Clientes");
   if (!withholding.empty()) wantParties("SELECT Cuit FROM Proveedores");
   Roll.keepWanted();
+  std::optional<RollCopy> copy;
+  if (copyLines && (!perception.empty() || !withholding.empty())) {
+    copy.emplace();
+    if (std::string problem = copy->problem(); !problem.empty())
+      throw RollRunFailure("No se pudo preparar la copia del padrón en Ar_Padron_IIBB.|" + problem);
+  }
+  auto copyLine = [&](const std::string& cuit, const std::string& code, int32_t hundredths) {
+    if (std::string refused = copy->insert(cuit, code, hundredths); !refused.empty())
+      throw RollRunFailure("No se pudo copiar la línea " + std::to_string(Loc_Leidos) +
+                           " del padrón en Ar_Padron_IIBB.|" + refused);
+  };
   RollLine line;
   std::string problem;
+  std::string_view record;
   long dataLines = 0;
   int rc = 0;
-  while ((rc = ACCESS_ARCHIVOASCII.Next()) == 0) {
+  while ((rc = ACCESS_ARCHIVOASCII.NextLine(record)) == 0) {
     ++Loc_Leidos;
     problem.clear();
     line.data = true;
-    if (!readRollLine(ARC.RECORD, Loc_Leidos, line, problem)) {
+    if (!readRollLine(record, Loc_Leidos, line, problem)) {
       throw RollRunFailure("La línea " + std::to_string(Loc_Leidos) + " del padrón no se puede leer: " + problem +
                            ".|Archivo: " + rollName());
     }
@@ -251,7 +328,7 @@ void ClientSideRateWindow::readRoll(bool copyLines) {
       Roll.clear();
       stop("No hay memoria para la lista del padrón en la línea " + std::to_string(Loc_Leidos) + ".");
     }
-    if (copyLines) {
+    if (copy) {
       if (!perception.empty()) copyLine(line.cuit, perception, line.percepcion);
       if (!withholding.empty()) copyLine(line.cuit, withholding, line.retencion);
     }
@@ -281,18 +358,6 @@ void ClientSideRateWindow::wantParties(std::string_view statement) {
     std::string key = partyKey(clip(parties.COL(1)));
     if (!key.empty()) Roll.want(key);
   }
-}
-
-void ClientSideRateWindow::copyLine(const std::string& cuit, const std::string& code, int32_t hundredths) {
-  ACCESS_AR_PADRON_IIBB.Clear();
-  AAPIB.CUIT = sub(cuit, 1, 19);
-  AAPIB.Id_Tipo_Reten = code;
-  AAPIB.Fecha = today();
-  AAPIB.Hora = 0;
-  AAPIB.Valor = 0;
-  AAPIB.Porc = rateOf(hundredths);
-  if (ACCESS_AR_PADRON_IIBB.Insert() != 0)
-    failWrite("No se pudo copiar la línea " + std::to_string(Loc_Leidos) + " del padrón en Ar_Padron_IIBB.");
 }
 
 // One side of the import: the parties walked, their record's CUIT and id,

@@ -57,14 +57,15 @@ class RollList {
  public:
   static constexpr size_t kKeyLength = 13;
 
+  // 32 bytes: a roll of millions of lines fits in a few tens of megabytes.
   struct Entry {
     std::array<char, kKeyLength> key{};  // the CUIT in code page 1252, one byte a character
     uint8_t length = 0;
+    bool halved = false;
     int32_t percepcion = 0;
     int32_t retencion = 0;
     uint32_t order = 0;  // the line's place in the roll
     int32_t coeficiente = 0;
-    bool halved = false;
   };
 
   void clear();
@@ -85,8 +86,12 @@ class RollList {
   bool empty() const { return entries_.empty(); }
 
  private:
+  struct Wanted {
+    std::array<char, kKeyLength> key{};
+    uint8_t length = 0;
+  };
   std::vector<Entry> entries_;
-  std::vector<std::string> wanted_;
+  std::vector<Wanted> wanted_;  // sorted by keepWanted()
   bool filtering_ = false;
 };
 
@@ -121,10 +126,10 @@ class ClientSideRateWindow : public RateRollWindow {
   RollList Roll;
 
  protected:
-  // The layout: reads the line `record` (ARC:RECORD, padded with blanks to
-  // its size) into `line`. False, with `problem` saying what is wrong
+  // The layout: reads the line `record` (as the file holds it, not padded
+  // to the record's size) into `line`. False, with `problem` saying what is wrong
   // ("tiene 3 columnas ..."), for a line that is not of the layout.
-  virtual bool readRollLine(const std::string& record, long lineNumber, RollLine& line, std::string& problem) = 0;
+  virtual bool readRollLine(std::string_view record, long lineNumber, RollLine& line, std::string& problem) = 0;
 
   // "&Procesar": the seven steps, as one unit. Both codes blank: nothing.
   void Import() override;
@@ -189,7 +194,6 @@ class ClientSideRateWindow : public RateRollWindow {
   Side supplierSide();
   void applyToSide(const Side& side, const std::string& code, bool writeZero);
   void wantParties(std::string_view statement);
-  void copyLine(const std::string& cuit, const std::string& code, int32_t hundredths);
   [[noreturn]] void failWrite(const std::string& what);
   bool rollOpen_ = false;
 };

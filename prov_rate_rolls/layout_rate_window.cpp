@@ -6,7 +6,7 @@ namespace tolv {
 LayoutRateWindow::LayoutRateWindow(const RateRollForm& form, const RollLayout& layout)
     : ClientSideRateWindow(form), Layout(&layout) {}
 
-bool LayoutRateWindow::readRollLine(const std::string& record, long lineNumber, RollLine& line,
+bool LayoutRateWindow::readRollLine(std::string_view record, long lineNumber, RollLine& line,
                                     std::string& problem) {
   return readLayoutLine(*Layout, record, lineNumber == 1, Cells, line, problem);
 }

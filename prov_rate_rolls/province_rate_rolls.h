@@ -45,7 +45,7 @@ class LayoutRateWindow : public ClientSideRateWindow {
   LayoutRateWindow(const RateRollForm& form, const RollLayout& layout);
 
  protected:
-  bool readRollLine(const std::string& record, long lineNumber, RollLine& line, std::string& problem) override;
+  bool readRollLine(std::string_view record, long lineNumber, RollLine& line, std::string& problem) override;
   std::string partyKey(const std::string& cuit) const override;
 
   const RollLayout* Layout;
@@ -68,7 +68,7 @@ class SaltaRateRoll : public LayoutRateWindow {
   Decimal LOC_CoefCM;  // remembered; no step reads it
 
  protected:
-  bool readRollLine(const std::string& record, long lineNumber, RollLine& line, std::string& problem) override;
+  bool readRollLine(std::string_view record, long lineNumber, RollLine& line, std::string& problem) override;
   void rollRead() override;
   void applyEntry(RateSide side, int32_t id, const std::string& code, const RollList::Entry& entry,
                   bool writeZero) override;

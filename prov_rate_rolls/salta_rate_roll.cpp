@@ -27,7 +27,7 @@ SaltaRateRoll::SaltaRateRoll() : LayoutRateWindow(kSaltaImportForm, kSaltaLayout
   remember("LOC:CoefCM", VarRef::decimal(LOC_CoefCM));
 }
 
-bool SaltaRateRoll::readRollLine(const std::string& record, long lineNumber, RollLine& line, std::string& problem) {
+bool SaltaRateRoll::readRollLine(std::string_view record, long lineNumber, RollLine& line, std::string& problem) {
   bool read = LayoutRateWindow::readRollLine(record, lineNumber, line, problem);
   DebugTrace(0, "Cant Columnas: " + std::to_string(Cells.size()) + "   Cuit: " + (Cells.empty() ? "" : Cells[0]));
   return read;

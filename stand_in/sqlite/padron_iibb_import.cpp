@@ -408,17 +408,28 @@ class Importer {
       if (!side->code.empty() && !runWithCode("DELETE FROM Ar_Padron_IIBB WHERE Id_Tipo_Reten = ?", side->code))
         return databaseFailure();
 
-    std::unique_ptr<Statement> copy = connection_.prepare(
-        "INSERT INTO Ar_Padron_IIBB (CUIT, Id_Tipo_Reten, Fecha, Hora, Valor, Porc) VALUES (?, ?, ?, 0, 0, ?)");
-    if (!copy) {
-      error_ = connection_.lastError().message;
-      return databaseFailure();
-    }
+    // One insert per side, its code and the day bound once: a line binds
+    // only its CUIT and rate.
     const Value loadDay = Value::date(today());
-    auto keep = [&](const std::string& cuit, const std::string& code, int64_t hundredths) {
-      copy->reset();
-      return copy->bind(1, Value(cuit)) && copy->bind(2, Value(code)) && copy->bind(3, loadDay) &&
-             copy->bind(4, Value(rateDecimal(hundredths))) && run(*copy);
+    std::unique_ptr<Statement> copies[2];
+    for (const Side* side : {&clients_, &suppliers_}) {
+      if (side->code.empty()) continue;
+      std::unique_ptr<Statement>& copy = copies[side == &clients_ ? 0 : 1];
+      copy = connection_.prepare(
+          "INSERT INTO Ar_Padron_IIBB (CUIT, Id_Tipo_Reten, Fecha, Hora, Valor, Porc) VALUES (?, ?, ?, 0, 0, ?)");
+      if (!copy) {
+        error_ = connection_.lastError().message;
+        return databaseFailure();
+      }
+      if (!copy->bind(2, Value(side->code)) || !copy->bind(3, loadDay)) {
+        error_ = copy->error().message;
+        return databaseFailure();
+      }
+    }
+    auto keep = [&](const std::string& cuit, const Side& side, int64_t hundredths) {
+      Statement& copy = *copies[&side == &clients_ ? 0 : 1];
+      copy.reset();
+      return copy.bind(1, Value(cuit)) && copy.bind(4, Value(rateDecimal(hundredths))) && run(copy);
     };
 
     std::string text;
@@ -459,11 +470,11 @@ class Importer {
       // Each side from its own field: with one code on both sides the copy
       // holds both rates, and neither side reads the other's.
       if (perception && !clients_.code.empty()) {
-        if (!keep(*cuit, clients_.code, *perception)) return databaseFailure();
+        if (!keep(*cuit, clients_, *perception)) return databaseFailure();
         list(clients_, *cuit, *perception);
       }
       if (withholding && !suppliers_.code.empty()) {
-        if (!keep(*cuit, suppliers_.code, *withholding)) return databaseFailure();
+        if (!keep(*cuit, suppliers_, *withholding)) return databaseFailure();
         list(suppliers_, *cuit, *withholding);
       }
     }

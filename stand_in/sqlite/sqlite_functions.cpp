@@ -499,6 +499,9 @@ void destroyRegistered(void* data) { delete static_cast<Registered*>(data); }
 int compareText(std::string_view a, std::string_view b) {
   a = withoutTrailingBlanks(a);
   b = withoutTrailingBlanks(b);
+  // The same bytes are the same text: an index descent compares a key with
+  // many rows of the same code, which need no folding.
+  if (a == b) return 0;
   size_t i = 0, j = 0;
   while (i < a.size() && j < b.size()) {
     unsigned char ca = static_cast<unsigned char>(a[i]), cb = static_cast<unsigned char>(b[j]);

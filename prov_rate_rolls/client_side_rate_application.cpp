@@ -244,30 +244,32 @@ void ClientSideRateWindow::deleteRows(std::string_view table, const std::string&
 
 namespace {
 
-// The roll's copy in Ar_Padron_IIBB: one statement prepared for the run and
-// run with each line's values bound, the row the table manager would insert
-// (the CUIT's first 19 characters, the code, today, no time, no value, the
-// rate), without the table manager's work per row on millions of lines.
+// The roll's copy in Ar_Padron_IIBB for one code: one statement prepared
+// for the run, the code, the day and the empty time and value bound once,
+// and each line's CUIT and rate bound to it; the row the table manager
+// would insert (the CUIT's first 19 characters, the code, today, no time, no
+// value, the rate), without its work per row on millions of lines.
 class RollCopy {
  public:
-  RollCopy()
-      : connection_(threadConnection()),
-        insert_(connection_ ? connection_->prepare("INSERT INTO Ar_Padron_IIBB (CUIT, Id_Tipo_Reten, Fecha, Hora, "
-                                                   "Valor, Porc) VALUES (?, ?, ?, ?, ?, ?)")
-                            : nullptr),
-        day_(db::Value::date(today())) {}
-
-  // The engine's reason when the statement could not be prepared; empty when it is ready.
-  std::string problem() const {
-    if (insert_) return {};
-    return connection_ ? connection_->lastError().message : dataFailureText();
+  RollCopy(const std::shared_ptr<db::Connection>& connection, const std::string& code, DayNumber day) {
+    insert_ = connection->prepare(
+        "INSERT INTO Ar_Padron_IIBB (CUIT, Id_Tipo_Reten, Fecha, Hora, Valor, Porc) VALUES (?, ?, ?, ?, ?, ?)");
+    if (!insert_) {
+      problem_ = connection->lastError().message;
+      return;
+    }
+    if (!insert_->bind(2, db::Value(sub(code, 1, 10))) || !insert_->bind(3, db::Value::date(day)) ||
+        !insert_->bind(4, db::Value::time(0)) || !insert_->bind(5, db::Value::real(0)))
+      problem_ = insert_->error().message;
   }
 
+  // The engine's reason when the statement could not be made ready; empty when it is.
+  const std::string& problem() const { return problem_; }
+
   // Empty, or the engine's reason for refusing the row.
-  std::string insert(const std::string& cuit, const std::string& code, int32_t hundredths) {
+  std::string insert(const std::string& cuit, int32_t hundredths) {
     insert_->reset();
-    const bool bound = insert_->bind(1, db::Value(sub(cuit, 1, 19))) && insert_->bind(2, db::Value(sub(code, 1, 10))) &&
-                       insert_->bind(3, day_) && insert_->bind(4, kNoTime) && insert_->bind(5, kNoValue) &&
+    const bool bound = insert_->bind(1, db::Value(cuit.size() <= 19 ? cuit : sub(cuit, 1, 19))) &&
                        insert_->bind(6, db::Value::real(rateOf(hundredths).toDouble()));
     if (bound) {
       while (insert_->step()) {
@@ -280,11 +282,8 @@ class RollCopy {
   }
 
  private:
-  inline static const db::Value kNoTime = db::Value::time(0);
-  inline static const db::Value kNoValue = db::Value::real(0);
-  std::shared_ptr<db::Connection> connection_;
   std::unique_ptr<db::Statement> insert_;
-  db::Value day_;
+  std::string problem_;
 };
 
 }  // namespace
@@ -296,14 +295,20 @@ void ClientSideRateWindow::readRoll(bool copyLines) {
   if (!perception.empty()) wantParties("SELECT CUIT FROM Clientes");
   if (!withholding.empty()) wantParties("SELECT Cuit FROM Proveedores");
   Roll.keepWanted();
-  std::optional<RollCopy> copy;
+  // One copy for each code given.
+  std::optional<RollCopy> perceptionCopy, withholdingCopy;
   if (copyLines && (!perception.empty() || !withholding.empty())) {
-    copy.emplace();
-    if (std::string problem = copy->problem(); !problem.empty())
-      throw RollRunFailure("No se pudo preparar la copia del padrón en Ar_Padron_IIBB.|" + problem);
+    std::shared_ptr<db::Connection> connection = threadConnection();
+    if (!connection) failWrite("No se pudo preparar la copia del padrón en Ar_Padron_IIBB.");
+    const DayNumber day = today();
+    if (!perception.empty()) perceptionCopy.emplace(connection, perception, day);
+    if (!withholding.empty()) withholdingCopy.emplace(connection, withholding, day);
+    for (const std::optional<RollCopy>* copy : {&perceptionCopy, &withholdingCopy})
+      if (*copy && !(*copy)->problem().empty())
+        throw RollRunFailure("No se pudo preparar la copia del padrón en Ar_Padron_IIBB.|" + (*copy)->problem());
   }
-  auto copyLine = [&](const std::string& cuit, const std::string& code, int32_t hundredths) {
-    if (std::string refused = copy->insert(cuit, code, hundredths); !refused.empty())
+  auto copyLine = [&](RollCopy& copy, const std::string& cuit, int32_t hundredths) {
+    if (std::string refused = copy.insert(cuit, hundredths); !refused.empty())
       throw RollRunFailure("No se pudo copiar la línea " + std::to_string(Loc_Leidos) +
                            " del padrón en Ar_Padron_IIBB.|" + refused);
   };
@@ -328,10 +333,8 @@ void ClientSideRateWindow::readRoll(bool copyLines) {
       Roll.clear();
       stop("No hay memoria para la lista del padrón en la línea " + std::to_string(Loc_Leidos) + ".");
     }
-    if (copy) {
-      if (!perception.empty()) copyLine(line.cuit, perception, line.percepcion);
-      if (!withholding.empty()) copyLine(line.cuit, withholding, line.retencion);
-    }
+    if (perceptionCopy) copyLine(*perceptionCopy, line.cuit, line.percepcion);
+    if (withholdingCopy) copyLine(*withholdingCopy, line.cuit, line.retencion);
     Reset(false);
   }
   if (rc != kErrRecordNotAvailable) {

@@ -3,6 +3,7 @@
 #include "afip_regimes/importar_cbtes_afip.h"
 
 #include "frame/data/batch_number.h"
+#include "frame/skeleton/import_file.h"
 #include "frame/writer/export_forms.h"
 #include "frame/skeleton/calendar_window.h"
 #include "frame/lifetime/debug_trace.h"
@@ -243,19 +244,8 @@ void ImportarCbtesAfip::calendar() {
 void ImportarCbtesAfip::import() {
   Update();
   if (XRESP("Select TOP 1 Id_Iva from Productos_TasaIva where Porc1 = 21") == 0) idIva21_ = sub(XR.C1, 1, 20);
-  if (message("Está seguro que desea importar los Cbtes. desde un archivo de Texto?", "Confirmación",
-              MessageIcon::Question, "&Si|&No", 2) != 1) {
-    return;
-  }
-  ACCESS_ARCHIVOASCII.Close();
-  std::optional<std::string> chosen =
-      fileDialog(FileDialog{"Elegir Archivo a Importar", "CSV|*.csv|Todos|*.*", GLO_ARCHIVOASCII});
-  if (!chosen) return;
-  GLO_ARCHIVOASCII = sub(*chosen, 1, 300);
-  if (!fileExists(GLO_ARCHIVOASCII)) {
-    message("No se encontró el archivo a importar.|Archivo: " + GLO_ARCHIVOASCII, "Error", MessageIcon::Exclamation);
-    return;
-  }
+  if (!confirmImport("Está seguro que desea importar los Cbtes. desde un archivo de Texto?")) return;
+  if (!chooseExistingImportFile("CSV|*.csv|Todos|*.*")) return;
   afip_import::PostingOptions options;
   if (!readOptions(options)) return;
 

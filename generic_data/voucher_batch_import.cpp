@@ -9,6 +9,7 @@
 #include "frame/lifetime/debug_trace.h"
 #include "frame/lifetime/params.h"
 #include "frame/skeleton/calendar_window.h"
+#include "frame/skeleton/import_file.h"
 #include "frame/writer/export_forms.h"
 #include "platform/dictionary/cbtes.h"
 #include "platform/dictionary/cbtes_items.h"
@@ -222,26 +223,11 @@ void BatchImportWindow::calendar() {
 
 void BatchImportWindow::import() {
   Update();
-  if (message("Esta seguro que desea importar los Cbtes. desde un archivo de Texto?", "Confirmación",
-              MessageIcon::Question, "&Si|&No", 2) != 1) {
-    return;
-  }
-  const char separator =
-      message("Seleccione el separador de Campos:", "Confirmación", MessageIcon::Question,
-              "&,(Coma)|&;(Punto y Coma)", 2) == 2
-          ? ';'
-          : ',';
-  ACCESS_ARCHIVOASCII.Close();
-  std::optional<std::string> chosen =
-      fileDialog(FileDialog{"Elegir Archivo a Importar", "CSV|*.CSV|Todos|*.*", GLO_ARCHIVOASCII});
-  if (!chosen) return;
-  GLO_ARCHIVOASCII = sub(*chosen, 1, 300);
+  if (!confirmImport("Esta seguro que desea importar los Cbtes. desde un archivo de Texto?")) return;
+  const char separator = askFieldSeparator();
+  if (!chooseImportFile("CSV|*.CSV|Todos|*.*")) return;
   fileName_ = GLO_ARCHIVOASCII;
-  // The text file would make a missing file as an empty one.
-  if (!fileExists(fileName_)) {
-    message("No se encontró el archivo a importar.|Archivo: " + fileName_, "Error", MessageIcon::Exclamation);
-    return;
-  }
+  if (!importFileFound()) return;
   separator_ = separator;
 
   // The batch and every voucher are one posting: it commits after the last

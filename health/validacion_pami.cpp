@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "frame/lifetime/debug_trace.h"
+#include "frame/skeleton/import_file.h"
 #include "frame/writer/export_forms.h"
 #include "platform/dictionary/cbtes.h"
 #include "platform/dictionary/cbtes_tipos.h"
@@ -84,28 +85,14 @@ void PamiAnswerWindow::ControlAccepted(int control) {
 
 void PamiAnswerWindow::process() {
   Update();
-  if (message("Esta seguro que desea validar los Cbtes. desde un archivo de Texto?", "Confirmación",
-              MessageIcon::Question, "&Si|&No", 2) != 1) {
-    return;
-  }
-  const char separator = message("Seleccione el separador de Campos:", "Confirmación", MessageIcon::Question,
-                                 "&,(Coma)|&;(Punto y Coma)", 2) == 2
-                             ? ';'
-                             : ',';
-  ACCESS_ARCHIVOASCII.Close();
-  std::optional<std::string> chosen =
-      fileDialog(FileDialog{"Elegir Archivo a Importar", "CSV|*.CSV|Todos|*.*", GLO_ARCHIVOASCII});
-  if (!chosen) return;
-  GLO_ARCHIVOASCII = sub(*chosen, 1, 300);
+  if (!confirmImport("Esta seguro que desea validar los Cbtes. desde un archivo de Texto?")) return;
+  const char separator = askFieldSeparator();
+  if (!chooseImportFile("CSV|*.CSV|Todos|*.*")) return;
   Loc_Tot = 0;
   unmovedCount_ = 0;
   firstUnmoved_.clear();
   Reset(false);
-  // Opening a text file that is not there would make an empty one.
-  if (!fileExists(GLO_ARCHIVOASCII)) {
-    message("No se encontró el archivo a importar.|Archivo: " + GLO_ARCHIVOASCII, "Error", MessageIcon::Exclamation);
-    return;
-  }
+  if (!importFileFound()) return;
   if (ACCESS_ARCHIVOASCII.Open() != 0) {
     message("No se pudo abrir el archivo a importar.|Archivo: " + GLO_ARCHIVOASCII + "|" + dataFailureText(), "Error",
             MessageIcon::Exclamation);

@@ -6,6 +6,7 @@
 
 #include "frame/lifetime/debug_trace.h"
 #include "frame/skeleton/calendar_window.h"
+#include "frame/skeleton/import_file.h"
 #include "frame/writer/export_forms.h"
 #include "platform/dictionary/bancos.h"
 #include "platform/dictionary/bancos_ctas.h"
@@ -269,19 +270,8 @@ void CargosImportar::refused(const std::string& why) {
 
 void CargosImportar::import() {
   Update();
-  if (message("Esta seguro que desea importar los Cbtes. desde un archivo de Texto?", "Confirmación",
-              MessageIcon::Question, "&Si|&No", 2) != 1) {
-    return;
-  }
-  ACCESS_ARCHIVOASCII.Close();
-  std::optional<std::string> chosen =
-      fileDialog(FileDialog{"Elegir Archivo a Importar", "Txt|*.txt|Todos|*.*", GLO_ARCHIVOASCII});
-  if (!chosen) return;
-  GLO_ARCHIVOASCII = sub(*chosen, 1, 300);
-  if (!fileExists(GLO_ARCHIVOASCII)) {
-    message("No se encontró el archivo a importar.|Archivo: " + GLO_ARCHIVOASCII, "Error", MessageIcon::Exclamation);
-    return;
-  }
+  if (!confirmImport("Esta seguro que desea importar los Cbtes. desde un archivo de Texto?")) return;
+  if (!chooseExistingImportFile("Txt|*.txt|Todos|*.*")) return;
 
   // The batch, every voucher and every error row are one posting: it
   // commits after the last line and rolls back on every other way out.

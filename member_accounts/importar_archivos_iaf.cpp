@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "frame/data/silent_errors.h"
+#include "frame/skeleton/import_file.h"
 #include "frame/writer/export_forms.h"
 #include "member_accounts/importar_archivos_saldos.h"
 #include "platform/dictionary/bancos.h"
@@ -95,17 +96,7 @@ void ImportarArchivosIAF::ControlAccepted(int control) {
 }
 
 bool ImportarArchivosIAF::prepare() {
-  ACCESS_ARCHIVOASCII.Close();
-  std::optional<std::string> chosen =
-      fileDialog(FileDialog{"Elegir Archivo a Importar", "Txt|*.txt|Todos|*.*", GLO_ARCHIVOASCII});
-  if (!chosen) return false;
-  GLO_ARCHIVOASCII = sub(*chosen, 1, 300);
-  // Opening a text file that is not there would make an empty one.
-  if (!fileExists(GLO_ARCHIVOASCII)) {
-    refused("No se encontró el archivo a importar.|Archivo: " + GLO_ARCHIVOASCII);
-    return false;
-  }
-  return true;
+  return chooseExistingImportFile("Txt|*.txt|Todos|*.*", member::kNothingLoaded);
 }
 
 bool ImportarArchivosIAF::loadRows(member::MemberBatch& batch) {

@@ -2,6 +2,7 @@
 #include "member_accounts/member_load.h"
 
 #include "frame/skeleton/calendar_window.h"
+#include "frame/skeleton/import_file.h"
 #include "member_accounts/member_run.h"
 #include "platform/dictionary/bancos_ctas.h"
 #include "platform/dictionary/cbtes_tipos.h"
@@ -115,10 +116,7 @@ void MemberLoadWindow::run() {
     }
   }
   Loc_Id_Periodo_Caja = GLO_ID_PERIODO_CAJA;
-  if (message("Esta seguro que desea importar los Cbtes. desde un archivo de Texto?", "Confirmación",
-              MessageIcon::Question, "&Si|&No", 2) != 1) {
-    return;
-  }
+  if (!confirmImport("Esta seguro que desea importar los Cbtes. desde un archivo de Texto?")) return;
   if (!prepare()) return;
 
   // The batch, its voucher with the postings, its error rows and the

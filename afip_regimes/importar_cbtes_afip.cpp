@@ -5,7 +5,7 @@
 #include "frame/data/batch_number.h"
 #include "frame/skeleton/import_file.h"
 #include "frame/writer/export_forms.h"
-#include "frame/skeleton/calendar_window.h"
+#include "frame/skeleton/window_steps.h"
 #include "frame/lifetime/debug_trace.h"
 #include "frame/lifetime/params.h"
 #include "platform/dictionary/bancos.h"
@@ -207,7 +207,7 @@ void ImportarCbtesAfip::ControlAccepted(int control) {
     if (control == lookup.button) return buttonAccepted(lookup);
   }
   if (control == kFechaImputacion) window().setKey(kCalendario, 0);
-  if (control == kCalendario) calendar();
+  if (control == kCalendario) calendarAccepted(*this, Loc_Fecha_Imputacion, kCalendario);
   if (control == kProcesar) import();
 }
 
@@ -230,13 +230,6 @@ void ImportarCbtesAfip::buttonAccepted(const Lookup& lookup) {
   lookup.putKey(*this);
   if (Run(lookup.buttonPicker, kSelectRecord) == kRequestCompleted) lookup.takeChoice(*this);
   Reset(true);
-}
-
-void ImportarCbtesAfip::calendar() {
-  Update();
-  Loc_Fecha_Imputacion = CalendarWindow(Loc_Fecha_Imputacion, "Calendario");
-  window().setKey(kCalendario, 0);
-  Reset(false);
 }
 
 // ---------------------------------------------------------------- the import

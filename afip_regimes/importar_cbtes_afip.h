@@ -62,7 +62,6 @@ class ImportarCbtesAfip : public PlainProcedure {
 
   void entryAccepted(const Lookup& lookup);
   void buttonAccepted(const Lookup& lookup);
-  void calendar();
   void import();
   bool readOptions(afip_import::PostingOptions& options);
   bool createBatch();

@@ -8,7 +8,7 @@
 #include "frame/data/batch_number.h"
 #include "frame/lifetime/debug_trace.h"
 #include "frame/lifetime/params.h"
-#include "frame/skeleton/calendar_window.h"
+#include "frame/skeleton/window_steps.h"
 #include "frame/skeleton/import_file.h"
 #include "frame/writer/export_forms.h"
 #include "platform/dictionary/cbtes.h"
@@ -186,7 +186,7 @@ void BatchImportWindow::ControlAccepted(int control) {
   if (control == kTipoCbte) typeEntryAccepted();
   if (control == kTipoCbteLookup) typeButtonAccepted();
   if (control == kFechaDesde) window().setKey(kCalendario, 0);
-  if (control == kCalendario) calendar();
+  if (control == kCalendario) calendarAccepted(*this, Loc_FechaDesde, kCalendario);
   if (control == kProcesar) import();
 }
 
@@ -210,13 +210,6 @@ void BatchImportWindow::typeButtonAccepted() {
   CBTT.Id_Tipo_Cbte = Loc_Id_Tipo_Cbte;
   if (Run(1, kSelectRecord) == kRequestCompleted) Loc_Id_Tipo_Cbte = sub(CBTT.Id_Tipo_Cbte, 1, 4);
   Reset(true);
-}
-
-void BatchImportWindow::calendar() {
-  Update();
-  Loc_FechaDesde = CalendarWindow(Loc_FechaDesde, "Calendario");
-  window().setKey(kCalendario, 0);
-  Reset(false);
 }
 
 // ---------------------------------------------------------------- the run

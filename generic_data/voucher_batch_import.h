@@ -81,7 +81,6 @@ class BatchImportWindow : public PlainProcedure {
  private:
   void typeEntryAccepted();
   void typeButtonAccepted();
-  void calendar();
   void import();
   bool createBatch();
   // Reads the file into the batch inside `posting`; false (after telling

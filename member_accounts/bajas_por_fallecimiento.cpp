@@ -4,7 +4,7 @@
 #include "member_accounts/bajas_por_fallecimiento.h"
 
 #include "frame/lifetime/params.h"
-#include "frame/skeleton/calendar_window.h"
+#include "frame/skeleton/window_steps.h"
 #include "frame/skeleton/report_printer.h"
 #include "frame/writer/export_forms.h"
 #include "member_accounts/member_run.h"
@@ -92,7 +92,7 @@ void BajasPorFallecimientoWindow::ControlAccepted(int control) {
       window().setKey(kCalendar, 0);
       return;
     case kCalendar:
-      return calendar();
+      return calendarAccepted(*this, Loc_Fecha_Acreditacion, kCalendar);
     case kMember:
       return memberAccepted();
     case kMemberLookup:
@@ -104,13 +104,6 @@ void BajasPorFallecimientoWindow::ControlAccepted(int control) {
     default:
       return;
   }
-}
-
-void BajasPorFallecimientoWindow::calendar() {
-  Update();
-  Loc_Fecha_Acreditacion = CalendarWindow(Loc_Fecha_Acreditacion, "Calendario");
-  window().setKey(kCalendar, 0);
-  Reset(false);
 }
 
 void BajasPorFallecimientoWindow::memberAccepted() {

@@ -91,7 +91,6 @@ class BajasPorFallecimientoWindow : public ProgressProcedure {
  private:
   void memberAccepted();
   void memberLookup();
-  void calendar();
 
   std::optional<TableView> view_;
 };

@@ -2,10 +2,8 @@
 // the import of the charges file into one batch.
 #include "member_accounts/cargos_importar.h"
 
-#include <functional>
 
 #include "frame/lifetime/debug_trace.h"
-#include "frame/skeleton/calendar_window.h"
 #include "frame/skeleton/import_file.h"
 #include "frame/writer/export_forms.h"
 #include "platform/dictionary/bancos.h"
@@ -181,18 +179,19 @@ void CargosImportar::ControlAccepted(int control) {
     case kTipoCbte:
     case kLoteTipo:
     case kProducto:
-      return lookupEntry(control);
+      return lookupEntryAccepted(*this, lookupOf(control));
     case kTipoCbteLookup:
     case kLoteTipoLookup:
     case kProductoLookup:
-      return lookupButton(control);
+      return lookupButtonAccepted(*this, lookupOf(control));
     case kFechaCbtes:
       return window().setKey(kFechaCbtesCalendar, 0);
     case kFechaAcreditacion:
       return window().setKey(kFechaAcreditacionCalendar, 0);
     case kFechaCbtesCalendar:
+      return calendarAccepted(*this, Loc_FechaDesde, control);
     case kFechaAcreditacionCalendar:
-      return calendar(control);
+      return calendarAccepted(*this, Loc_Fecha_Acreditacion, control);
     case kProcesar:
       return import();
     default:
@@ -200,66 +199,23 @@ void CargosImportar::ControlAccepted(int control) {
   }
 }
 
-namespace {
-
-// One entry that looks its value up in a table, by the entry's number: the
-// picker, whether the value is blank, its key put in the record and the
-// row fetched, the chosen row taken back.
-struct Lookup {
-  uint16_t picker;
-  bool blank;
-  std::function<void()> putKey;
-  std::function<bool()> fetch;
-  std::function<void()> takeChoice;
-};
-
-}  // namespace
-
-static Lookup lookupOf(CargosImportar& w, int entry) {
-  if (entry == kTipoCbte || entry == kTipoCbteLookup) {
-    return {kVoucherTypePicker, clip(w.Loc_Id_Tipo_Cbte).empty(),
-            [&w] { CBTT.Id_Tipo_Cbte = sub(w.Loc_Id_Tipo_Cbte, 1, 4); },
+// The entry that a control (the entry or its lookup button) looks up in a table.
+KeyLookup CargosImportar::lookupOf(int control) {
+  if (control == kTipoCbte || control == kTipoCbteLookup) {
+    return {kTipoCbte, kVoucherTypePicker, clip(Loc_Id_Tipo_Cbte).empty(),
+            [this] { CBTT.Id_Tipo_Cbte = sub(Loc_Id_Tipo_Cbte, 1, 4); },
             [] { return ACCESS_CBTES_TIPOS.Fetch(CBTES_TIPOS_Record::PORID) == 0; },
-            [&w] { w.Loc_Id_Tipo_Cbte = sub(CBTT.Id_Tipo_Cbte, 1, 4); }};
+            [this] { Loc_Id_Tipo_Cbte = sub(CBTT.Id_Tipo_Cbte, 1, 4); }};
   }
-  if (entry == kLoteTipo || entry == kLoteTipoLookup) {
-    return {kBatchTypePicker, w.Loc_Id_Lote_Tipo == 0, [&w] { CBTLT.Id_Lote_Tipo = w.Loc_Id_Lote_Tipo; },
+  if (control == kLoteTipo || control == kLoteTipoLookup) {
+    return {kLoteTipo, kBatchTypePicker, Loc_Id_Lote_Tipo == 0, [this] { CBTLT.Id_Lote_Tipo = Loc_Id_Lote_Tipo; },
             [] { return ACCESS_CBTES_LOTES_TIPOS.Fetch(CBTES_LOTES_TIPOS_Record::PORID) == 0; },
-            [&w] { w.Loc_Id_Lote_Tipo = CBTLT.Id_Lote_Tipo; }};
+            [this] { Loc_Id_Lote_Tipo = CBTLT.Id_Lote_Tipo; }};
   }
-  return {kProductPicker, clip(w.Loc_Id_Producto).empty(), [&w] { PRO.Id_Producto = sub(w.Loc_Id_Producto, 1, 14); },
+  return {kProducto, kProductPicker, clip(Loc_Id_Producto).empty(),
+          [this] { PRO.Id_Producto = sub(Loc_Id_Producto, 1, 14); },
           [] { return ACCESS_PRODUCTOS.Fetch(PRODUCTOS_Record::PORID) == 0; },
-          [&w] { w.Loc_Id_Producto = sub(PRO.Id_Producto, 1, 19); }};
-}
-
-void CargosImportar::lookupEntry(int entry) {
-  const Lookup lookup = lookupOf(*this, entry);
-  if (lookup.blank && !window().control(entry).required) return;
-  lookup.putKey();
-  if (!lookup.fetch()) {
-    if (Run(lookup.picker, kSelectRecord) != kRequestCompleted) {
-      window().select(entry);
-      return;
-    }
-    lookup.takeChoice();
-  }
-  Reset(false);
-}
-
-void CargosImportar::lookupButton(int button) {
-  Update();
-  const Lookup lookup = lookupOf(*this, button);
-  lookup.putKey();
-  if (Run(lookup.picker, kSelectRecord) == kRequestCompleted) lookup.takeChoice();
-  Reset(true);
-}
-
-void CargosImportar::calendar(int button) {
-  Update();
-  DayNumber& date = button == kFechaCbtesCalendar ? Loc_FechaDesde : Loc_Fecha_Acreditacion;
-  date = CalendarWindow(date, "Calendario");
-  window().setKey(button, 0);
-  Reset(false);
+          [this] { Loc_Id_Producto = sub(PRO.Id_Producto, 1, 19); }};
 }
 
 // ---------------------------------------------------------------- the import

@@ -19,6 +19,7 @@
 #include <unordered_map>
 
 #include "frame/skeleton/procedure_skeleton.h"
+#include "frame/skeleton/window_steps.h"
 #include "member_accounts/member_posting.h"
 #include "platform/datalib.h"
 #include "platform/runtime.h"
@@ -88,9 +89,7 @@ class CargosImportar : public PlainProcedure {
   const CBTES_LOTES_Record& batch() const { return batch_; }
 
  private:
-  void lookupEntry(int entry);
-  void lookupButton(int button);
-  void calendar(int button);
+  KeyLookup lookupOf(int control);
   void import();
   // Reads the file into the batch; false (after telling the user why, the
   // batch rolled back) when nothing is to be kept.

@@ -1,7 +1,6 @@
 // The loads' shared window and run.
 #include "member_accounts/member_load.h"
 
-#include "frame/skeleton/calendar_window.h"
 #include "frame/skeleton/import_file.h"
 #include "member_accounts/member_run.h"
 #include "platform/dictionary/bancos_ctas.h"
@@ -44,16 +43,17 @@ MemberLoadWindow::MemberLoadWindow(std::string_view procedureName, std::string_v
 void MemberLoadWindow::ControlAccepted(int control) {
   switch (control) {
     case kTipoCbte:
-      return lookupEntry();
+      return lookupEntryAccepted(*this, voucherTypeLookup());
     case kTipoCbteLookup:
-      return lookupButton();
+      return lookupButtonAccepted(*this, voucherTypeLookup());
     case kFechaCbtes:
       return window().setKey(kFechaCbtesCalendar, 0);
     case kFechaAcreditacion:
       return window().setKey(kFechaAcreditacionCalendar, 0);
     case kFechaCbtesCalendar:
+      return calendarAccepted(*this, Loc_FechaDesde, control);
     case kFechaAcreditacionCalendar:
-      return calendar(control);
+      return calendarAccepted(*this, Loc_Fecha_Acreditacion, control);
     case kProcesar:
       return run();
     default:
@@ -61,32 +61,11 @@ void MemberLoadWindow::ControlAccepted(int control) {
   }
 }
 
-void MemberLoadWindow::lookupEntry() {
-  if (clip(Loc_Id_Tipo_Cbte).empty() && !window().control(kTipoCbte).required) return;
-  CBTT.Id_Tipo_Cbte = sub(Loc_Id_Tipo_Cbte, 1, 4);
-  if (ACCESS_CBTES_TIPOS.Fetch(CBTES_TIPOS_Record::PORID) != 0) {
-    if (Run(kVoucherTypePicker, kSelectRecord) != kRequestCompleted) {
-      window().select(kTipoCbte);
-      return;
-    }
-    Loc_Id_Tipo_Cbte = sub(CBTT.Id_Tipo_Cbte, 1, 4);
-  }
-  Reset(false);
-}
-
-void MemberLoadWindow::lookupButton() {
-  Update();
-  CBTT.Id_Tipo_Cbte = sub(Loc_Id_Tipo_Cbte, 1, 4);
-  if (Run(kVoucherTypePicker, kSelectRecord) == kRequestCompleted) Loc_Id_Tipo_Cbte = sub(CBTT.Id_Tipo_Cbte, 1, 4);
-  Reset(true);
-}
-
-void MemberLoadWindow::calendar(int button) {
-  Update();
-  DayNumber& date = button == kFechaCbtesCalendar ? Loc_FechaDesde : Loc_Fecha_Acreditacion;
-  date = CalendarWindow(date, "Calendario");
-  window().setKey(button, 0);
-  Reset(false);
+KeyLookup MemberLoadWindow::voucherTypeLookup() {
+  return {kTipoCbte, kVoucherTypePicker, clip(Loc_Id_Tipo_Cbte).empty(),
+          [this] { CBTT.Id_Tipo_Cbte = sub(Loc_Id_Tipo_Cbte, 1, 4); },
+          [] { return ACCESS_CBTES_TIPOS.Fetch(CBTES_TIPOS_Record::PORID) == 0; },
+          [this] { Loc_Id_Tipo_Cbte = sub(CBTT.Id_Tipo_Cbte, 1, 4); }};
 }
 
 void MemberLoadWindow::countRow() {

@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "frame/skeleton/procedure_skeleton.h"
+#include "frame/skeleton/window_steps.h"
 #include "member_accounts/member_posting.h"
 #include "platform/datalib.h"
 #include "platform/dictionary/cbtes_lotes.h"
@@ -78,9 +79,7 @@ class MemberLoadWindow : public PlainProcedure {
   void refused(const std::string& why);
 
  private:
-  void lookupEntry();
-  void lookupButton();
-  void calendar(int button);
+  KeyLookup voucherTypeLookup();
   void run();
 
   const PostingTerms& terms_;

@@ -36,7 +36,7 @@ std::string listRow(const AppliedVoucher& voucher) {
 }  // namespace removal
 
 BajasPorFallecimientoWindow::BajasPorFallecimientoWindow()
-    : ProgressProcedure("BajasPorFallecimiento", "BAJAS_FALLECIMIENTO$P1$PROGRESSWINDOW") {
+    : SalaryAccountsRun("BajasPorFallecimiento", "BAJAS_FALLECIMIENTO$P1$PROGRESSWINDOW") {
   bind("Loc:Fecha_Acreditacion", VarRef::date(Loc_Fecha_Acreditacion));
   bind("Loc:Id_Cliente", VarRef::longInt(Loc_Id_Cliente));
   bind("Loc:Impresora", VarRef::text(Loc_Impresora, 255));
@@ -53,13 +53,7 @@ BajasPorFallecimientoWindow::BajasPorFallecimientoWindow()
   // The window writes no file, so none is named: an older export of that
   // name stays where it is.
 
-  // The salary transfers' report, as it stands.
-  useReport("P159$REPORT");
-  Report& r = *PrintedReport;
-  member::bindAccountLine(r);
-  r.bind("Loc:Saldo_Cuenta", VarRef::decimal(Loc_Saldo_Cuenta));
-  r.bind("Loc:Importe_Total", VarRef::decimal(Loc_Importe_Total));
-
+  // The salary transfers' report, as it stands, comes with the run.
   openTables({&RELATE_CLIENTES, &RELATE_EMPRESAS, &RELATE_XRESPUESTA});
   RecordsPerCycle = 1000;
 }
@@ -68,8 +62,6 @@ uint8_t BajasPorFallecimientoWindow::EmptyInit() {
   Loc_Id_Bco_Cta_Tipo = toShort(GetParam("Bco_Cta_Tipo_Haber").asLong());
   return kLevelBenign;
 }
-
-ProcessView& BajasPorFallecimientoWindow::View() { return member::accountsOfType(view_, Loc_Id_Bco_Cta_Tipo); }
 
 void BajasPorFallecimientoWindow::InitOwnControls() {
   member::loadCompanyLogo(*PrintedReport, kReportLogo);
@@ -167,13 +159,6 @@ bool BajasPorFallecimientoWindow::LoadAppliedVouchers() {
   return true;
 }
 
-uint8_t BajasPorFallecimientoWindow::OpenReport() {
-  uint8_t rc = ProgressProcedure::OpenReport();
-  if (rc != kLevelBenign) return rc;
-  member::dressReport(*PrintedReport, kReportDate, kReportPage);
-  return rc;
-}
-
 uint8_t BajasPorFallecimientoWindow::TakeRecord() {
   // No destination is chosen in this window, so no salary account takes
   // part: nothing is posted and no line is printed.
@@ -183,12 +168,12 @@ uint8_t BajasPorFallecimientoWindow::TakeRecord() {
 
 void BajasPorFallecimientoWindow::AskPreview() {
   PrintedReport->print("Totals");
-  ProgressProcedure::AskPreview();
+  SalaryAccountsRun::AskPreview();
 }
 
 uint8_t BajasPorFallecimientoWindow::Kill() {
   savePrinterChoice(procedureName(), Loc_Impresora, Loc_UsarSiempreMismaImpresora);
-  return ProgressProcedure::Kill();
+  return SalaryAccountsRun::Kill();
 }
 
 void BajasPorFallecimiento() { runProcedureWindow<BajasPorFallecimientoWindow>(); }

@@ -12,9 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "frame/skeleton/procedure_skeleton.h"
+#include "member_accounts/salary_accounts_run.h"
 #include "platform/datalib.h"
-#include "platform/dictionary/bancos_ctas.h"
 #include "platform/runtime.h"
 
 namespace tolv {
@@ -41,7 +40,7 @@ std::string listRow(const AppliedVoucher& voucher);
 
 }  // namespace removal
 
-class BajasPorFallecimientoWindow : public ProgressProcedure {
+class BajasPorFallecimientoWindow : public member::SalaryAccountsRun {
  public:
   static constexpr int kRemovalDate = 2;
   static constexpr int kCalendar = 3;
@@ -51,10 +50,6 @@ class BajasPorFallecimientoWindow : public ProgressProcedure {
   static constexpr int kMemberLookup = 18;
   static constexpr int kAnalyse = 20;
   static constexpr int kList = 21;
-  // The salary transfers' report, whose controls these are.
-  static constexpr int kReportLogo = 3;
-  static constexpr int kReportDate = 6;
-  static constexpr int kReportPage = 8;
 
   BajasPorFallecimientoWindow();
 
@@ -67,9 +62,6 @@ class BajasPorFallecimientoWindow : public ProgressProcedure {
   uint8_t Loc_CantidadCopias = 1;
   DayNumber Loc_FechaDesde = 0;
   DayNumber Loc_FechaHasta = 0;
-  int16_t Loc_Id_Bco_Cta_Tipo = 0;
-  Decimal Loc_Saldo_Cuenta{13, 2};
-  Decimal Loc_Importe_Total{11, 2};
   // The analysis list, refilled by each "Analizar ".
   std::vector<removal::AppliedVoucher> Analysis;
 
@@ -78,21 +70,15 @@ class BajasPorFallecimientoWindow : public ProgressProcedure {
   bool LoadAppliedVouchers();
 
   uint8_t TakeRecord() override;
-  ProcessView& View() override;
-  RelationManager* ViewRelation() override { return &RELATE_BANCOS_CTAS; }
-  VarRef StepField() override { return VarRef::longInt(BCTA.Id_Cta_Banco); }
   uint8_t EmptyInit() override;
   void InitOwnControls() override;
   void ControlAccepted(int control) override;
-  uint8_t OpenReport() override;
   void AskPreview() override;
   uint8_t Kill() override;
 
  private:
   void memberAccepted();
   void memberLookup();
-
-  std::optional<TableView> view_;
 };
 
 }  // namespace tolv

@@ -45,7 +45,7 @@ constexpr int kStartButtonFallback = 0;
 }  // namespace
 
 HaberesTransferencias::HaberesTransferencias()
-    : ProgressProcedure("Haberes:Transferencias", "P159$PROGRESSWINDOW") {
+    : SalaryAccountsRun("Haberes:Transferencias", "P159$PROGRESSWINDOW") {
   bind("Loc:FechaDesde", VarRef::date(Loc_FechaDesde));
   bind("Loc:FechaHasta", VarRef::date(Loc_FechaHasta));
   bind("Loc:Fecha_Acreditacion", VarRef::date(Loc_Fecha_Acreditacion));
@@ -57,12 +57,6 @@ HaberesTransferencias::HaberesTransferencias()
   remember("Loc:FechaHasta", VarRef::date(Loc_FechaHasta));
   remember("Loc:Pedido", VarRef::text(Loc_Pedido, 50));
   addDateRangeButton(kDateRangeButton, Loc_FechaDesde, Loc_FechaHasta);
-
-  useReport("P159$REPORT");
-  Report& r = *PrintedReport;
-  member::bindAccountLine(r);
-  r.bind("Loc:Saldo_Cuenta", VarRef::decimal(Loc_Saldo_Cuenta));
-  r.bind("Loc:Importe_Total", VarRef::decimal(Loc_Importe_Total));
 
   openTables({&RELATE_CLIENTES, &RELATE_EMPRESAS, &RELATE_XRESPUESTA},
              {&ACCESS_CBTES_LOTES, &ACCESS_TRANSACCIONES, &ACCESS_CBTES_TIPOS, &ACCESS_CBTES, &ACCESS_CBTES_ITEMS,
@@ -78,8 +72,6 @@ uint8_t HaberesTransferencias::EmptyInit() {
   Loc_Id_Tipo_Cbte = sub(clip(GetParam("Tipo_cbte_TR_HAB").asText()), 1, 5);
   return kLevelBenign;
 }
-
-ProcessView& HaberesTransferencias::View() { return member::accountsOfType(view_, Loc_Id_Bco_Cta_Tipo); }
 
 void HaberesTransferencias::setLogo() { member::showCompanyLogo(*PrintedReport, kReportLogo); }
 
@@ -105,14 +97,7 @@ uint8_t HaberesTransferencias::TakeAccepted() {
     }
     started_ = true;
   }
-  return ProgressProcedure::TakeAccepted();
-}
-
-uint8_t HaberesTransferencias::OpenReport() {
-  uint8_t rc = ProgressProcedure::OpenReport();
-  if (rc != kLevelBenign) return rc;
-  member::dressReport(*PrintedReport, kReportDate, kReportPage);
-  return rc;
+  return SalaryAccountsRun::TakeAccepted();
 }
 
 uint8_t HaberesTransferencias::failed(const std::string& why) {
@@ -191,7 +176,7 @@ void HaberesTransferencias::AskPreview() {
   }
   member::tellLeftOut(refused_, "Las siguientes cuentas no se transfirieron:");
   PrintedReport->print("Totals");
-  ProgressProcedure::AskPreview();
+  SalaryAccountsRun::AskPreview();
 }
 
 uint8_t HaberesTransferencias::Kill() {
@@ -200,7 +185,7 @@ uint8_t HaberesTransferencias::Kill() {
     if (!told_) message("Proceso cancelado.|" + std::string(kNothingPosted), "Atención", MessageIcon::Exclamation);
     failRun();
   }
-  return ProgressProcedure::Kill();
+  return SalaryAccountsRun::Kill();
 }
 
 void Haberes_Transferencias() { runProcedureWindow<HaberesTransferencias>(); }

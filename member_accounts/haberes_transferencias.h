@@ -14,10 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "frame/skeleton/procedure_skeleton.h"
 #include "member_accounts/member_posting.h"
+#include "member_accounts/salary_accounts_run.h"
 #include "platform/datalib.h"
-#include "platform/dictionary/bancos_ctas.h"
 #include "platform/runtime.h"
 
 namespace tolv {
@@ -35,13 +34,10 @@ inline constexpr std::string_view kTransfersAlreadyPosted =
 
 }  // namespace member
 
-class HaberesTransferencias : public ProgressProcedure {
+class HaberesTransferencias : public member::SalaryAccountsRun {
  public:
   static constexpr int kDateRangeButton = 1;
   static constexpr int kPreviewCheck = 13;
-  static constexpr int kReportLogo = 3;
-  static constexpr int kReportDate = 6;
-  static constexpr int kReportPage = 8;
 
   HaberesTransferencias();
 
@@ -51,11 +47,8 @@ class HaberesTransferencias : public ProgressProcedure {
   std::string Loc_Pedido;  // STRING(50)
   uint8_t Loc_MostrarVistaPrevia = 0;
   uint8_t Loc_Banco_Formato = 0;
-  int16_t Loc_Id_Bco_Cta_Tipo = 0;
   std::string Loc_Id_Tipo_Cbte;  // STRING(5)
   int16_t Loc_Bco_Cta_Tranf_Dest = 0;
-  Decimal Loc_Saldo_Cuenta{13, 2};
-  Decimal Loc_Importe_Total{11, 2};
 
   const member::MemberBatch& batch() const { return *batch_; }
   const std::vector<std::string>& refusedAccounts() const { return refused_; }
@@ -63,13 +56,9 @@ class HaberesTransferencias : public ProgressProcedure {
 
   uint8_t TakeAccepted() override;
   uint8_t TakeRecord() override;
-  ProcessView& View() override;
-  RelationManager* ViewRelation() override { return &RELATE_BANCOS_CTAS; }
-  VarRef StepField() override { return VarRef::longInt(BCTA.Id_Cta_Banco); }
   uint8_t EmptyInit() override;
   void InitOwnControls() override;
   void ControlAccepted(int control) override;
-  uint8_t OpenReport() override;
   void AskPreview() override;
   uint8_t Kill() override;
 
@@ -79,7 +68,6 @@ class HaberesTransferencias : public ProgressProcedure {
   void setLogo();
 
   std::optional<member::MemberBatch> batch_;
-  std::optional<TableView> view_;
   std::vector<std::string> refused_;
   bool started_ = false;
   bool guardDone_ = false;

@@ -173,6 +173,13 @@ void WindowView::closeEvent(QCloseEvent* event) {
   queue([](Window& w) { w.close(); });
 }
 
+void WindowView::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() != QEvent::ActivationChange || !isActiveWindow()) return;
+  if (wasActive_) queue([](Window& w) { w.post(event::kGainFocus); });
+  wasActive_ = true;
+}
+
 void WindowView::paintEvent(QPaintEvent*) {
   // The drawing layer, behind the controls.
   QPainter painter(this);

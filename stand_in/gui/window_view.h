@@ -83,6 +83,9 @@ class WindowView : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // The window that becomes the active one again tells the model so (its
+  // gain-focus event), as when the person comes back to it.
+  void changeEvent(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
  private:
@@ -112,7 +115,8 @@ class WindowView : public QWidget {
   DialogUnits units_;
   QFont font_;
   bool attached_ = true;
-  bool syncing_ = false;  // refresh() is moving widgets: their signals are not the person's
+  bool syncing_ = false;
+  bool wasActive_ = false;  // it has been the active window once (the model knows of the first time)  // refresh() is moving widgets: their signals are not the person's
 };
 
 }  // namespace tolv::gui

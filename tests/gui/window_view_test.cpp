@@ -121,6 +121,43 @@ TEST_F(WindowWidgets, TabsFieldsOptionsAndListsSetTheVariablesWithTheModelsEvent
                                               "accepted 6", "new selection 9", "accepted 9", "accepted 10"}));
 }
 
+TEST_F(WindowWidgets, ComingBackToTheWindowGivesItsGainFocusEvent) {
+  QWidget elsewhere;
+  elsewhere.resize(50, 50);
+  Robot robot(user_);
+  robot
+      .then("another window activated", [&] {
+        WindowView* view = viewShowing("TEST$GUIPROGRESS");
+        if (!view || !view->isActiveWindow()) return false;
+        elsewhere.show();
+        elsewhere.activateWindow();
+        return true;
+      })
+      .then("the window activated again", [&] {
+        if (!elsewhere.isActiveWindow()) return false;
+        user_.currentView()->activateWindow();
+        return true;
+      })
+      .then("the window closed", [&] {
+        WindowView* view = viewShowing("TEST$GUIPROGRESS");
+        if (!view || !view->isActiveWindow() || view->hasSteps()) return false;
+        QTest::keyClick(view, Qt::Key_Escape);
+        return true;
+      });
+  int gained = 0;
+  uint8_t avance = 0;
+  {
+    UserScope scope(user_);
+    Window window("TEST$GUIPROGRESS");
+    window.bind("Loc:Avance", VarRef::byte(avance));
+    window.setTimer(0);
+    window.open();
+    while (window.accept()) gained += window.event().code == event::kGainFocus;
+  }
+  EXPECT_TRUE(robot.finished());
+  EXPECT_EQ(gained, 2);  // on opening, and on coming back
+}
+
 TEST_F(WindowWidgets, TheThermometerMovesWhileTheTimerStepsTheWork) {
   uint8_t avance = 0;
   std::set<int> seen;

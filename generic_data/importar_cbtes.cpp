@@ -14,13 +14,6 @@ namespace {
 
 constexpr size_t kCells = 21;
 
-// The product of that id in PRO; false when there is none.
-bool fetchProduct(const std::string& id) {
-  ACCESS_PRODUCTOS.Clear();
-  PRO.Id_Producto = sub(clip(id), 1, 14);
-  return ACCESS_PRODUCTOS.Fetch(PRODUCTOS_Record::PORID) == 0;
-}
-
 }  // namespace
 
 ImportarCbtes::ImportarCbtes()
@@ -63,17 +56,8 @@ std::string ImportarCbtes::writeLines() {
 }
 
 void ImportarCbtes::startLine(int16_t number, const std::string& product, const Decimal& quantity, int fiveCharCell) {
-  ACCESS_CBTES_ITEMS.Clear();
-  CBTI.Id_Trans = CBT.Id_Trans;
-  CBTI.Nro_Linea = number;
-  CBTI.Id_Producto = sub(clip(product), 1, 14);
-  CBTI.Tipo_Linea = 2;
-  CBTI.Descripcion_Producto = PRO.Descripcion_Detallada;
-  CBTI.Cantidad = quantity;
-  CBTI.Cantidad2 = quantity;
+  voucher_batch::startProductLine(number, product, quantity);
   CBTI.Calle = sub(cell(fiveCharCell), 1, 5);
-  CBTI.Estado = "A";
-  CBTI.Fecha = CBT.Fecha;
 }
 
 std::string ImportarCbtes::writeFirstLine() {
@@ -86,7 +70,7 @@ std::string ImportarCbtes::writeFirstLine() {
     resolved = PRODUC_BUSCARCOD(buffer, 19, factor, 1) == 0;
     if (resolved && !clip(buffer).empty()) product = buffer;
   }
-  if (!fetchProduct(product)) return {};
+  if (!voucher_batch::fetchProduct(product)) return {};
   startLine(1, product, line_.quantity1, 11);
   if (resolved) {
     CBTI.Analisis = GCOL_QGP_PRODUCTOS.Analisis;
@@ -114,7 +98,7 @@ std::string ImportarCbtes::writeSecondLine() {
     resolved = PRODUC_BUSCARCOD(buffer, 14, factor, 1) == 0;
     if (resolved) product = buffer;
   }
-  if (!fetchProduct(product)) return {};
+  if (!voucher_batch::fetchProduct(product)) return {};
   startLine(2, product, line_.quantity2, 19);
   if (resolved) {
     CBTI.Descripcion_Cod = GCOL_QGP_PRODUCTOS.Descripcion;

@@ -52,23 +52,12 @@ void ImportarCupones::fillVoucher() {
 std::string ImportarCupones::writeLines() {
   const std::string product = clip(cell(11));
   if (product.empty()) return {};
-  ACCESS_PRODUCTOS.Clear();
-  PRO.Id_Producto = sub(product, 1, 14);
-  if (ACCESS_PRODUCTOS.Fetch(PRODUCTOS_Record::PORID) != 0) return {};
-  ACCESS_CBTES_ITEMS.Clear();
-  CBTI.Id_Trans = CBT.Id_Trans;
-  CBTI.Nro_Linea = 1;
-  CBTI.Id_Producto = sub(product, 1, 14);
-  CBTI.Tipo_Linea = 2;
-  CBTI.Descripcion_Producto = PRO.Descripcion_Detallada;
-  CBTI.Cantidad = line_.quantity;
-  CBTI.Cantidad2 = line_.quantity;
+  if (!voucher_batch::fetchProduct(product)) return {};
+  voucher_batch::startProductLine(1, product, line_.quantity);
   CBTI.Precio_Unitario = line_.price;
   CBTI.Precio_Unitario2 = line_.price;
   CBTI.Importe = line_.amount;
   CBTI.Importe2 = line_.amount;
-  CBTI.Estado = "A";
-  CBTI.Fecha = CBT.Fecha;
   CBTI.Hora = CBT.Hora;
   CBTI.Observacion = "Importe Total: " + format(CBT.Cotizacion, "n12.2");
   if (ACCESS_CBTES_ITEMS.Insert() != 0) return "Cbtes_Items: " + dataFailureText();

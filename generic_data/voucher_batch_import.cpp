@@ -164,6 +164,25 @@ std::string readIsoDate(const Cells& cells, int n, const char* what, DayNumber& 
 
 // ---------------------------------------------------------------- the window
 
+bool fetchProduct(std::string_view id) {
+  ACCESS_PRODUCTOS.Clear();
+  PRO.Id_Producto = sub(clip(id), 1, 14);
+  return ACCESS_PRODUCTOS.Fetch(PRODUCTOS_Record::PORID) == 0;
+}
+
+void startProductLine(int16_t number, std::string_view product, const Decimal& quantity) {
+  ACCESS_CBTES_ITEMS.Clear();
+  CBTI.Id_Trans = CBT.Id_Trans;
+  CBTI.Nro_Linea = number;
+  CBTI.Id_Producto = sub(clip(product), 1, 14);
+  CBTI.Tipo_Linea = 2;
+  CBTI.Descripcion_Producto = PRO.Descripcion_Detallada;
+  CBTI.Cantidad = quantity;
+  CBTI.Cantidad2 = quantity;
+  CBTI.Estado = "A";
+  CBTI.Fecha = CBT.Fecha;
+}
+
 BatchImportWindow::BatchImportWindow(std::string_view procedureName, std::string_view windowDefinition,
                                      std::string typeCondition, size_t cellCount)
     : PlainProcedure(procedureName, windowDefinition), typeCondition_(std::move(typeCondition)), cellCount_(cellCount) {

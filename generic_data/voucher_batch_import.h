@@ -48,6 +48,15 @@ std::string readDayMonthYear(const Cells& cells, int n, const char* what, DayNum
 // when the cell holds the date alone.
 std::string readIsoDate(const Cells& cells, int n, const char* what, DayNumber& value, TimeNumber* time = nullptr);
 
+// The product of that id (blanks around it dropped) fetched into PRO; false
+// when there is none.
+bool fetchProduct(std::string_view id);
+// Clears the line record CBTI and sets what every product line of the
+// voucher in CBT has: its transaction and number, the product (PRO) with its
+// description, the quantity in both units, the state "A" and the voucher's
+// date. The caller sets the rest and inserts it.
+void startProductLine(int16_t number, std::string_view product, const Decimal& quantity);
+
 // The window of a batch import. The procedure gives its name, window
 // definition, the picker's condition and its cell count, and says how a
 // line is read and posted.

@@ -173,12 +173,7 @@ class ProcedureTest : public ServiceTest {
     setEnvVar("TEMP", temp_);
     clearPostedEvents();
     fixClock(today_, makeTime(10, 30, 0));
-    // The parameters a window reads are there, so none is reported missing.
-    XPARAM.Clear();
-    ForgetParamsLoaded();
-    LoadParams();
-    testing::cacheParam("LockTimeOut", 0);
-    testing::cacheParam("Idioma", 0);
+    reloadParams();
     setSessionStatementRunner([this](std::string_view statement) {
       statements_.emplace_back(statement);
       return 0;
@@ -192,6 +187,16 @@ class ProcedureTest : public ServiceTest {
     setClock({});
     savedTemp_ ? (void)::setenv("TEMP", savedTemp_->c_str(), 1) : (void)::unsetenv("TEMP");
     ServiceTest::TearDown();
+  }
+
+  // The parameters loaded afresh, with those a window reads there, so none
+  // is reported missing; a test caches its own after it.
+  static void reloadParams() {
+    XPARAM.Clear();
+    ForgetParamsLoaded();
+    LoadParams();
+    testing::cacheParam("LockTimeOut", 0);
+    testing::cacheParam("Idioma", 0);
   }
 
   // ---------------------------------------------------------------- rows

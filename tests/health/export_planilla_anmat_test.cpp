@@ -53,11 +53,7 @@ class ExportPlanillaAnmatTest : public ProcedureTest {
 
   // The parameters the window reads, with EXP_VERIFARMA at `mode`.
   static void setMode(int mode) {
-    XPARAM.Clear();
-    ForgetParamsLoaded();
-    LoadParams();
-    testing::cacheParam("LockTimeOut", 0);
-    testing::cacheParam("Idioma", 0);
+    reloadParams();
     testing::cacheParam("EXP_VERIFARMA", mode);
     testing::cacheTextParam("GLN_Informante", "7798000000017");
     testing::cacheTextParam("Anmat_User", "farmacia central");

@@ -72,14 +72,9 @@ class PamiTest : public ProcedureTest {
   }
 
   static void addNote(const Note& n) {
-    ACCESS_CBTES.Clear();
-    CBT.Id_Trans = n.idTrans;
-    CBT.Id_Tipo_Cbte = n.type;
-    CBT.Comprobante_Nro = n.number;
-    CBT.Id_Estado_Cbte = n.state;
-    CBT.Id_Cliente = n.client;
+    fillVoucher(testing::VoucherRow{
+        .idTrans = n.idTrans, .type = n.type, .number = n.number, .date = n.date, .state = n.state, .client = n.client});
     CBT.Suc_Destina = n.branch;
-    CBT.Fecha = n.date;
     CBT.Fecha_Estimada = n.surgery;
     CBT.Nota_Part1 = n.surgeon;
     CBT.Nota_Part2 = n.order;

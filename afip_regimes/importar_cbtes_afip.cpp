@@ -206,8 +206,7 @@ void ImportarCbtesAfip::ControlAccepted(int control) {
     if (control == lookup.entry) return entryAccepted(lookup);
     if (control == lookup.button) return buttonAccepted(lookup);
   }
-  if (control == kFechaImputacion) window().setKey(kCalendario, 0);
-  if (control == kCalendario) calendarAccepted(*this, Loc_Fecha_Imputacion, kCalendario);
+  if (dateWithCalendarAccepted(*this, control, kFechaImputacion, kCalendario, Loc_Fecha_Imputacion)) return;
   if (control == kProcesar) import();
 }
 

@@ -204,8 +204,7 @@ BatchImportWindow::BatchImportWindow(std::string_view procedureName, std::string
 void BatchImportWindow::ControlAccepted(int control) {
   if (control == kTipoCbte) typeEntryAccepted();
   if (control == kTipoCbteLookup) typeButtonAccepted();
-  if (control == kFechaDesde) window().setKey(kCalendario, 0);
-  if (control == kCalendario) calendarAccepted(*this, Loc_FechaDesde, kCalendario);
+  if (dateWithCalendarAccepted(*this, control, kFechaDesde, kCalendario, Loc_FechaDesde)) return;
   if (control == kProcesar) import();
 }
 

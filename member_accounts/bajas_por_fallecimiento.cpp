@@ -73,6 +73,7 @@ void BajasPorFallecimientoWindow::InitOwnControls() {
 }
 
 void BajasPorFallecimientoWindow::ControlAccepted(int control) {
+  if (dateWithCalendarAccepted(*this, control, kRemovalDate, kCalendar, Loc_Fecha_Acreditacion)) return;
   switch (control) {
     case kPreviewCheck:
       SkipPreview = Loc_MostrarVistaPrevia == 0;
@@ -80,11 +81,6 @@ void BajasPorFallecimientoWindow::ControlAccepted(int control) {
     case kPrinterButton:
       Loc_Impresora = printerName();  // the one printer there is
       return;
-    case kRemovalDate:
-      window().setKey(kCalendar, 0);
-      return;
-    case kCalendar:
-      return calendarAccepted(*this, Loc_Fecha_Acreditacion, kCalendar);
     case kMember:
       return memberAccepted();
     case kMemberLookup:

@@ -175,6 +175,9 @@ CargosImportar::CargosImportar() : PlainProcedure("Cargos:Importar", "P29$WINDOW
 }
 
 void CargosImportar::ControlAccepted(int control) {
+  if (dateWithCalendarAccepted(*this, control, kFechaCbtes, kFechaCbtesCalendar, Loc_FechaDesde)) return;
+  if (dateWithCalendarAccepted(*this, control, kFechaAcreditacion, kFechaAcreditacionCalendar, Loc_Fecha_Acreditacion))
+    return;
   switch (control) {
     case kTipoCbte:
     case kLoteTipo:
@@ -184,14 +187,6 @@ void CargosImportar::ControlAccepted(int control) {
     case kLoteTipoLookup:
     case kProductoLookup:
       return lookupButtonAccepted(*this, lookupOf(control));
-    case kFechaCbtes:
-      return window().setKey(kFechaCbtesCalendar, 0);
-    case kFechaAcreditacion:
-      return window().setKey(kFechaAcreditacionCalendar, 0);
-    case kFechaCbtesCalendar:
-      return calendarAccepted(*this, Loc_FechaDesde, control);
-    case kFechaAcreditacionCalendar:
-      return calendarAccepted(*this, Loc_Fecha_Acreditacion, control);
     case kProcesar:
       return import();
     default:

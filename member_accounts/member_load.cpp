@@ -41,19 +41,14 @@ MemberLoadWindow::MemberLoadWindow(std::string_view procedureName, std::string_v
 }
 
 void MemberLoadWindow::ControlAccepted(int control) {
+  if (dateWithCalendarAccepted(*this, control, kFechaCbtes, kFechaCbtesCalendar, Loc_FechaDesde)) return;
+  if (dateWithCalendarAccepted(*this, control, kFechaAcreditacion, kFechaAcreditacionCalendar, Loc_Fecha_Acreditacion))
+    return;
   switch (control) {
     case kTipoCbte:
       return lookupEntryAccepted(*this, voucherTypeLookup());
     case kTipoCbteLookup:
       return lookupButtonAccepted(*this, voucherTypeLookup());
-    case kFechaCbtes:
-      return window().setKey(kFechaCbtesCalendar, 0);
-    case kFechaAcreditacion:
-      return window().setKey(kFechaAcreditacionCalendar, 0);
-    case kFechaCbtesCalendar:
-      return calendarAccepted(*this, Loc_FechaDesde, control);
-    case kFechaAcreditacionCalendar:
-      return calendarAccepted(*this, Loc_Fecha_Acreditacion, control);
     case kProcesar:
       return run();
     default:

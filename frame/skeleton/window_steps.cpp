@@ -33,4 +33,16 @@ void calendarAccepted(WindowManager& manager, DayNumber& date, int button) {
   manager.Reset(false);
 }
 
+bool dateWithCalendarAccepted(WindowManager& manager, int control, int dateField, int button, DayNumber& date) {
+  if (control == dateField) {
+    manager.window().setKey(button, 0);
+    return true;
+  }
+  if (control == button) {
+    calendarAccepted(manager, date, button);
+    return true;
+  }
+  return false;
+}
+
 }  // namespace tolv

@@ -40,4 +40,9 @@ void lookupButtonAccepted(WindowManager& manager, const KeyLookup& lookup);
 // replaces it; the button loses its key.
 void calendarAccepted(WindowManager& manager, DayNumber& date, int button);
 
+// A date entry with its calendar button (see addCalendarButton): the entry
+// accepted takes the key back from the button, the button opens the
+// calendar on `date`. True when `control` is one of the two.
+bool dateWithCalendarAccepted(WindowManager& manager, int control, int dateField, int button, DayNumber& date);
+
 }  // namespace tolv

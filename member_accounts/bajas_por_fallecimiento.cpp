@@ -82,9 +82,9 @@ void BajasPorFallecimientoWindow::ControlAccepted(int control) {
       Loc_Impresora = printerName();  // the one printer there is
       return;
     case kMember:
-      return memberAccepted();
+      return lookupEntryAccepted(*this, memberLookupOf(true));
     case kMemberLookup:
-      return memberLookup();
+      return lookupButtonAccepted(*this, memberLookupOf(false));
     case kAnalyse:
       Update();
       LoadAppliedVouchers();
@@ -94,25 +94,16 @@ void BajasPorFallecimientoWindow::ControlAccepted(int control) {
   }
 }
 
-void BajasPorFallecimientoWindow::memberAccepted() {
-  if (Loc_Id_Cliente == 0 && !window().control(kMember).required) return;
-  ACCESS_CLIENTES.Clear();
-  CLI.Id_Cliente = Loc_Id_Cliente;
-  if (ACCESS_CLIENTES.Fetch(CLIENTES_Record::PORID) != 0) {
-    if (Run(1, kSelectRecord) != kRequestCompleted) {
-      window().select(kMember);
-      return;
-    }
-    Loc_Id_Cliente = CLI.Id_Cliente;
-  }
-  Reset(false);
-}
-
-void BajasPorFallecimientoWindow::memberLookup() {
-  Update();
-  CLI.Id_Cliente = Loc_Id_Cliente;
-  if (Run(1, kSelectRecord) == kRequestCompleted) Loc_Id_Cliente = CLI.Id_Cliente;
-  Reset(true);
+KeyLookup BajasPorFallecimientoWindow::memberLookupOf(bool clearFirst) {
+  // A typed member is looked up on a cleared record; the lookup button's
+  // picker opens on the record as it stands.
+  return {kMember, 1, Loc_Id_Cliente == 0,
+          [this, clearFirst] {
+            if (clearFirst) ACCESS_CLIENTES.Clear();
+            CLI.Id_Cliente = Loc_Id_Cliente;
+          },
+          [] { return ACCESS_CLIENTES.Fetch(CLIENTES_Record::PORID) == 0; },
+          [this] { Loc_Id_Cliente = CLI.Id_Cliente; }};
 }
 
 bool BajasPorFallecimientoWindow::LoadAppliedVouchers() {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/skeleton/window_steps.h"
 #include "member_accounts/salary_accounts_run.h"
 #include "platform/datalib.h"
 #include "platform/runtime.h"
@@ -77,8 +78,7 @@ class BajasPorFallecimientoWindow : public member::SalaryAccountsRun {
   uint8_t Kill() override;
 
  private:
-  void memberAccepted();
-  void memberLookup();
+  KeyLookup memberLookupOf(bool clearFirst);
 };
 
 }  // namespace tolv

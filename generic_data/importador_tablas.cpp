@@ -70,6 +70,20 @@ std::optional<std::string> calendarDate(std::string_view text) {
   return std::to_string(year) + "-" + twoDigits(month) + "-" + twoDigits(day);
 }
 
+// The values a column of whole numbers holds, by the catalogue's type name;
+// nullopt for a type that is not one.
+struct WholeRange {
+  int64_t lowest, highest;
+};
+std::optional<WholeRange> wholeRangeOf(std::string_view dataType) {
+  const std::string type = upper(clip(dataType));
+  if (type == "TINYINT") return WholeRange{0, 255};
+  if (type == "SMALLINT") return WholeRange{-32768, 32767};
+  if (type == "INT") return WholeRange{-2147483648LL, 2147483647LL};
+  if (type == "BIGINT") return WholeRange{INT64_MIN, INT64_MAX};
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::string_view withoutTrailingBlanks(std::string_view text) {
@@ -120,6 +134,19 @@ std::optional<db::Value> boundValue(const FileColumn& column, std::string_view v
     }
     try {
       const Decimal parsed = Decimal::parse(number);
+      if (const std::optional<WholeRange> range = wholeRangeOf(column.dataType)) {
+        // The server would drop the fraction, or refuse the value, silently
+        // for the file's reader: the line is refused here, naming the value.
+        if (!(parsed.integral() == parsed)) {
+          problem = "no es un número entero";
+          return std::nullopt;
+        }
+        if (parsed < Decimal(range->lowest) || parsed > Decimal(range->highest)) {
+          problem = "no cabe en la columna (" + upper(column.dataType) + ")";
+          return std::nullopt;
+        }
+        return db::Value(parsed.toInt64());
+      }
       if (!point) {
         int64_t whole = 0;
         const char* begin = number.data() + (number.front() == '+' ? 1 : 0);
@@ -339,7 +366,7 @@ void ImportadorTablas::addColumnName(std::vector<FileColumn>& list, std::string 
   if (std::any_of(list.begin(), list.end(), [&](const FileColumn& c) { return c.name == name; })) return;
   const campo_tipo::CatalogueColumn found = campo_tipo::lookUp(Loc_Tabla, name);
   if (found.found() && tableSqlName_.empty()) tableSqlName_ = found.table;
-  list.push_back({name, found.letter, found.column, found.maxLength});
+  list.push_back({name, found.letter, found.column, found.maxLength, found.dataType});
 }
 
 void ImportadorTablas::showLists() {

@@ -71,11 +71,14 @@ struct FileColumn {
   std::string type;       // Q:Tipo: "N", "S", "D" or " "
   std::string sqlName;    // the catalogue's spelling ("" when unknown)
   int64_t maxLength = -1;  // a text column's most characters; -1 no limit
+  std::string dataType;    // the catalogue's type name ("int", "decimal"); "" when unknown
 };
 
 // A value read as its column's type for binding; nullopt with the reason in
 // `problem` ("no es un número") when it does not read as one. "N": a number
-// with a point as decimal separator (leading blanks allowed); "D": a date as
+// with a point as decimal separator (leading blanks allowed), in a column of
+// whole numbers (int, smallint, tinyint, bigint) a whole one within the
+// type's range, never one the server would cut; "D": a date as
 // yyyymmdd, yyyy-mm-dd or dd/mm/yyyy, with an optional time hh:mm[:ss], an
 // empty value no date (NULL); "S": the text as it is, within the column's
 // length.

@@ -62,6 +62,10 @@ TEST(ImportadorTablasFile, AValueIsBoundByItsColumnsTypeOrRefused) {
   const FileColumn number{"Imp_Total", "N", "Imp_Total", -1};
   const FileColumn date{"Fecha", "D", "Fecha", -1};
   const FileColumn text{"Cuit", "S", "Cuit", 13};
+  // Columns of whole numbers take a whole number within their type, never one the server would cut.
+  const FileColumn id{"Id_Proveedor", "N", "Id_Proveedor", -1, "int"};
+  const FileColumn flag{"Activo", "N", "Activo", -1, "tinyint"};
+  const FileColumn small{"Id_Linea", "N", "Id_Linea", -1, "smallint"};
   struct Case {
     const FileColumn* column;
     std::string value;
@@ -91,6 +95,16 @@ TEST(ImportadorTablasFile, AValueIsBoundByItsColumnsTypeOrRefused) {
       {&text, "30-70845123-8", db::Value("30-70845123-8")},
       {&text, "30-70845123-89", std::nullopt},  // longer than the column
       {&number, std::string(101, '1'), std::nullopt},
+      {&id, "7", db::Value(7)},
+      {&id, "7.00", db::Value(7)},
+      {&id, "7.5", std::nullopt},
+      {&id, "-2147483648", db::Value(int64_t{-2147483648LL})},
+      {&id, "2147483648", std::nullopt},
+      {&flag, "255", db::Value(255)},
+      {&flag, "256", std::nullopt},
+      {&flag, "-1", std::nullopt},
+      {&small, "-32768", db::Value(-32768)},
+      {&small, "32768", std::nullopt},
   };
   for (const Case& c : cases) {
     std::string problem;
@@ -222,6 +236,18 @@ TEST_F(ImportadorTablasTest, ALineOfTheWrongLengthOrABadValueIsRefusedCountedAnd
                          ", línea 4: tiene 4 valores y el encabezado 3 columnas|" + path +
                          ", línea 5: tiene 4 valores y el encabezado 3 columnas|" + path +
                          ", línea 6: el valor \"x1\" de la columna Id_Proveedor no es un número"});
+}
+
+TEST_F(ImportadorTablasTest, AFractionOrAnOversizedNumberInAWholeNumberColumnIsRefusedNotCut) {
+  const std::string path = tableFile("Proveedores.csv", {"*Id_Proveedor;Razon_Social;Activo", "7.5;Siete;1",
+                                                         "8;Ocho;300", "9;Nueve;1.0"});
+  ImportadorTablas& window = import(path, 1);
+  EXPECT_EQ(suppliers(), (std::vector<std::string>{"9|Nueve|||1"}));
+  EXPECT_EQ(window.Refused, 2);
+  EXPECT_EQ(shown(), std::vector<std::string>{
+                         "Proceso: Fin de Importación|Líneas rechazadas: 2|" + path +
+                         ", línea 2: el valor \"7.5\" de la columna Id_Proveedor no es un número entero|" + path +
+                         ", línea 3: el valor \"300\" de la columna Activo no cabe en la columna (TINYINT)"});
 }
 
 TEST_F(ImportadorTablasTest, ARowTheDatabaseRefusesAndAHeaderNamingAColumnTwiceAreCountedNotLost) {

@@ -46,8 +46,9 @@ namespace {
 
 constexpr std::string_view kTableName = "Gv02art.dbf";
 constexpr std::string_view kTextName = "Articulo.txt";
-// The widths of the text file's prices and stock, which are checked before
+// The widths of the text file's product number, prices and stock, which are checked before
 // the line is written: the writer would cut them.
+constexpr size_t kCodeWidth = 10;
 constexpr size_t kPriceWidth = 9;
 constexpr size_t kStockWidth = 6;
 
@@ -233,7 +234,13 @@ uint8_t ExportPreciosDos::tableRow() {
 // ---------------------------------------------------------------- the text file
 
 uint8_t ExportPreciosDos::textLine() {
-  Loc_Codigo = toLong(longFromText(PRO.Id_Producto));
+  // A product number wider than its 10 places would be written wrapped or
+  // cut, naming another article in the legacy system.
+  const int64_t code = longFromText(PRO.Id_Producto);
+  if (code > INT32_MAX || code < INT32_MIN || std::to_string(code).size() > kCodeWidth)
+    return failed("El código del producto " + clip(PRO.Id_Producto) + " no cabe en las " +
+                  std::to_string(kCodeWidth) + " posiciones de " + std::string(kTextName) + "." + failedFileText());
+  Loc_Codigo = static_cast<int32_t>(code);
   Loc_Descripcion = sub(PRO.Descripcion, 1, 50);
   Loc_Precio[0] = PRO.Precio;
   // A code outside the four has no class of its own; it is written as 0,

@@ -325,5 +325,15 @@ TEST_F(ExportPreciosDosTest, APriceOrAStockTooWideForItsPlaceStopsTheRunNamingTh
   }
 }
 
+TEST_F(ExportPreciosDosTest, AProductNumberWiderThanItsTenPlacesStopsTheRunAndIsNeverWrittenWrapped) {
+  addProduct({"1", "UNO", "", "", "1", 0, 0});
+  addProduct({"12345678901", "ONCE CIFRAS", "", "", "1", 0, 0});
+  runTo(ExportPreciosDos::kOutputText);
+  EXPECT_EQ(boxes(), std::vector<std::string>{"El código del producto 12345678901 no cabe en las 10 posiciones de "
+                                              "Articulo.txt.|El archivo " +
+                                              outputFile("Articulo.txt") + " quedó incompleto y se eliminó."});
+  EXPECT_FALSE(fileExists(outputFile("Articulo.txt")));
+}
+
 }  // namespace
 }  // namespace tolv

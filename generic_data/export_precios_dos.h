@@ -99,8 +99,8 @@ class ExportPreciosDos : public ProgressProcedure {
   void showProduct();
 
   std::optional<TableView> view_;
-  int16_t freeList_ = 0;
-  bool tableWritten_ = false;  // a row was sent to the table  // "Lista_Pcio_M_Libre", read once at the window's opening
+  int16_t freeList_ = 0;        // "Lista_Pcio_M_Libre", read once at the window's opening
+  bool tableWritten_ = false;  // a row was sent to the table
 };
 
 }  // namespace tolv

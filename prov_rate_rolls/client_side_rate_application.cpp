@@ -244,46 +244,99 @@ void ClientSideRateWindow::deleteRows(std::string_view table, const std::string&
 
 namespace {
 
-// The roll's copy in Ar_Padron_IIBB for one code: one statement prepared
-// for the run, the code, the day and the empty time and value bound once,
-// and each line's CUIT and rate bound to it; the row the table manager
-// would insert (the CUIT's first 19 characters, the code, today, no time, no
-// value, the rate), without its work per row on millions of lines.
+// The roll's copy in Ar_Padron_IIBB: the row the table manager would insert
+// (the CUIT's first 19 characters, the code, today, no time, no value, the
+// rate), without its work per row on millions of lines. The rows are queued
+// in the roll's order and inserted by one statement of kBatch rows, prepared
+// for the run with the day, time and value bound once; the rows left at the
+// end, and those of a batch the database refuses, go one at a time, so that
+// a refusal names its line.
 class RollCopy {
  public:
-  RollCopy(const std::shared_ptr<db::Connection>& connection, const std::string& code, DayNumber day) {
-    insert_ = connection->prepare(
-        "INSERT INTO Ar_Padron_IIBB (CUIT, Id_Tipo_Reten, Fecha, Hora, Valor, Porc) VALUES (?, ?, ?, ?, ?, ?)");
-    if (!insert_) {
-      problem_ = connection->lastError().message;
+  static constexpr size_t kBatch = 64;
+
+  RollCopy(db::Connection& connection, DayNumber day) {
+    std::string values;
+    for (size_t row = 0; row < kBatch; ++row) values += row == 0 ? "(?, ?, ?, ?, ?, ?)" : ", (?, ?, ?, ?, ?, ?)";
+    const std::string insert = "INSERT INTO Ar_Padron_IIBB (CUIT, Id_Tipo_Reten, Fecha, Hora, Valor, Porc) VALUES ";
+    batch_ = connection.prepare(insert + values);
+    single_ = connection.prepare(insert + "(?, ?, ?, ?, ?, ?)");
+    if (!batch_ || !single_) {
+      problem_ = connection.lastError().message;
       return;
     }
-    if (!insert_->bind(2, db::Value(sub(code, 1, 10))) || !insert_->bind(3, db::Value::date(day)) ||
-        !insert_->bind(4, db::Value::time(0)) || !insert_->bind(5, db::Value::real(0)))
-      problem_ = insert_->error().message;
+    const db::Value date = db::Value::date(day), noTime = db::Value::time(0), noValue = db::Value::real(0);
+    for (auto [statement, rows] : {std::pair{batch_.get(), kBatch}, std::pair{single_.get(), size_t{1}}})
+      for (size_t row = 0; row < rows; ++row) {
+        const int at = static_cast<int>(row) * 6;
+        if (!statement->bind(at + 3, date) || !statement->bind(at + 4, noTime) || !statement->bind(at + 5, noValue))
+          problem_ = statement->error().message;
+      }
+    pending_.reserve(kBatch);
   }
 
-  // The engine's reason when the statement could not be made ready; empty when it is.
+  // The engine's reason for the statements not being ready or a row refused.
   const std::string& problem() const { return problem_; }
+  // The roll's line of the row refused.
+  long refusedLine() const { return refusedLine_; }
 
-  // Empty, or the engine's reason for refusing the row.
-  std::string insert(const std::string& cuit, int32_t hundredths) {
-    insert_->reset();
-    const bool bound = insert_->bind(1, db::Value(cuit.size() <= 19 ? cuit : sub(cuit, 1, 19))) &&
-                       insert_->bind(6, db::Value::real(rateOf(hundredths).toDouble()));
-    if (bound) {
-      while (insert_->step()) {
-      }
+  // Queues one row; false when the rows queued so far were refused.
+  bool add(long line, const std::string& cuit, const std::string& code, int32_t hundredths) {
+    pending_.push_back({line, cuit.size() <= 19 ? cuit : sub(cuit, 1, 19), &code, hundredths});
+    return pending_.size() < kBatch || flush();
+  }
+  // Inserts the rows still queued; false as add().
+  bool flush() {
+    if (pending_.size() == kBatch && run(*batch_, pending_.data(), kBatch)) {
+      pending_.clear();
+      return true;
     }
-    if (!insert_->failed()) return {};
-    std::string reason = insert_->error().message;
-    insert_->reset();
-    return reason;
+    for (const Row& row : pending_)
+      if (!run(*single_, &row, 1)) {
+        refusedLine_ = row.line;
+        return false;
+      }
+    if (!problem_.empty()) {
+      // A refused batch whose rows went in one by one: the run stops all the same.
+      refusedLine_ = pending_.front().line;
+      return false;
+    }
+    pending_.clear();
+    return true;
   }
 
  private:
-  std::unique_ptr<db::Statement> insert_;
+  struct Row {
+    long line;
+    std::string cuit;
+    const std::string* code;
+    int32_t hundredths;
+  };
+
+  bool run(db::Statement& statement, const Row* rows, size_t count) {
+    statement.reset();
+    bool bound = true;
+    for (size_t row = 0; row < count && bound; ++row) {
+      const int at = static_cast<int>(row) * 6;
+      bound = statement.bind(at + 1, db::Value(rows[row].cuit)) &&
+              statement.bind(at + 2, db::Value(sub(*rows[row].code, 1, 10))) &&
+              statement.bind(at + 6, db::Value::real(rateOf(rows[row].hundredths).toDouble()));
+    }
+    if (bound) {
+      while (statement.step()) {
+      }
+    }
+    if (!statement.failed()) return true;
+    problem_ = statement.error().message;
+    statement.reset();
+    return false;
+  }
+
+  std::unique_ptr<db::Statement> batch_;
+  std::unique_ptr<db::Statement> single_;
+  std::vector<Row> pending_;
   std::string problem_;
+  long refusedLine_ = 0;
 };
 
 }  // namespace
@@ -295,22 +348,17 @@ void ClientSideRateWindow::readRoll(bool copyLines) {
   if (!perception.empty()) wantParties("SELECT CUIT FROM Clientes");
   if (!withholding.empty()) wantParties("SELECT Cuit FROM Proveedores");
   Roll.keepWanted();
-  // One copy for each code given.
-  std::optional<RollCopy> perceptionCopy, withholdingCopy;
+  std::optional<RollCopy> copy;
   if (copyLines && (!perception.empty() || !withholding.empty())) {
     std::shared_ptr<db::Connection> connection = threadConnection();
     if (!connection) failWrite("No se pudo preparar la copia del padrón en Ar_Padron_IIBB.");
-    const DayNumber day = today();
-    if (!perception.empty()) perceptionCopy.emplace(connection, perception, day);
-    if (!withholding.empty()) withholdingCopy.emplace(connection, withholding, day);
-    for (const std::optional<RollCopy>* copy : {&perceptionCopy, &withholdingCopy})
-      if (*copy && !(*copy)->problem().empty())
-        throw RollRunFailure("No se pudo preparar la copia del padrón en Ar_Padron_IIBB.|" + (*copy)->problem());
+    copy.emplace(*connection, today());
+    if (!copy->problem().empty())
+      throw RollRunFailure("No se pudo preparar la copia del padrón en Ar_Padron_IIBB.|" + copy->problem());
   }
-  auto copyLine = [&](RollCopy& copy, const std::string& cuit, int32_t hundredths) {
-    if (std::string refused = copy.insert(cuit, hundredths); !refused.empty())
-      throw RollRunFailure("No se pudo copiar la línea " + std::to_string(Loc_Leidos) +
-                           " del padrón en Ar_Padron_IIBB.|" + refused);
+  auto refusedCopy = [&] {
+    return RollRunFailure("No se pudo copiar la línea " + std::to_string(copy->refusedLine()) +
+                          " del padrón en Ar_Padron_IIBB.|" + copy->problem());
   };
   RollLine line;
   std::string problem;
@@ -333,14 +381,17 @@ void ClientSideRateWindow::readRoll(bool copyLines) {
       Roll.clear();
       stop("No hay memoria para la lista del padrón en la línea " + std::to_string(Loc_Leidos) + ".");
     }
-    if (perceptionCopy) copyLine(*perceptionCopy, line.cuit, line.percepcion);
-    if (withholdingCopy) copyLine(*withholdingCopy, line.cuit, line.retencion);
+    if (copy) {
+      if (!perception.empty() && !copy->add(Loc_Leidos, line.cuit, perception, line.percepcion)) throw refusedCopy();
+      if (!withholding.empty() && !copy->add(Loc_Leidos, line.cuit, withholding, line.retencion)) throw refusedCopy();
+    }
     Reset(false);
   }
   if (rc != kErrRecordNotAvailable) {
     throw RollRunFailure("No se pudo leer el archivo del padrón después de la línea " + std::to_string(Loc_Leidos) +
                          ".|Archivo: " + rollName() + "|" + dataFailureText());
   }
+  if (copy && !copy->flush()) throw refusedCopy();
   closeRoll();
   rollRead();
   // A roll is the whole list of its period: one that lists nobody is the

@@ -242,6 +242,31 @@ TEST_F(ClientSideRateApplicationTest, ARowTheDatabaseRefusesUndoesTheWholeRun) {
   EXPECT_EQ(sqlCount("SELECT COUNT(*) FROM Ar_Padron_IIBB"), 0);
 }
 
+// The copy goes in by batches of rows: a copy refused in the middle of a
+// batch or among the last rows still names its own line, and nothing stays.
+TEST_F(ClientSideRateApplicationTest, ACopyTheDatabaseRefusesNamesItsLineAndUndoesTheRun) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < 100; ++i) lines.push_back(rollLine(std::to_string(20000000000LL + i * 7), "1,00", "2,00"));
+  writeRoll("largo.txt", lines);
+  addPadronRow("20123456786", "PIBCABA", "9.9");
+  for (const int refused : {40, 99}) {
+    SCOPED_TRACE(refused);
+    executeRaw("DROP TRIGGER IF EXISTS refuse_copy");
+    executeRaw("CREATE TRIGGER refuse_copy BEFORE INSERT ON Ar_Padron_IIBB WHEN NEW.CUIT = '" +
+               std::to_string(20000000000LL + (refused - 1) * 7) +
+               "' AND NEW.Id_Tipo_Reten = 'RIBCABA' BEGIN SELECT RAISE(ABORT, 'copia bloqueada'); END");
+    import("largo.txt");
+    std::vector<std::string> errors = boxes("Error");
+    ASSERT_FALSE(errors.empty());
+    const std::string expected =
+        "No se pudo copiar la línea " + std::to_string(refused) + " del padrón en Ar_Padron_IIBB.|";
+    EXPECT_EQ(errors.back().rfind(expected, 0), 0u) << errors.back();
+    EXPECT_NE(errors.back().find("copia bloqueada"), std::string::npos) << errors.back();
+    EXPECT_EQ(padronRows().size(), 1u);
+    EXPECT_TRUE(clientRates().empty());
+  }
+}
+
 TEST_F(ClientSideRateApplicationTest, ARollWithoutADataLineIsRefusedAndChangesNothing) {
   addClientRate(1, "PIBCABA", "9.9");
   addClientRate(2, "PIBARBA", "1");

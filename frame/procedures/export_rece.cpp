@@ -156,6 +156,7 @@ uint8_t ExportRece::TakeRecord() {
   EPRE.Id_Empresa = GLO_ID_EMPRESA;
   ACCESS_EMPRESAS.Fetch(EMPRESAS_Record::PORID);
   exported_.clear();
+  vatCodes_.clear();
   totals_.count = 0;
 
   // The batch and the marks are one posting: it commits only once the whole
@@ -196,9 +197,7 @@ bool ExportRece::writeVoucher(DayNumber& lastDate) {
   if (!batchCreated_ && !createBatch()) return false;
   const VoucherRow row = currentRow(SQL);
   lastDate = row.fecha;
-  ACCESS_IVA.Clear();
-  IVA.Id_Iva = row.idIva;
-  ACCESS_IVA.Fetch(IVA_Record::PORID);
+  const std::string& vat = vatCode(row.idIva);
   ACCESS_CBTES2.Clear();
   CBT2.Id_Trans = row.idTrans;
   ACCESS_CBTES2.Fetch(CBTES_Record::PORCOD);
@@ -215,7 +214,7 @@ bool ExportRece::writeVoucher(DayNumber& lastDate) {
   }
   const LineOptions options{Loc_Informar_fecha == 1, Loc_Completar_Ceros_Desde != 0, Loc_Periodo_Desde,
                             Loc_Periodo_Hasta};
-  const std::string line = voucherLine(row, IVA.Id_Tributario, amounts, options);
+  const std::string line = voucherLine(row, vat, amounts, options);
   // The window remembers the service period of the last line.
   Loc_Fecha_Desde = dateDigits(options.periodoDesde);
   Loc_Fecha_Hasta = dateDigits(options.periodoHasta);
@@ -223,6 +222,16 @@ bool ExportRece::writeVoucher(DayNumber& lastDate) {
   ++totals_.count;
   exported_.push_back(row.idTrans);
   return true;
+}
+
+const std::string& ExportRece::vatCode(const std::string& idIva) {
+  auto found = vatCodes_.find(idIva);
+  if (found != vatCodes_.end()) return found->second;
+  // A category the table lacks gives the cleared record's blank code.
+  ACCESS_IVA.Clear();
+  IVA.Id_Iva = idIva;
+  ACCESS_IVA.Fetch(IVA_Record::PORID);
+  return vatCodes_.emplace(idIva, IVA.Id_Tributario).first->second;
 }
 
 bool ExportRece::createBatch() {

@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -205,6 +206,10 @@ class ExportRece : public ProgressProcedure {
 
   rece::Totals totals_;
   std::vector<int32_t> exported_;  // the vouchers written, in order
+  // The VAT categories' AFIP codes read in this run, by category: a run of
+  // many vouchers has only a few categories.
+  std::map<std::string, std::string> vatCodes_;
+  const std::string& vatCode(const std::string& idIva);
   bool batchCreated_ = false;
   std::string batchNumber_;
 };

@@ -56,6 +56,9 @@ db::Value memberValue(const db::ColumnMeta& column, const void* record, const Nu
     case db::ColumnType::Decimal: {
       const Decimal& value = *static_cast<Decimal*>(member);
       if (marked && value.isZero()) return db::Value();
+      // A value with no more decimals than its column needs no rounding: the
+      // double of the same number is the same however many zeros follow.
+      if (value.scale() <= column.scale) return db::Value::real(value.toDouble());
       return db::Value::real(value.rounded(column.scale).toDouble());
     }
     case db::ColumnType::Date:

@@ -42,6 +42,19 @@ constexpr std::string_view kNothingPosted = "No se registró ninguna transferenc
 constexpr int kTimeSlice = 50;  // milliseconds
 constexpr int kStartButtonFallback = 0;
 
+// Whether a batch of the transfers' type covering the period already holds
+// a transfer to this destination. The two destinations send disjoint
+// accounts and both are run for a period, so each is guarded by itself: a
+// transfer to a destination account is the one with its bank-transfer row.
+bool transfersPosted(int64_t batchType, DayNumber from, bool toAccount) {
+  const std::string statement =
+      "SELECT COUNT(*) FROM CBTES_LOTES L, CBTES C WHERE C.Lote = L.Lote AND L.Id_Lote_Tipo = " + sqlNumber(batchType) +
+      " AND L.Fecha_HASTA >= " + sqlDate(from) + " AND " + (toAccount ? "" : "NOT ") +
+      "EXISTS (SELECT 1 FROM CBTES_BCOS_TRANSF T WHERE T.Id_Trans = C.Id_Trans)";
+  return XRESP(statement) == 0 && longFromText(XR.C1) > 0;
+}
+
+
 }  // namespace
 
 HaberesTransferencias::HaberesTransferencias()
@@ -130,7 +143,7 @@ uint8_t HaberesTransferencias::TakeRecord() {
     // Inside the batch's transaction: a second run waits for this one and
     // then finds its batch.
     const int64_t batchType = toShort(GetParam("Lote_Tipo_TraHab").asLong());
-    if (member::periodPosted(batchType, Loc_FechaDesde)) {
+    if (transfersPosted(batchType, Loc_FechaDesde, Loc_Banco_Formato == 2)) {
       message(member::kTransfersAlreadyPosted, "Atención", MessageIcon::Stop);
       batch_->rollback();
       skipAll_ = true;

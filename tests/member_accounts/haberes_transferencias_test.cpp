@@ -173,6 +173,29 @@ TEST_F(SalaryTransferTest, ASecondRunOverThePeriodSendsNothingAgain) {
   EXPECT_EQ(count("Valores"), "1");
 }
 
+TEST_F(SalaryTransferTest, EachDestinationIsSentOncePerPeriod) {
+  salaryAccount(1, "500.00", kTransferDestination, "CBU1");
+  salaryAccount(2, "300.00", 40);
+  addAccount(40, 2, 9, "4000", "TARJETA");
+  HaberesTransferencias toCbu;
+  runTo(toCbu, 1);
+  // The other destination's accounts are still to be sent for the period.
+  HaberesTransferencias toAccount;
+  runTo(toAccount, 2, kApril5, "TR0324B");
+  EXPECT_EQ(boxes("Atención"), std::vector<std::string>{});
+  EXPECT_EQ(rows("SELECT Lote, Importe FROM Cbtes_Lotes ORDER BY Lote"),
+            (std::vector<std::string>{"TR0324|500.00", "TR0324B|300.00"}));
+  // Neither is sent twice.
+  for (int destination : {1, 2}) {
+    HaberesTransferencias again;
+    runTo(again, destination, kApril5, "TR0324C");
+    EXPECT_EQ(boxes("Atención"), std::vector<std::string>{std::string(member::kTransfersAlreadyPosted)})
+        << destination;
+  }
+  EXPECT_EQ(count("Cbtes_Lotes"), "2");
+  EXPECT_EQ(count("Valores"), "2");
+}
+
 TEST_F(SalaryTransferTest, AFailureAtTheSecondAccountLeavesNothingOfTheBatch) {
   salaryAccount(1, "500.00", 40);
   salaryAccount(2, "300.00", 40);

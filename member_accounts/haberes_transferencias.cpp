@@ -99,12 +99,14 @@ void HaberesTransferencias::ControlAccepted(int control) {
 
 uint8_t HaberesTransferencias::TakeAccepted() {
   if (!started_ && PauseButton != kStartButtonFallback && event().control == PauseButton) {
-    // Nothing starts without a destination and the day the money arrives.
+    // Nothing starts without a destination, nor a transfer to the CBU
+    // without the day the money arrives (a transfer to the destination
+    // account arrives on the period's end).
     if (Loc_Banco_Formato == 0) {
       message("Debe seleccionar el destino de la transferencia", "ATENCIÓN", MessageIcon::Stop);
       return kLevelBenign;
     }
-    if (Loc_Fecha_Acreditacion == 0) {
+    if (Loc_Banco_Formato == 1 && Loc_Fecha_Acreditacion == 0) {
       message("Debe indicar la Fecha Acreditación de la transferencia", "ATENCIÓN", MessageIcon::Stop);
       return kLevelBenign;
     }

@@ -161,6 +161,16 @@ TEST_F(SalaryTransferTest, TheRunStartsOnlyWithADestinationAndACreditingDate) {
   }
 }
 
+TEST_F(SalaryTransferTest, ATransferToTheDestinationAccountNeedsNoCreditingDate) {
+  salaryAccount(1, "503.20", 40);
+  addAccount(40, 1, 9, "4000", "TARJETA");
+  HaberesTransferencias procedure;
+  runTo(procedure, 2, 0);
+  EXPECT_EQ(boxes("ATENCIÓN"), std::vector<std::string>{});
+  EXPECT_EQ(rows("SELECT Lote, Importe FROM Cbtes_Lotes"), std::vector<std::string>{"TR0324|500.00"});
+  EXPECT_EQ(rows("SELECT Fecha_Acreditacion FROM Valores"), std::vector<std::string>{"2024-03-31"});
+}
+
 TEST_F(SalaryTransferTest, ASecondRunOverThePeriodSendsNothingAgain) {
   salaryAccount(1, "500.00", kTransferDestination);
   HaberesTransferencias first;

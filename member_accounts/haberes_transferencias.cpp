@@ -6,6 +6,7 @@
 #include "member_accounts/member_run.h"
 #include "frame/lifetime/params.h"
 #include "frame/lifetime/user_vars.h"
+#include "frame/skeleton/report_printer.h"
 #include "frame/writer/export_forms.h"
 #include "platform/dictionary/bancos_ctas.h"
 #include "platform/dictionary/bancos_ctas_mov.h"
@@ -54,7 +55,6 @@ bool transfersPosted(int64_t batchType, DayNumber from, bool toAccount) {
   return XRESP(statement) == 0 && longFromText(XR.C1) > 0;
 }
 
-
 }  // namespace
 
 HaberesTransferencias::HaberesTransferencias()
@@ -63,6 +63,8 @@ HaberesTransferencias::HaberesTransferencias()
   bind("Loc:FechaHasta", VarRef::date(Loc_FechaHasta));
   bind("Loc:Fecha_Acreditacion", VarRef::date(Loc_Fecha_Acreditacion));
   bind("Loc:Pedido", VarRef::text(Loc_Pedido, 50));
+  bind("Loc:Impresora", VarRef::text(Loc_Impresora, 255));
+  bind("Loc:UsarSiempreMismaImpresora", VarRef::byte(Loc_UsarSiempreMismaImpresora));
   bind("Loc:MostrarVistaPrevia", VarRef::byte(Loc_MostrarVistaPrevia));
   bind("Loc:Banco_Formato", VarRef::byte(Loc_Banco_Formato));
   remember("MostrarVistaPrevia", VarRef::byte(Loc_MostrarVistaPrevia));
@@ -90,11 +92,13 @@ void HaberesTransferencias::setLogo() { member::showCompanyLogo(*PrintedReport, 
 
 void HaberesTransferencias::InitOwnControls() {
   member::loadCompanyLogo(*PrintedReport, kReportLogo);
+  restorePrinterChoice(procedureName(), Loc_Impresora, Loc_UsarSiempreMismaImpresora);
   SkipPreview = Loc_MostrarVistaPrevia == 0;
 }
 
 void HaberesTransferencias::ControlAccepted(int control) {
   if (control == kPreviewCheck) SkipPreview = Loc_MostrarVistaPrevia == 0;
+  if (control == kPrinterButton) Loc_Impresora = printerName();  // the one printer there is
 }
 
 uint8_t HaberesTransferencias::TakeAccepted() {
@@ -200,6 +204,7 @@ uint8_t HaberesTransferencias::Kill() {
     if (!told_) message("Proceso cancelado.|" + std::string(kNothingPosted), "Atención", MessageIcon::Exclamation);
     failRun();
   }
+  savePrinterChoice(procedureName(), Loc_Impresora, Loc_UsarSiempreMismaImpresora);
   return SalaryAccountsRun::Kill();
 }
 

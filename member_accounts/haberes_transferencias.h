@@ -37,6 +37,7 @@ inline constexpr std::string_view kTransfersAlreadyPosted =
 class HaberesTransferencias : public member::SalaryAccountsRun {
  public:
   static constexpr int kDateRangeButton = 1;
+  static constexpr int kPrinterButton = 11;
   static constexpr int kPreviewCheck = 13;
 
   HaberesTransferencias();
@@ -45,6 +46,8 @@ class HaberesTransferencias : public member::SalaryAccountsRun {
   DayNumber Loc_FechaHasta = 0;
   DayNumber Loc_Fecha_Acreditacion = 0;
   std::string Loc_Pedido;  // STRING(50)
+  std::string Loc_Impresora;  // STRING(255)
+  uint8_t Loc_UsarSiempreMismaImpresora = 0;
   uint8_t Loc_MostrarVistaPrevia = 0;
   uint8_t Loc_Banco_Formato = 0;
   std::string Loc_Id_Tipo_Cbte;  // STRING(5)

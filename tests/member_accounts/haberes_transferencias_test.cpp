@@ -171,6 +171,18 @@ TEST_F(SalaryTransferTest, ATransferToTheDestinationAccountNeedsNoCreditingDate)
   EXPECT_EQ(rows("SELECT Fecha_Acreditacion FROM Valores"), std::vector<std::string>{"2024-03-31"});
 }
 
+TEST_F(SalaryTransferTest, AKeptPrinterIsTheReportsAtTheNextOpening) {
+  HaberesTransferencias first;
+  run(
+      first,
+      [](ScriptedUser& u) { u.set("Loc:Impresora", "Oficina 2").set("Loc:UsarSiempreMismaImpresora", "1").key("Esc"); },
+      false);
+  HaberesTransferencias second;
+  run(second, [](ScriptedUser& u) { u.key("Esc"); }, false);
+  EXPECT_EQ(second.Loc_Impresora, "Oficina 2");
+  EXPECT_EQ(second.Loc_UsarSiempreMismaImpresora, 1);
+}
+
 TEST_F(SalaryTransferTest, ASecondRunOverThePeriodSendsNothingAgain) {
   salaryAccount(1, "500.00", kTransferDestination);
   HaberesTransferencias first;

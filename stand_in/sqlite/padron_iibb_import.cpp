@@ -408,28 +408,55 @@ class Importer {
       if (!side->code.empty() && !runWithCode("DELETE FROM Ar_Padron_IIBB WHERE Id_Tipo_Reten = ?", side->code))
         return databaseFailure();
 
-    // One insert per side, its code and the day bound once: a line binds
-    // only its CUIT and rate.
-    const Value loadDay = Value::date(today());
-    std::unique_ptr<Statement> copies[2];
-    for (const Side* side : {&clients_, &suppliers_}) {
-      if (side->code.empty()) continue;
-      std::unique_ptr<Statement>& copy = copies[side == &clients_ ? 0 : 1];
-      copy = connection_.prepare(
-          "INSERT INTO Ar_Padron_IIBB (CUIT, Id_Tipo_Reten, Fecha, Hora, Valor, Porc) VALUES (?, ?, ?, 0, 0, ?)");
-      if (!copy) {
-        error_ = connection_.lastError().message;
-        return databaseFailure();
-      }
-      if (!copy->bind(2, Value(side->code)) || !copy->bind(3, loadDay)) {
-        error_ = copy->error().message;
-        return databaseFailure();
-      }
+    // The copy is queued in the roll's order and inserted by one statement
+    // of kCopyBatch rows (the day bound once), the rows left at the end one
+    // at a time.
+    constexpr size_t kCopyBatch = 64;
+    const std::string insert = "INSERT INTO Ar_Padron_IIBB (CUIT, Id_Tipo_Reten, Fecha, Hora, Valor, Porc) VALUES ";
+    std::string values;
+    for (size_t row = 0; row < kCopyBatch; ++row) values += row == 0 ? "(?, ?, ?, 0, 0, ?)" : ", (?, ?, ?, 0, 0, ?)";
+    std::unique_ptr<Statement> batch = connection_.prepare(insert + values);
+    std::unique_ptr<Statement> single = connection_.prepare(insert + "(?, ?, ?, 0, 0, ?)");
+    if (!batch || !single) {
+      error_ = connection_.lastError().message;
+      return databaseFailure();
     }
+    const Value loadDay = Value::date(today());
+    for (size_t row = 0; row < kCopyBatch; ++row)
+      if (!batch->bind(static_cast<int>(row) * 4 + 3, loadDay)) return error(batch.get()), databaseFailure();
+    if (!single->bind(3, loadDay)) return error(single.get()), databaseFailure();
+    struct CopyRow {
+      std::string cuit;
+      const std::string* code;
+      int64_t hundredths;
+    };
+    std::vector<CopyRow> queued;
+    queued.reserve(kCopyBatch);
+    auto insertRows = [&](Statement& statement, const CopyRow* rows, size_t count) {
+      statement.reset();
+      for (size_t row = 0; row < count; ++row) {
+        const int at = static_cast<int>(row) * 4;
+        if (!statement.bind(at + 1, Value(rows[row].cuit)) || !statement.bind(at + 2, Value(*rows[row].code)) ||
+            !statement.bind(at + 4, Value(rateDecimal(rows[row].hundredths)))) {
+          error_ = statement.error().message;
+          return false;
+        }
+      }
+      return run(statement);
+    };
+    auto flush = [&] {
+      if (queued.size() == kCopyBatch) {
+        if (!insertRows(*batch, queued.data(), kCopyBatch)) return false;
+      } else {
+        for (const CopyRow& row : queued)
+          if (!insertRows(*single, &row, 1)) return false;
+      }
+      queued.clear();
+      return true;
+    };
     auto keep = [&](const std::string& cuit, const Side& side, int64_t hundredths) {
-      Statement& copy = *copies[&side == &clients_ ? 0 : 1];
-      copy.reset();
-      return copy.bind(1, Value(cuit)) && copy.bind(4, Value(rateDecimal(hundredths))) && run(copy);
+      queued.push_back({cuit, &side.code, hundredths});
+      return queued.size() < kCopyBatch || flush();
     };
 
     std::string text;
@@ -478,6 +505,7 @@ class Importer {
         list(suppliers_, *cuit, *withholding);
       }
     }
+    if (roll.readError() == 0 && !flush()) return databaseFailure();
     if (roll.readError() == EOVERFLOW)
       return fail(answer, kBadLine,
                   "Archivo " + answer.file + ", línea " + std::to_string(roll.lineNumber()) + ": tiene más de " +

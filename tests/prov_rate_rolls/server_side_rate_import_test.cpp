@@ -288,6 +288,35 @@ TEST_F(ServerSideRateImportTest, TheDatabaseRefusesWhatIsNoLineOfTheProvincesRol
   EXPECT_EQ(clientRates(), std::vector<std::string>{"1|PIBCABA|1.5000|0.00000"});
 }
 
+// The database's copy goes in by batches of rows: a copy row refused in a
+// full batch or among the last rows fails the import, and nothing stays.
+TEST_F(ServerSideRateImportTest, ACopyRowTheDatabaseRefusesLeavesEveryTableAsItWas) {
+  addClient(1, "20000000007");
+  addClientRate(1, "PIBARBA", "2");
+  addPadronRow("20000000007", "PIBARBA", "2");
+  const std::string file = (folder_ / "rol.txt").string();
+  std::vector<std::string> lines;
+  for (int i = 1; i <= 100; ++i)
+    lines.push_back("P;25012024;01022024;29022024;" + std::to_string(20000000000LL + i * 7) + ";D;N;N;1,00;01");
+  writeRoll(file, lines);
+  for (const int refused : {40, 99}) {
+    SCOPED_TRACE(refused);
+    executeRaw("DROP TRIGGER IF EXISTS refuse_copy");
+    executeRaw("CREATE TRIGGER refuse_copy BEFORE INSERT ON Ar_Padron_IIBB WHEN NEW.CUIT = '" +
+               std::to_string(20000000000LL + refused * 7) + "' BEGIN SELECT RAISE(ABORT, 'copia bloqueada'); END");
+    ASSERT_EQ(XRESP_ROWSET(padronImportStatement("", "PIBARBA", file, kArbaImportKind)), 0);
+    EXPECT_EQ(clip(XR.C1), "5");
+    EXPECT_EQ(clip(XR.C6), "No se pudo guardar el padrón; no se importó ningún registro. copia bloqueada");
+    EXPECT_EQ(clientRates(), std::vector<std::string>{"1|PIBARBA|2.0000|0.00000"});
+    EXPECT_EQ(sqlRows("SELECT CUIT, Id_Tipo_Reten, Porc FROM Ar_Padron_IIBB"),
+              std::vector<std::string>{"20000000007|PIBARBA|2.00"});
+  }
+  executeRaw("DROP TRIGGER refuse_copy");
+  ASSERT_EQ(XRESP_ROWSET(padronImportStatement("", "PIBARBA", file, kArbaImportKind)), 0);
+  EXPECT_EQ(clip(XR.C1), "0") << clip(XR.C6);
+  EXPECT_EQ(sqlCount("SELECT COUNT(*) FROM Ar_Padron_IIBB"), 100);
+}
+
 TEST_F(ServerSideRateImportTest, ARunRefusedBeforeTheCallLeavesTheWindowOpenAndNothingCopied) {
   cacheTextParam("RutaImportPadrones", server_);
   const std::string roll = rollNamed("padron.txt", kArbaRoll);

@@ -11,6 +11,7 @@
 // and helpers they are given and own none of them.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -474,6 +475,12 @@ class ProcessClass {
 // the view it posts the completed event (the response becomes completed and
 // the window closes). On closing with a completed response it calls
 // AskPreview, which shows the report in the preview or prints it.
+//
+// When the user runs on the real clock (UserInterface::realTime), a timer
+// event steps records until most of the timer's interval has passed
+// (kPaceShare of it), never fewer than RecordsPerCycle: a run of a million
+// records then takes about as long as its work, not a cycle per tick, and the
+// window still answers between events. On virtual time nothing changes.
 class ReportManager : public WindowManager {
  public:
   using WindowManager::WindowManager;
@@ -496,7 +503,15 @@ class ReportManager : public WindowManager {
   // With a slice (milliseconds), a timer event steps records until the
   // slice has passed, up to RecordsPerCycle of them, so a long run keeps
   // the window answering whatever each record costs. 0: RecordsPerCycle only.
+  // On real time the slice still caps the event's stepping.
   int TimeSlice = 0;
+  // The share of the timer's interval (percent) a timer event may step
+  // records for on real time; the rest is left to the window.
+  static constexpr int kPaceShare = 80;
+
+ protected:
+  // The clock the stepping is measured on (a test gives its own).
+  virtual std::chrono::steady_clock::time_point Now() const { return std::chrono::steady_clock::now(); }
 
  private:
   ProcessClass* process_ = nullptr;

@@ -435,6 +435,10 @@ class UserInterface {
   // The print preview of a report whose pages are printed; by default it is
   // only told, as reportPrinted(name, lines, true).
   virtual void previewReport(const Report& report);
+  // Whether this user's window timers run on the real clock (a person at a
+  // screen) rather than on virtual time (a script, where a timer event costs
+  // nothing). Work stepped on timer events then keeps pace with the clock.
+  virtual bool realTime() const { return false; }
 };
 
 // The user of this thread; nullptr restores the default user, a scripted one

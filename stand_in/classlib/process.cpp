@@ -168,13 +168,23 @@ uint8_t ReportManager::TakeWindowEvent() {
         return kLevelBenign;
       }
     }
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < std::max(1, RecordsPerCycle); ++i) {
+    const long cycle = std::max(1, RecordsPerCycle);
+    // On the real clock a cycle per tick would crawl (25 records every tenth
+    // of a second): step for most of the interval instead.
+    const bool paced = userInterface().realTime() && window().timer() > 0;
+    const auto pace = std::chrono::milliseconds(long(window().timer()) * 10 * kPaceShare / 100);
+    const auto slice = std::chrono::milliseconds(TimeSlice);
+    const auto start = Now();
+    for (long taken = 1;; ++taken) {
       if (process_->Next() != kLevelBenign) {
         window().post(event::kCompleted);
         break;
       }
-      if (TimeSlice > 0 && std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(TimeSlice)) break;
+      if (!paced && taken >= cycle) break;
+      if (!paced && TimeSlice <= 0) continue;
+      const auto elapsed = Now() - start;
+      if (TimeSlice > 0 && elapsed >= slice) break;
+      if (paced && taken >= cycle && elapsed >= pace) break;
     }
     return kLevelBenign;
   }

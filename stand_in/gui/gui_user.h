@@ -59,6 +59,8 @@ class GuiUser : public QObject, public UserInterface {
   void stopShown(std::string_view text) override;
   void reportPrinted(std::string_view name, long lines, bool preview) override;
   void previewReport(const Report& report) override;
+  // A person waits on the clock: timers run on real time.
+  bool realTime() const override { return true; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <thread>
 
@@ -91,7 +92,7 @@ class ProgressWindow : public ReportManager {
     calls.push_back("Init");
     if (uint8_t rv = ReportManager::Init(); rv != kLevelBenign) return rv;
     Open();
-    window().setTimer(10);
+    window().setTimer(timerHundredths);
     stepper.Init(4);
     stepper.SetLimit(1, 60);
     process_.Init(view_, nullptr, kPctText, thermometer, &stepper, VarRef::longInt(row));
@@ -149,11 +150,16 @@ class ProgressWindow : public ReportManager {
 
   uint8_t PAUSED = 0;
   int TIMER = 0;
+  int timerHundredths = 10;
+  std::function<std::chrono::steady_clock::time_point()> clock;  // empty: the real one
   uint8_t thermometer = 0;
   int32_t row = 0;
   StepLongClass stepper;
   std::vector<std::string> calls;
   std::vector<int> recordsAtPress;
+
+ protected:
+  std::chrono::steady_clock::time_point Now() const override { return clock ? clock() : ReportManager::Now(); }
 
  private:
   ProcessView& view_;
@@ -264,6 +270,64 @@ TEST_F(ClassLibTest, ARecordHandlerThatReturnsNotifyEndsTheRunAtOnce) {
   EXPECT_EQ(process.records, 3);
   EXPECT_EQ(w.thermometer, 30);
   EXPECT_EQ(view.closed, 1);
+}
+
+// A person at a screen: the same script, on the real clock.
+struct RealTimeUser : ScriptedUser {
+  bool realTime() const override { return true; }
+};
+
+TEST_F(ClassLibTest, OnTheRealClockATimerEventStepsForMostOfItsIntervalOnVirtualTimeOneCycle) {
+  // Every record costs one millisecond on the window's clock; the count is
+  // what one timer event steps (start, one event, pause).
+  struct Case {
+    bool realTime;
+    int timer;  // hundredths
+    int timeSlice;
+    int expected;
+  } cases[] = {
+      {false, 10, 0, 25},  {false, 10, 50, 25},  // virtual time: a cycle, as ever
+      {true, 10, 0, 80},                          // 80 of the interval's 100 ms
+      {true, 100, 0, 800},                        // a slower timer, a longer stretch
+      {true, 10, 50, 50},                         // the procedure's slice still caps it
+      {true, 10, 10, 10},                         // even below a cycle
+      {true, 1, 0, 25},                           // a short interval still steps a whole cycle
+  };
+  for (const auto& c : cases) {
+    ProgressRun run(5000, true);
+    RealTimeUser person;
+    for (ScriptedUser* user : {static_cast<ScriptedUser*>(&person), &run.user}) user->press("?Pause").wait(1).press("?Pause");
+    UserScope scope(c.realTime ? person : run.user);
+    long ms = 0;
+    run.w.timerHundredths = c.timer;
+    run.w.TimeSlice = c.timeSlice;
+    run.w.clock = [&] { return std::chrono::steady_clock::time_point{} + std::chrono::milliseconds(ms); };
+    run.process.work = [&] {
+      ++ms;
+      return kLevelBenign;
+    };
+    EXPECT_EQ(run.w.Run(), kRequestCancelled);
+    EXPECT_EQ(run.w.recordsAtPress, (std::vector<int>{0, c.expected}))
+        << "real time " << c.realTime << ", timer " << c.timer << ", slice " << c.timeSlice;
+  }
+}
+
+TEST_F(ClassLibTest, OnTheRealClockARunEndsWithItsWholeViewInFewerEvents) {
+  // 1000 records at a millisecond each, 80 per event: the thirteenth event ends the view.
+  ProgressRun run(1000, true);
+  RealTimeUser person;
+  person.press("?Pause");
+  UserScope scope(person);
+  long ms = 0;
+  run.w.clock = [&] { return std::chrono::steady_clock::time_point{} + std::chrono::milliseconds(ms); };
+  run.process.work = [&] {
+    ++ms;
+    return kLevelBenign;
+  };
+  EXPECT_EQ(run.w.Run(), kRequestCompleted);
+  EXPECT_EQ(run.process.records, 1000);
+  EXPECT_EQ(run.w.thermometer, 100);
+  EXPECT_EQ(run.window.virtualTime(), 13 * 10);
 }
 
 // A plain window whose "&Procesar" asks a question.

@@ -9,6 +9,7 @@
 
 #include "platform/datalib.h"
 #include "platform/dictionary/xrespuesta.h"
+#include "platform/runtime/text.h"
 
 namespace {
 

@@ -173,11 +173,7 @@ bool CalculoIntereses::guard() {
   // Inside the batch's transaction: a second run waits for this one to end
   // and then finds its batch.
   const int64_t batchType = toShort(GetParam(kind_.terms->batchTypeParam).asLong());
-  if (member::periodPosted(batchType, Loc_FechaDesde)) {
-    message(member::kAlreadyPosted, "Atención", MessageIcon::Stop);
-    return false;
-  }
-  return true;
+  return !member::periodPosted(batchType, Loc_FechaDesde);
 }
 
 uint8_t CalculoIntereses::TakeRecord() {
@@ -186,7 +182,10 @@ uint8_t CalculoIntereses::TakeRecord() {
     if (Loc_FechaDesde == 0 || Loc_FechaHasta == 0) return failed("Indique las fechas del período a calcular.");
     if (!startBatch()) return failed(batch_.failure());
     if (!guard()) {
+      // The write transaction ends before the box: other postings must not
+      // wait on the person reading it.
       batch_.rollback();
+      message(member::kAlreadyPosted, "Atención", MessageIcon::Stop);
       skipAll_ = true;
       told_ = true;
       return kLevelBenign;

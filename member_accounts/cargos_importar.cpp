@@ -216,7 +216,9 @@ KeyLookup CargosImportar::lookupOf(int control) {
 // ---------------------------------------------------------------- the import
 
 void CargosImportar::refused(const std::string& why) {
-  message(why + "|" + kNothingImported, "Error", MessageIcon::Exclamation);
+  const std::string text = why + "|" + kNothingImported;
+  if (open_) open_->rollback();
+  message(text, "Error", MessageIcon::Exclamation);
 }
 
 void CargosImportar::import() {
@@ -227,6 +229,11 @@ void CargosImportar::import() {
   // The batch, every voucher and every error row are one posting: it
   // commits after the last line and rolls back on every other way out.
   member::MemberBatch batch(member::kCharge);
+  open_ = &batch;
+  struct Closed {
+    member::MemberBatch*& open;
+    ~Closed() { open = nullptr; }
+  } closed{open_};
   member::BatchRequest request;
   request.voucherType = Loc_Id_Tipo_Cbte;
   request.number = Loc_Pedido;

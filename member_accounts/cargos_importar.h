@@ -97,9 +97,13 @@ class CargosImportar : public PlainProcedure {
   // The line's member checked and its charge posted, or its error row.
   bool takeLine(member::MemberBatch& batch, const charges::MemberSearch& members, const std::string& record,
                 const charges::ChargeLine& charge);
+  // Tells why the run keeps nothing, after rolling the run's posting back.
   void refused(const std::string& why);
 
   CBTES_LOTES_Record batch_;
+  // The run's posting while it is open: it is rolled back before a box
+  // says why nothing is kept, so no other posting waits on the person.
+  member::MemberBatch* open_ = nullptr;
 };
 
 }  // namespace tolv

@@ -150,8 +150,10 @@ uint8_t HaberesTransferencias::TakeRecord() {
     // then finds its batch.
     const int64_t batchType = toShort(GetParam("Lote_Tipo_TraHab").asLong());
     if (transfersPosted(batchType, Loc_FechaDesde, Loc_Banco_Formato == 2)) {
-      message(member::kTransfersAlreadyPosted, "Atención", MessageIcon::Stop);
+      // The write transaction ends before the box: other postings must not
+      // wait on the person reading it.
       batch_->rollback();
+      message(member::kTransfersAlreadyPosted, "Atención", MessageIcon::Stop);
       skipAll_ = true;
       told_ = true;
       return kLevelBenign;

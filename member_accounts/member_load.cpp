@@ -69,7 +69,9 @@ void MemberLoadWindow::countRow() {
 }
 
 void MemberLoadWindow::refused(const std::string& why) {
-  message(why + "|" + std::string(kNothingLoaded), "Error", MessageIcon::Exclamation);
+  const std::string text = why + "|" + std::string(kNothingLoaded);
+  if (open_) open_->rollback();
+  message(text, "Error", MessageIcon::Exclamation);
 }
 
 bool MemberLoadWindow::noted(MemberBatch& batch, int32_t memberId, std::string_view line, const std::string& text,
@@ -96,6 +98,11 @@ void MemberLoadWindow::run() {
   // The batch, its voucher with the postings, its error rows and the
   // accounts the rows change are one posting, kept only as a whole.
   MemberBatch batch(terms_);
+  open_ = &batch;
+  struct Closed {
+    MemberBatch*& open;
+    ~Closed() { open = nullptr; }
+  } closed{open_};
   BatchRequest request;
   request.voucherType = Loc_Id_Tipo_Cbte;
   request.number = Loc_Pedido;

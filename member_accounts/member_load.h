@@ -75,10 +75,13 @@ class MemberLoadWindow : public PlainProcedure {
   // the row cannot be written.
   bool noted(MemberBatch& batch, int32_t memberId, std::string_view line, const std::string& text,
              const Decimal& amount);
-  // Tells why the run keeps nothing.
+  // Tells why the run keeps nothing, after rolling the run's posting back.
   void refused(const std::string& why);
 
  private:
+  // The run's posting while it is open: it is rolled back before a box
+  // says why nothing is kept, so no other posting waits on the person.
+  MemberBatch* open_ = nullptr;
   KeyLookup voucherTypeLookup();
   void run();
 

@@ -191,7 +191,17 @@ TEST_F(InterestRunTest, APeriodThatABatchOfTheTypeCoversIsRefusedAndALaterOneIsP
   execute("INSERT INTO Cbtes_Lotes (Lote, Id_Lote_Tipo, Fecha_Desde, Fecha_Hasta) VALUES "
           "('MARZO', 21, '2024-03-01', '2024-03-31'), ('OTRO', 22, '2024-06-01', '2024-06-30')");
   CalculoIntereses january(member::kOverdraftRun);
-  runOver(january, makeDate(1, 1, 2024), makeDate(1, 31, 2024), "0124");
+  ScriptedUser script;
+  typeRange(script, makeDate(1, 1, 2024), makeDate(1, 31, 2024));
+  script.set("Loc:Pedido", "0124").set("Loc:Exportar", "1").press("?Pause");
+  // The run's write transaction has ended when the box is shown.
+  LockProbingUser probing(script);
+  {
+    UserScope scope(probing);
+    runProcedure([&] { GLOBALRESPONSE = january.Run(); });
+  }
+  user_ = probing;
+  EXPECT_EQ(probing.shownUnderLock, std::vector<std::string>{});
   std::vector<TranscriptEntry> refused = boxEntries(user_, "Atención");
   ASSERT_EQ(refused.size(), 1u);
   EXPECT_EQ(refused[0].text, member::kAlreadyPosted);

@@ -109,7 +109,9 @@ class ChargesImportTest : public MemberAccountsTest {
     ASSERT_EQ(writeFileBytes(name, utf8ToCp1252(text)), 0);
   }
   // The window's options, "&Procesar", "&Si" and the file.
-  void import(CargosImportar& procedure, const std::string& file, const std::string& product = "CUOTA") {
+  // Returns the boxes shown while the database's write lock was held.
+  std::vector<std::string> import(CargosImportar& procedure, const std::string& file,
+                                  const std::string& product = "CUOTA") {
     user_ = ScriptedUser();
     user_.set("Loc:Id_Tipo_Cbte", "CARG")
         .set("Loc:FechaDesde", std::to_string(kMarch31))
@@ -120,8 +122,13 @@ class ChargesImportTest : public MemberAccountsTest {
         .press("&Procesar")
         .answer(1)
         .file(file);
-    UserScope scope(user_);
-    runProcedure([&] { GLOBALRESPONSE = procedure.Run(); });
+    LockProbingUser probing(user_);
+    {
+      UserScope scope(probing);
+      runProcedure([&] { GLOBALRESPONSE = procedure.Run(); });
+    }
+    user_ = probing;
+    return probing.shownUnderLock;
   }
   // Every row a run may write, to compare a database before and after.
   static std::vector<std::string> everything() {
@@ -194,7 +201,8 @@ TEST_F(ChargesImportTest, AFailureInTheMiddleLeavesTheDatabaseAsItWas) {
              "BEGIN SELECT RAISE(ABORT, 'linea bloqueada'); END");
   const std::vector<std::string> before = everything();
   CargosImportar procedure;
-  import(procedure, "cargos.txt");
+  // The posting is rolled back before the box is shown.
+  EXPECT_EQ(import(procedure, "cargos.txt"), std::vector<std::string>{});
 
   EXPECT_EQ(boxes("Error"),
             std::vector<std::string>{"La línea 3 del archivo no se pudo registrar.|No se pudo agregar la línea del "
@@ -207,7 +215,7 @@ TEST_F(ChargesImportTest, AFailureInTheMiddleLeavesTheDatabaseAsItWas) {
 TEST_F(ChargesImportTest, ABadLineIsNamedAndNothingIsPosted) {
   writeFile("cargos.txt", {shortLine("11111", "10,00"), shortLine("22222", "2O,00")});
   CargosImportar procedure;
-  import(procedure, "cargos.txt");
+  EXPECT_EQ(import(procedure, "cargos.txt"), std::vector<std::string>{});
   EXPECT_EQ(boxes("Error"), std::vector<std::string>{"La línea 2 del archivo no es un cargo: el importe \"2O,00\" no "
                                                      "es un número.|Archivo: cargos.txt|No se importó ningún "
                                                      "comprobante."});

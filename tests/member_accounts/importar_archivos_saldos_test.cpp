@@ -35,7 +35,9 @@ class OpeningBalancesTest : public MemberLoadsTest {
             std::to_string(document) + ", " + balance + ")");
   }
   // The window's options, "&Procesar" and "&Si".
-  void load(ImportarArchivosSaldos& procedure, const std::function<void(ScriptedUser&)>& more = {}) {
+  // Returns the boxes shown while the database's write lock was held.
+  std::vector<std::string> load(ImportarArchivosSaldos& procedure,
+                                const std::function<void(ScriptedUser&)>& more = {}) {
     ScriptedUser script;
     script.set("Loc:Id_Tipo_Cbte", "CSAL")
         .set("Loc:FechaDesde", std::to_string(kMarch1))
@@ -44,7 +46,13 @@ class OpeningBalancesTest : public MemberLoadsTest {
         .press("&Procesar");
     if (more) more(script);
     script.answer(1);
-    play(procedure, script);
+    LockProbingUser probing(script);
+    {
+      UserScope scope(probing);
+      runProcedure([&] { GLOBALRESPONSE = procedure.Run(); });
+    }
+    user_ = probing;
+    return probing.shownUnderLock;
   }
 };
 

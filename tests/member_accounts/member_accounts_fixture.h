@@ -5,6 +5,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "platform/datalib.h"
 #include "tests/frame/cached_param.h"
 #include "tests/frame/procedure_test_fixture.h"
+#include "stand_in/runtime/window/scripted_user.h"
 #include "platform/dictionary/bancos_ctas.h"
 #include "platform/dictionary/cbtes.h"
 #include "platform/dictionary/cbtes_items.h"
@@ -19,6 +21,23 @@
 #include "platform/dictionary/transacciones.h"
 
 namespace tolv {
+
+// A scripted user who, at every box, tries to take the database's write lock
+// from a connection of its own: a box shown while a run still holds its
+// write transaction keeps every other posting waiting on the person.
+class LockProbingUser : public ScriptedUser {
+ public:
+  explicit LockProbingUser(const ScriptedUser& script) : ScriptedUser(script) {}
+  int answerMessage(const MessageBox& box) override {
+    sqlite3* other = nullptr;
+    int rc = sqlite3_open(databasePath().c_str(), &other);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(other, "BEGIN IMMEDIATE; ROLLBACK;", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    if (rc != SQLITE_OK) shownUnderLock.push_back(box.text);
+    return ScriptedUser::answerMessage(box);
+  }
+  std::vector<std::string> shownUnderLock;  // the texts of the boxes shown while the lock was held
+};
 
 class MemberAccountsTest : public ProcedureTest {
  protected:

@@ -36,8 +36,9 @@ ImportarArchivosSaldos::ImportarArchivosSaldos()
               &ACCESS_BANCOS_CTAS_MOV, &ACCESS_CBTES_LOTES, &ACCESS_CBTES_TIPOS, &ACCESS_TRANSACCIONES});
 }
 
-bool ImportarArchivosSaldos::loadRows(member::MemberBatch& batch) {
-  std::vector<StagingRow> rows;
+bool ImportarArchivosSaldos::prepare() {
+  std::vector<StagingRow>& rows = rows_;
+  rows.clear();
   const auto column = [](int n) { return sub(SQL.COL(n), 1, kColumnLength); };
   if (forEachRow(
           "Select Id_Cta_Banco,Id_Cliente,Razon_Social,Doc_Nro,Saldo from Z_Mutual",
@@ -50,8 +51,12 @@ bool ImportarArchivosSaldos::loadRows(member::MemberBatch& batch) {
     return false;
   }
   message(std::to_string(rows.size()));
+  return true;
+}
+
+bool ImportarArchivosSaldos::loadRows(member::MemberBatch& batch) {
   long number = 0;
-  for (const StagingRow& row : rows) {
+  for (const StagingRow& row : rows_) {
     if (!takeRow(batch, row, ++number)) return false;
   }
   return true;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "member_accounts/member_load.h"
 
@@ -21,6 +22,9 @@ class ImportarArchivosSaldos : public member::MemberLoadWindow {
 
  protected:
   std::string product() const override { return "CARGA_SALDOS"; }
+  // The staging rows are read, and their count shown, before the batch's
+  // write transaction begins: no box waits on the person under its lock.
+  bool prepare() override;
   bool loadRows(member::MemberBatch& batch) override;
 
  private:
@@ -29,6 +33,8 @@ class ImportarArchivosSaldos : public member::MemberLoadWindow {
     std::string account, memberId, name, document, balance;
   };
   bool takeRow(member::MemberBatch& batch, const StagingRow& row, long number);
+
+  std::vector<StagingRow> rows_;  // the run's staging rows
 };
 
 }  // namespace tolv

@@ -147,7 +147,8 @@ TEST_F(OpeningBalancesTest, AFailureInTheMiddleLeavesTheDatabaseAsItWas) {
 TEST_F(OpeningBalancesTest, AStagingTableThatCannotBeReadKeepsNothing) {
   executeRaw("DROP TABLE Z_Mutual");
   ImportarArchivosSaldos procedure;
-  load(procedure);
+  // Told before any write transaction begins.
+  EXPECT_EQ(load(procedure), std::vector<std::string>{});
   std::vector<std::string> told = boxes("Error");
   ASSERT_EQ(told.size(), 1u);
   EXPECT_EQ(told[0], "No se pudieron leer los saldos de Z_Mutual: no se importó ningún comprobante.|no such table: "

@@ -198,13 +198,15 @@ bool ExportRece::writeVoucher(DayNumber& lastDate) {
   const VoucherRow row = currentRow(SQL);
   lastDate = row.fecha;
   const std::string& vat = vatCode(row.idIva);
-  ACCESS_CBTES2.Clear();
-  CBT2.Id_Trans = row.idTrans;
-  ACCESS_CBTES2.Fetch(CBTES_Record::PORCOD);
+  // Of the voucher only its exchange rate is read again, by its id and into
+  // a value declared as the column is, so it rounds as the record's would.
+  Decimal rate = CBT2.Cotizacion;
+  rate.assign(numberFromText(SQL.FETCH(1, "SELECT Cotizacion FROM Cbtes WHERE ID_TRANS = ?",
+                                       {db::Value(int64_t{row.idTrans})})));
 
   Amounts amounts;
   try {
-    amounts = convertedAmounts(row, CBT2.Cotizacion);
+    amounts = convertedAmounts(row, rate);
     totals_.add(amounts);
   } catch (const DecimalOverflow&) {
     message("El importe del comprobante " + std::to_string(row.comprobanteNro) +

@@ -18,11 +18,23 @@ using u128 = unsigned __int128;
 constexpr u128 kMaxUnits = ~u128{0} >> 1;  // the magnitude a Decimal may hold
 constexpr int kMaxScale = Decimal::kMaxPrecision;
 
-constexpr u128 pow10(int n) {
+constexpr u128 computePow10(int n) {
   u128 v = 1;
   for (int i = 0; i < n; ++i) v *= 10;
   return v;
 }
+
+// 10^0 .. 10^38, the powers a 128-bit magnitude can hold: every assignment
+// checks its precision against one, so they are looked up, not multiplied.
+struct Pow10Table {
+  u128 value[39];
+  constexpr Pow10Table() : value() {
+    for (int i = 0; i < 39; ++i) value[i] = computePow10(i);
+  }
+};
+constexpr Pow10Table kPow10;
+
+constexpr u128 pow10(int n) { return n >= 0 && n < 39 ? kPow10.value[n] : computePow10(n); }
 
 u128 magnitude(i128 v) { return v < 0 ? u128(0) - u128(v) : u128(v); }
 
@@ -264,6 +276,25 @@ Decimal Decimal::fromDouble(double value, int scale) {
   // The shortest text that reads back as the same double is the value as a
   // person wrote it (1234.565, not 1234.5649999...), so rounding that text
   // gives what the person expects.
+  // Most stored amounts are a whole number of units at the column's scale
+  // but for the binary noise of the double (1210.37 is 1210.369999...).
+  // There the units come from one multiplication, which gives what the text
+  // would: with p = v * 10^s rounded to a double, |p| < 2^50 and p within
+  // 2^-10 of the integer k, the exact v * 10^s is within 2^-10 + ulp(p)/2
+  // <= 2^-10 + 2^-4 of k; the shortest text is within ulp(v)/2 of v, which
+  // is at most 2^-53 |v| and so, times 10^s, below 2^-3; reading the text
+  // rounds it at 31 decimals (at most 0.05 units below scale 31, none at it). In
+  // all, the text times 10^s is less than half a unit from k, so rounding it
+  // to s decimals gives k, as the multiplication does.
+  if (scale <= 22) {
+    static constexpr double kScale[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                          1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const double p = value * kScale[scale];  // 10^s up to 10^22 is exact as a double
+    if (std::fabs(p) < 0x1p50) {
+      const double k = std::nearbyint(p);
+      if (std::fabs(p - k) <= 0x1p-10) return fromUnits(static_cast<i128>(static_cast<int64_t>(k)), scale);
+    }
+  }
   char buf[400];
   auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
   if (res.ec != std::errc()) overflow("number too large");

@@ -1,5 +1,10 @@
 // Decimals: exact base-10 arithmetic, rounding on assignment, overflow.
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -169,6 +174,48 @@ TEST(Decimal, ShortTextAndDoubles) {
   EXPECT_EQ(Decimal::fromDouble(0.29 * 100, 0).toString(), "29");
   EXPECT_DOUBLE_EQ(D("1234.56").toDouble(), 1234.56);
   EXPECT_THROW(Decimal::fromDouble(1.0 / 0.0, 2), DecimalOverflow);
+}
+
+// A double read from a REAL column becomes the decimal its shortest text
+// rounds to, whichever way fromDouble gets there: the same units, scale and
+// declaration as that text's route, over amounts as stored (whole units plus
+// binary noise), halves and their neighbours, and doubles of every size.
+TEST(Decimal, FromDoubleIsTheRoundedShortestText) {
+  auto byText = [](double value, int scale) {
+    char buf[400];
+    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+    return Decimal::parse(std::string_view(buf, res.ptr - buf)).rounded(scale);
+  };
+  std::mt19937_64 random(20240331);
+  std::vector<double> values = {0.0, -0.0, 1.0, -1.0, 0.1, 0.29 * 100, 1234.565, 2.675, -0.125, 1e-300, -5e-324,
+                                0x1p50, -0x1p50, 0x1p49 + 0.5, 0x1p52 + 1, 1e15, 123456789012.3456, 9.995, 0.005};
+  for (int i = 0; i < 20000; ++i) {
+    const int64_t units = static_cast<int64_t>(random() % 2000000000000ull) - 1000000000000;
+    const int digits = static_cast<int>(random() % 7);
+    const double whole = static_cast<double>(units) / std::pow(10.0, digits);
+    values.push_back(whole);
+    values.push_back((static_cast<double>(units) + 0.5) / std::pow(10.0, digits));  // a half at that scale
+    values.push_back(std::nextafter(whole, 0.0));
+    values.push_back(std::nextafter(whole, 1e300));
+    // Any double of a wide range of sizes.
+    const double mantissa = std::ldexp(static_cast<double>(random() >> 11), -53);
+    values.push_back((i % 2 ? -1 : 1) * std::ldexp(mantissa, static_cast<int>(random() % 140) - 70));
+  }
+  for (double value : values) {
+    for (int scale : {0, 1, 2, 3, 4, 6, 10, 15, 22, 23, 31}) {
+      Decimal expected;
+      try {
+        expected = byText(value, scale);
+      } catch (const DecimalOverflow&) {
+        EXPECT_THROW(Decimal::fromDouble(value, scale), DecimalOverflow) << value << " at " << scale;
+        continue;
+      }
+      const Decimal got = Decimal::fromDouble(value, scale);
+      ASSERT_TRUE(got.units() == expected.units() && got.scale() == expected.scale() &&
+                  got.precision() == expected.precision() && got.declared() == expected.declared())
+          << value << " at scale " << scale << ": " << got.toString() << " against " << expected.toString();
+    }
+  }
 }
 
 // Amounts are bound to the database as doubles: the double must be the one

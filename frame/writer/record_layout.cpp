@@ -27,7 +27,9 @@ namespace {
 // Whether the text holds any of the characters a field loses (a line break;
 // in a delimited record its separator or qualifier of one character).
 bool holdsBreaking(std::string_view text, const Delimiting* delimiting) {
-  if (text.find_first_of("\r\n") != std::string_view::npos) return true;
+  // One pass over the text (find_first_of would search the set per character).
+  for (char c : text)
+    if (c == '\r' || c == '\n') return true;
   if (!delimiting) return false;
   const auto holds = [&](std::string_view what) { return charLength(what) == 1 && text.find(what) != text.npos; };
   return holds(delimiting->separator) || holds(delimiting->qualifier);

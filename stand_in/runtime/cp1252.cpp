@@ -32,10 +32,12 @@ std::string utf8ToCp1252(std::string_view utf8, char replacement) {
   out.reserve(utf8.size());
   size_t pos = 0;
   while (pos < utf8.size()) {
-    unsigned char c = static_cast<unsigned char>(utf8[pos]);
-    if (c < 0x80) {  // the common case, kept short
-      out += char(c);
-      ++pos;
+    // The common case, a run of ASCII, is copied as it stands in one piece.
+    size_t end = pos;
+    while (end < utf8.size() && static_cast<unsigned char>(utf8[end]) < 0x80) ++end;
+    if (end != pos) {
+      out.append(utf8.data() + pos, end - pos);
+      pos = end;
       continue;
     }
     int b = byteOf(utf8::decode(utf8, pos));

@@ -339,6 +339,56 @@ class RollCopy {
   long refusedLine_ = 0;
 };
 
+// The copy's keys, set aside while a run loads the copy into a table it has
+// emptied: the engine builds a key over millions of rows at once far faster
+// than it keeps it row by row. They are made again, as the dictionary declares
+// them, before the run commits; a run that fails rolls them back with
+// everything else, so the table keeps its keys whatever happens.
+class CopyKeysAside {
+ public:
+  // Drops the copy table's keys when it holds no row (a table that keeps other
+  // codes' rows is loaded with its keys in place).
+  void setAside() {
+    const db::TableMeta* table = findTable("Ar_Padron_IIBB");
+    if (table == nullptr) return;
+    {
+      SQLODBCCLASS rows;
+      // The statement is this import's own.
+      if (rows.EXEC("SELECT TOP 1 1 FROM Ar_Padron_IIBB") != 0 || rows.NEXT() != kErrRecordNotAvailable) return;
+    }
+    const int primary = table->primaryKey();
+    for (int k = 0; k < table->keyCount; ++k) {
+      if (k == primary) continue;
+      // The names are the dictionary's, never text from outside.
+      // Quoted as the schema's own definition quotes them.
+      const std::string name = "\"" + std::string(table->sqlName) + "_" + table->keys[k].name + "\"";
+      const std::string on = "\"" + std::string(table->sqlName) + "\"";
+      std::string columns;
+      for (int column : table->keyColumns(k))
+        if (column >= 0) columns += (columns.empty() ? "\"" : ", \"") + std::string(table->columns[column].name) + "\"";
+      SQLODBCCLASS drop;
+      // A key the database names otherwise stays where it is, and is kept up row by row.
+      if (drop.EXEC("DROP INDEX " + name + " ON " + on) != 0) continue;
+      creates_.push_back(std::string("CREATE ") + (table->keys[k].kind == db::KeyKind::Unique ? "UNIQUE " : "") +
+                         "INDEX " + name + " ON " + on + " (" + columns + ")");
+    }
+  }
+
+  // Makes the keys set aside again; a key that cannot be made fails the run.
+  void restore() {
+    for (const std::string& create : creates_) {
+      SQLODBCCLASS make;
+      if (make.EXEC(create) != 0)
+        throw RollRunFailure("No se pudo rehacer la clave de Ar_Padron_IIBB después de copiar el padrón.|" +
+                             make.LastError().engineMessage);
+    }
+    creates_.clear();
+  }
+
+ private:
+  std::vector<std::string> creates_;
+};
+
 }  // namespace
 
 void ClientSideRateWindow::readRoll(bool copyLines) {
@@ -349,7 +399,9 @@ void ClientSideRateWindow::readRoll(bool copyLines) {
   if (!withholding.empty()) wantParties("SELECT Cuit FROM Proveedores");
   Roll.keepWanted();
   std::optional<RollCopy> copy;
+  CopyKeysAside keys;
   if (copyLines && (!perception.empty() || !withholding.empty())) {
+    keys.setAside();
     std::shared_ptr<db::Connection> connection = threadConnection();
     if (!connection) failWrite("No se pudo preparar la copia del padrón en Ar_Padron_IIBB.");
     copy.emplace(*connection, today());
@@ -392,6 +444,7 @@ void ClientSideRateWindow::readRoll(bool copyLines) {
                          ".|Archivo: " + rollName() + "|" + dataFailureText());
   }
   if (copy && !copy->flush()) throw refusedCopy();
+  keys.restore();
   closeRoll();
   rollRead();
   // A roll is the whole list of its period: one that lists nobody is the

@@ -885,6 +885,15 @@ Translation translateText(std::string_view text, const SchemaInfo& schema, const
     return out;
   }
   if (sig[0]->isWord("SET") && translateSet(sig, out)) return out;
+  // DROP INDEX name ON table: the engine names an index alone (a [bracketed]
+  // or quoted name it takes as written).
+  if (sig.size() == 5 && sig[0]->isWord("DROP") && sig[1]->isWord("INDEX") && sig[3]->isWord("ON")) {
+    std::string_view drop = text.substr(sig[0]->offset, sig[3]->offset - sig[0]->offset);
+    while (!drop.empty() && (drop.back() == ' ' || drop.back() == '\t' || drop.back() == '\n' || drop.back() == '\r'))
+      drop.remove_suffix(1);
+    out.text = std::string(drop);
+    return out;
+  }
 
   // A ";" ending the statement is not part of it.
   std::vector<Token> body = tokens.tokens;

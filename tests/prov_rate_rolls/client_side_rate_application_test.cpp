@@ -267,6 +267,44 @@ TEST_F(ClientSideRateApplicationTest, ACopyTheDatabaseRefusesNamesItsLineAndUndo
   }
 }
 
+// A run that empties the copy loads it without its key and makes the key
+// again before it commits: the key is there, as the dictionary declares it,
+// after a run that ends well and after one whose copy is refused, which also
+// leaves the old copy as it was. A copy that keeps another code's rows is
+// loaded with its key in place.
+TEST_F(ClientSideRateApplicationTest, TheCopysKeyIsThereAfterEveryRun) {
+  const std::string keys = "SELECT name, sql FROM sqlite_master WHERE type = 'index' AND tbl_name = 'Ar_Padron_IIBB'";
+  const std::vector<std::string> declared = sqlRows(keys);
+  ASSERT_EQ(declared.size(), 1u);
+  EXPECT_NE(declared[0].find("Ar_Padron_IIBB_PORTIPO"), std::string::npos) << declared[0];
+  addPadronRow("20123456786", "PIBCABA", "9.9");
+  const std::vector<std::string> before = padronRows();
+
+  // Refused while the key is set aside: the last line's copy, so every other
+  // row is in by then.
+  executeRaw("CREATE TRIGGER refuse_copy BEFORE INSERT ON Ar_Padron_IIBB WHEN NEW.CUIT = '23111111119' "
+             "AND NEW.Id_Tipo_Reten = 'RIBCABA' BEGIN SELECT RAISE(ABORT, 'copia bloqueada'); END");
+  import("padron.txt");
+  ASSERT_EQ(boxes("Error").size(), 1u);
+  EXPECT_EQ(sqlRows(keys), declared);
+  EXPECT_EQ(padronRows(), before);
+  EXPECT_TRUE(clientRates().empty());
+  executeRaw("DROP TRIGGER refuse_copy");
+
+  for (const char* other : {"", "PIBOTRO"}) {
+    SCOPED_TRACE(other);
+    if (*other != 0) addPadronRow("20123456786", other, "5.5");
+    import("padron.txt");
+    EXPECT_EQ(sqlRows(keys), declared);
+    EXPECT_EQ(sqlCount("SELECT COUNT(*) FROM Ar_Padron_IIBB WHERE Id_Tipo_Reten IN ('PIBCABA', 'RIBCABA')"), 8);
+    EXPECT_EQ(sqlRows("SELECT CUIT, Porc FROM Ar_Padron_IIBB WHERE Id_Tipo_Reten = 'RIBCABA' ORDER BY CUIT"),
+              (std::vector<std::string>{"20123456786|0.00", "23111111119|4.00", "30712345671|2.50",
+                                        "33500000009|1.75"}));
+    EXPECT_EQ(clientRates(), (std::vector<std::string>{"1|PIBCABA|1.5000|0.00000", "2|PIBCABA|3.0000|0.00000"}));
+  }
+  EXPECT_EQ(sqlCount("SELECT COUNT(*) FROM Ar_Padron_IIBB WHERE Id_Tipo_Reten = 'PIBOTRO'"), 1);
+}
+
 TEST_F(ClientSideRateApplicationTest, ARollWithoutADataLineIsRefusedAndChangesNothing) {
   addClientRate(1, "PIBCABA", "9.9");
   addClientRate(2, "PIBARBA", "1");

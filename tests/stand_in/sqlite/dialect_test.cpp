@@ -115,6 +115,12 @@ const Case kStatements[] = {
     {"SELECT Cuit FROM Cbtes WHERE Id_Trans = ? AND GETDATE() > Fecha",
      "SELECT Cuit FROM Cbtes WHERE Id_Trans = ? AND GETDATE() > Fecha"},
     {"SELECT 1 -- a note\nFROM Cbtes /* and ( another */", "SELECT 1  \nFROM Cbtes"},
+    // An index is named alone, however the name is written; an index already
+    // named alone stays as it is.
+    {"DROP INDEX Cbtes_PORFECHA ON Cbtes", "DROP INDEX Cbtes_PORFECHA"},
+    {"drop index [Cbtes_PORFECHA]  on  [Cbtes];", "drop index [Cbtes_PORFECHA]"},
+    {"DROP INDEX IF EXISTS Cbtes_PORFECHA", "DROP INDEX IF EXISTS Cbtes_PORFECHA"},
+    {"CREATE INDEX Cbtes_PORFECHA ON Cbtes (Fecha, Id_Trans)", "CREATE INDEX Cbtes_PORFECHA ON Cbtes (Fecha, Id_Trans)"},
 };
 
 TEST(Dialect, TranslatesStatementsForSqlite) {

@@ -3,6 +3,7 @@
 // and the summary line, then records the batch and marks the vouchers.
 #include "frame/procedures/export_rece.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "frame/writer/export_forms.h"
@@ -259,9 +260,19 @@ bool ExportRece::postBatch(Transaction& posting) {
   CBTL.Cantidad = totals_.count;
   CBTL.Importe = totals_.total;
   if (ACCESS_CBTES_LOTES.Update() != 0) return false;
-  for (int32_t id : exported_) {
-    // One statement for all the vouchers, the values bound.
-    SQL.FETCH(1, "Update Cbtes set Lote = ? where ID_TRANS = ?", {db::Value(batchNumber_), db::Value(int64_t{id})});
+  // The vouchers are marked a block at a time, their ids bound: a statement
+  // per voucher spent most of the marking starting and ending statements.
+  constexpr size_t kBlock = 256;
+  std::vector<db::Value> values;
+  for (size_t at = 0; at < exported_.size(); at += kBlock) {
+    const size_t count = std::min(kBlock, exported_.size() - at);
+    std::string statement = "Update Cbtes set Lote = ? where ID_TRANS in (?";
+    for (size_t i = 1; i < count; ++i) statement += ",?";
+    statement += ")";
+    values.clear();
+    values.emplace_back(batchNumber_);
+    for (size_t i = at; i < at + count; ++i) values.emplace_back(int64_t{exported_[i]});
+    SQL.FETCH(1, statement, values);
     if (lastDataError().code != 0) return false;
   }
   return posting.commit() == 0;

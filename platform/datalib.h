@@ -461,6 +461,9 @@ class SQLODBCCLASS {
   int NEXT();
   // Column n (1-based) of the current or last row; "" beyond the columns.
   std::string COL(int n) const;
+  // numberFromText(COL(n)), the same units and scale, taken from a decimal
+  // column's value without writing and reading its text.
+  Decimal COLNUMBER(int n) const;
   int ColumnCount() const { return static_cast<int>(columns_.size()); }
   // Runs the statement and answers column n of its first row ("" when it
   // has none or failed). It does not disturb the rows of EXEC.

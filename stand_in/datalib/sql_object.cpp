@@ -1,6 +1,7 @@
 // The SQL object and the statement functions XRESP, XRESP2 and XRESP_ROWSET.
 #include "platform/datalib.h"
 #include "platform/dictionary/xrespuesta.h"
+#include "platform/runtime/text.h"
 #include "stand_in/datalib/datalib_internal.h"
 #include "stand_in/sqlite/sql_tokenizer.h"
 
@@ -142,6 +143,23 @@ std::string SQLODBCCLASS::COL(int n) const {
   const db::ResultColumn& column = static_cast<size_t>(n) <= columns_.size() ? columns_[static_cast<size_t>(n) - 1]
                                                                             : db::ResultColumn{};
   return columnText(column, row_[static_cast<size_t>(n) - 1]);
+}
+
+Decimal SQLODBCCLASS::COLNUMBER(int n) const {
+  if (n >= 1 && static_cast<size_t>(n) <= row_.size() && static_cast<size_t>(n) <= columns_.size()) {
+    const db::ResultColumn& column = columns_[static_cast<size_t>(n) - 1];
+    const db::Value& value = row_[static_cast<size_t>(n) - 1];
+    const bool number = value.type() == db::Value::Type::Integer || value.type() == db::Value::Type::Real;
+    if (number && column.type == db::ColumnType::Decimal) {
+      // COL's text of it is this decimal written out, which reads back as it
+      // stands while it has at most 38 digits.
+      Decimal decimal = value.asDecimal(column.scale);
+      const __int128 units = decimal.units();
+      constexpr __int128 kLimit = static_cast<__int128>(10000000000000000000ull) * 10000000000000000000ull;  // 10^38
+      if (units < kLimit && units > -kLimit) return decimal;
+    }
+  }
+  return numberFromText(COL(n));
 }
 
 std::string SQLODBCCLASS::FETCH(int n, std::string_view text, const std::vector<db::Value>& parameters) {

@@ -107,6 +107,33 @@ TEST_F(ReceFixture, DatesWrittenEitherWayCompareAsDates) {
   EXPECT_EQ(CBT2.Fecha, makeDate(3, 10, 2026));
 }
 
+// A decimal column read as a number is the decimal its text reads as, for
+// whatever a raw statement stored in it: doubles, integers, texts, NULL,
+// values wider than the column and than any decimal's text.
+TEST_F(ReceFixture, ADecimalColumnReadAsANumberIsItsTextRead) {
+  const char* stored[] = {"1234.5",  "-0.125", "0.005",   "2.675", "1e20",  "123.456789", "7",      "-3",
+                          "'12.5'",  "'abc'",  "NULL",    "0",     "-0.0",  "1e-300",     "9.995",  "1e37",
+                          "99999999999999999999999999999999999999", "170141183460469231731687303715884105727"};
+  for (const char* value : stored) {
+    ASSERT_EQ(SQL.EXEC(std::string("UPDATE Cbtes SET Imp_Total = ") + value + " WHERE Id_Trans = 2"), 0) << value;
+    ASSERT_EQ(SQL.EXEC("SELECT Imp_Total, Id_Trans FROM Cbtes WHERE Id_Trans = 2"), 0);
+    ASSERT_EQ(SQL.NEXT(), 0);
+    Decimal byText;
+    try {
+      byText = numberFromText(SQL.COL(1));
+    } catch (const std::exception&) {
+      EXPECT_ANY_THROW(SQL.COLNUMBER(1)) << value;
+      continue;
+    }
+    const Decimal number = SQL.COLNUMBER(1);
+    EXPECT_TRUE(number.units() == byText.units() && number.scale() == byText.scale() &&
+                number.declared() == byText.declared())
+        << value << ": " << number.toString() << " against " << byText.toString();
+    EXPECT_EQ(SQL.COLNUMBER(2).toString(), "2");  // not a decimal column: by its text
+    EXPECT_EQ(SQL.COLNUMBER(3).toString(), "0");  // beyond the columns
+  }
+}
+
 TEST_F(DatabaseTest, TextComparesWithoutCaseAndTrailingBlanks) {
   ACCESS_XVENTANAS.Clear();
   XVEN.Id_Ventana = "Export:RECE  ";

@@ -118,7 +118,7 @@ struct TableMeta {
   // Case-insensitive; -1 when the table has no such column.
   int columnIndex(std::string_view name) const;
   // The column indexes of key `key`, in order.
-  std::vector<int> keyColumns(int key) const;
+  const std::vector<int>& keyColumns(int key) const;  // empty for a key the table lacks
   // The first UNIQUE key (the primary key), or -1.
   int primaryKey() const;
 };

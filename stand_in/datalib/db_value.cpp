@@ -234,14 +234,15 @@ std::vector<int> parsedKeyColumns(const TableMeta& table, int key) {
 
 // Every insert keeps its primary key's values, so the column lists are
 // parsed once per table and key, not at each row.
-std::vector<int> TableMeta::keyColumns(int key) const {
-  if (key < 0 || key >= keyCount) return {};
+const std::vector<int>& TableMeta::keyColumns(int key) const {
+  static const std::vector<int> kNone;
+  if (key < 0 || key >= keyCount) return kNone;
   static std::mutex guard;
   static std::map<std::pair<const TableMeta*, int>, std::vector<int>> parsed;
   std::lock_guard<std::mutex> lock(guard);
   auto [at, added] = parsed.try_emplace({this, key});
   if (added) at->second = parsedKeyColumns(*this, key);
-  return at->second;
+  return at->second;  // a map's entries stay where they are as others are added
 }
 
 int TableMeta::primaryKey() const {

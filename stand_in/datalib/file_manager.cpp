@@ -237,7 +237,7 @@ const std::string& FileManager::text(int id) {
     // Rows from the buffer's key values on, in the key's order:
     // k1 > ? OR (k1 = ? AND k2 > ?) ... OR (k1 = ? AND ... AND kn >= ?).
     const int key = id - kSetFrom;
-    std::vector<int> columns = t.keyColumns(key);
+    const std::vector<int>& columns = t.keyColumns(key);
     std::string where;
     for (size_t n = 0; n < columns.size(); ++n) {
       std::string term;
@@ -464,7 +464,7 @@ int FileManager::SetFrom(Key key) {
   const int index = checkKey(key, DataOperation::Read);
   if (index < 0) return kErrInvalidKey;
   if (answerTable_) return Set();
-  std::vector<int> columns = table_->keyColumns(index);
+  const std::vector<int>& columns = table_->keyColumns(index);
   std::vector<db::Value> values;
   NullMarks none;
   for (int column : columns) values.push_back(datalib::memberValue(table_->columns[column], record_, none, -1));

@@ -14,9 +14,35 @@ namespace {
 // "#" when the value does not fit; a field like that would pass for data in
 // the file, so it is refused instead.
 // `shown` is the value as the user knows it, for the message.
+// What a zero-filled picture ("N05", "n04") gives a whole, non-negative
+// number that fits its width: the digits, zero-filled. False for any other
+// value, which the picture itself then writes.
+bool zeroFilledWhole(const Decimal& value, std::string_view picture, std::string& text) {
+  if (picture.size() < 3 || (picture[0] != 'N' && picture[0] != 'n') || picture[1] != '0') return false;
+  size_t width = 0;
+  for (char c : picture.substr(2)) {
+    if (c < '0' || c > '9') return false;
+    width = width * 10 + static_cast<size_t>(c - '0');
+  }
+  if (width == 0 || width > 38 || value.isNegative()) return false;
+  __int128 units = value.units();
+  for (int s = value.scale(); s > 0; --s) {
+    if (units % 10 != 0) return false;  // a fraction: the picture rounds it
+    units /= 10;
+  }
+  text.assign(width, '0');
+  for (size_t at = width; units != 0; units /= 10) {
+    if (at == 0) return false;
+    text[--at] = static_cast<char>('0' + static_cast<int>(units % 10));
+  }
+  return true;
+}
+
 std::string checkedForm(const Decimal& value, std::string_view picture, std::string_view what,
                         const Decimal& shown) {
-  std::string text = format(value, picture);
+  std::string text;
+  if (zeroFilledWhole(value, picture, text)) return text;
+  text = format(value, picture);
   if (text.find('#') != std::string::npos)
     throw DecimalOverflow(std::string(what) + " " + shown.toShortString() + " no cabe en los " +
                           std::to_string(text.size()) + " caracteres de su campo");
@@ -87,13 +113,20 @@ std::string documentNumberForm(std::string_view cuit) {
 
 Document salesDocument(std::string_view typeCode, std::string_view vatCode, std::string_view cuit,
                        const Decimal& total, const Decimal& clientDocument) {
+  return salesDocument(typeCode, vatCode, cuit, total, [&clientDocument] { return clientDocument; });
+}
+
+Document salesDocument(std::string_view typeCode, std::string_view vatCode, std::string_view cuit,
+                       const Decimal& total, const std::function<Decimal()>& clientDocument) {
   Document d{std::string(vatCode), std::string(cuit)};
   if (oneOf(typeCode, {"081", "082", "083"})) d.code = "99";
   if (oneOf(typeCode, {"006", "007", "008"}) && documentValue(d.cuit) < kCuitFloor) {
     if (total > Decimal(1000)) {
       d.code = "96";
-      if (documentValue(d.cuit) < Decimal(10000) && clientDocument > Decimal(10))
-        d.cuit = clientDocument.integral().toString();
+      if (documentValue(d.cuit) < Decimal(10000)) {
+        const Decimal client = clientDocument();
+        if (client > Decimal(10)) d.cuit = client.integral().toString();
+      }
       if (documentValue(d.cuit).isZero()) d.cuit = "1";
     } else {
       d.code = "99";

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -83,6 +84,10 @@ struct Document {
 // numeric is left. The total is in the voucher's own currency.
 Document salesDocument(std::string_view typeCode, std::string_view vatCode, std::string_view cuit,
                        const Decimal& total, const Decimal& clientDocument);
+// The same, the client's document read only in the one case that uses it:
+// a run reads the client's record for those vouchers alone.
+Document salesDocument(std::string_view typeCode, std::string_view vatCode, std::string_view cuit,
+                       const Decimal& total, const std::function<Decimal()>& clientDocument);
 
 // Purchases: the voucher's CUIT, or the supplier's when the voucher's reads
 // below 10000000 and the supplier id is above 1.

@@ -53,6 +53,9 @@ Amounts convertedAmounts(const VoucherRow& row, const Decimal& rate) {
 std::string voucherLine(const VoucherRow& row, std::string_view vatCode, const Amounts& amounts,
                         const LineOptions& options) {
   const std::string number = std::to_string(row.comprobanteNro);
+  const auto cents = [](const Decimal& amount, size_t field) {
+    return centsWithSign(amount, kVoucherLine[field].width, kVoucherLine[field].what);
+  };
   return kVoucherLine.line({
       options.informarFecha ? dateDigits(row.fecha) : dateDigits(0),
       row.tipoAfip,
@@ -62,11 +65,11 @@ std::string voucherLine(const VoucherRow& row, std::string_view vatCode, const A
       std::string(vatCode),
       buyerDocument(row.cuit, row.clientCuit, documentCode(vatCode)),
       row.destinatario,
-      amounts.total.toString(),
-      amounts.noGravado.toString(),
-      amounts.gravado.toString(),
-      amounts.iva.toString(),
-      amounts.exento.toString(),
+      cents(amounts.total, 11),
+      cents(amounts.noGravado, 12),
+      cents(amounts.gravado, 13),
+      cents(amounts.iva, 14),
+      cents(amounts.exento, 16),
       dateDigits(options.periodoDesde),
       dateDigits(options.periodoHasta),
       dateDigits(row.fechaVenc),
@@ -109,7 +112,7 @@ std::string voucherStatement(DayNumber from, DayNumber to) {
 
 VoucherRow currentRow(const SQLODBCCLASS& sql) {
   VoucherRow row;
-  row.fecha = deformatDate(sql.COL(1), "d10-");
+  row.fecha = columnDate(sql.COL(1));
   row.tipoAfip = sql.COL(2);
   row.sucursalNro = longFromText(sql.COL(3));
   row.comprobanteNro = longFromText(sql.COL(4));
@@ -125,7 +128,7 @@ VoucherRow currentRow(const SQLODBCCLASS& sql) {
   row.impExento = sql.COLNUMBER(16);
   row.impTotal = sql.COLNUMBER(17);
   row.impNoGravado = sql.COLNUMBER(18);
-  row.fechaVenc = deformatDate(sql.COL(19), "d10-");
+  row.fechaVenc = columnDate(sql.COL(19));
   row.idTrans = static_cast<int32_t>(longFromText(sql.COL(20)));
   row.clientCuit = sql.COL(21);
   return row;

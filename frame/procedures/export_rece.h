@@ -44,7 +44,9 @@ inline constexpr size_t kSummaryFields = 18;
 // voucher number (twice, from and to) by their last digits, the VAT code,
 // the buyer's document and name, the ten amounts in cents with their sign
 // (those the request does not use at zero), the service period, the due
-// date, the zeros the window may ask for and the closing zeros.
+// date, the zeros the window may ask for and the closing zeros. The line
+// gives its amounts already in cents (centsWithSign, from their decimals:
+// no trip through text and back), each refused in its field's words.
 inline constexpr RecordLayout<kVoucherFields> kVoucherLine{kLineLength, {
     fixedText("1"),
     {8, Align::Left, field::asIs, "La fecha del comprobante"},
@@ -57,12 +59,12 @@ inline constexpr RecordLayout<kVoucherFields> kVoucherLine{kLineLength, {
     {2, Align::Left, field::cut, "El código de la categoría de IVA"},
     {11, Align::Left, field::asIs, "El documento del comprador"},
     {30, Align::Left, field::cut, "El destinatario"},
-    {15, Align::Left, field::centsWithSign, "El total"},
-    {15, Align::Left, field::centsWithSign, "El importe no gravado"},
-    {15, Align::Left, field::centsWithSign, "El importe gravado"},
-    {15, Align::Left, field::centsWithSign, "El IVA"},
+    {15, Align::Left, field::asIs, "El total"},
+    {15, Align::Left, field::asIs, "El importe no gravado"},
+    {15, Align::Left, field::asIs, "El importe gravado"},
+    {15, Align::Left, field::asIs, "El IVA"},
     fixedText("000000000000000"),
-    {15, Align::Left, field::centsWithSign, "El importe exento"},
+    {15, Align::Left, field::asIs, "El importe exento"},
     fixedText("000000000000000"),
     fixedText("000000000000000"),
     fixedText("000000000000000"),

@@ -111,8 +111,26 @@ std::string commaAmount(const Decimal& amount, int integerDigits, std::string_vi
          static_cast<char>('0' + rest / 10) + static_cast<char>('0' + rest % 10);
 }
 
+DayNumber columnDate(std::string_view text) {
+  // The SQL object gives a date column as yyyy-mm-dd; a day of the calendar
+  // in that form reads as the picture reads it.
+  if (text.size() == 10 && text[4] == '-' && text[7] == '-') {
+    int parts[3] = {0, 0, 0};
+    bool digits = true;
+    for (size_t i = 0; i < 10 && digits; ++i) {
+      if (i == 4 || i == 7) continue;
+      const char c = text[i];
+      digits = c >= '0' && c <= '9';
+      int& part = parts[i < 4 ? 0 : i < 7 ? 1 : 2];
+      part = part * 10 + (c - '0');
+    }
+    if (digits && isValidDate(parts[0], parts[1], parts[2])) return makeDate(parts[1], parts[2], parts[0]);
+  }
+  return deformatDate(text, "d10-");
+}
+
 std::string dateText(std::string_view columnText, std::string_view picture) {
-  return format(int64_t{deformatDate(columnText, "d10-")}, picture);
+  return format(int64_t{columnDate(columnText)}, picture);
 }
 
 }  // namespace tolv

@@ -93,6 +93,10 @@ std::string zeroFilled(std::string_view text, int digits, std::string_view what)
 // amount, or one whose whole part needs more digits, is refused.
 std::string commaAmount(const Decimal& amount, int integerDigits, std::string_view what = "El importe");
 
+// A date column's day (deformatDate with "d10-"): "2024-03-05" read
+// straight from its digits, any other text by the picture.
+DayNumber columnDate(std::string_view columnText);
+
 // A date column (text that begins with yyyy-mm-dd) in the picture given
 // ("D06", "D12"); a blank or impossible date gives the picture's blanks.
 std::string dateText(std::string_view columnText, std::string_view picture);

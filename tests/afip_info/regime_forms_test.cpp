@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <numeric>
 #include <string>
 
@@ -48,6 +50,41 @@ TEST(RegimeForms, NumbersAndAmountsInTheirForms) {
   for (const Case& c : cases) EXPECT_EQ(c.got, c.expected);
   EXPECT_EQ(amountOfSignedForm("000000000123456"), d("1234.56"));
   EXPECT_TRUE(amountOfSignedForm("000000000000000").isZero());
+}
+
+// The zero-filled numbers are written from their digits where the value is
+// whole, non-negative and fits; everywhere the result must be the picture's
+// (a fraction rounded, a sign kept), or the same refusal.
+TEST(RegimeForms, ZeroFilledNumbersAreThePictures) {
+  const auto byPicture = [](const Decimal& value, std::string_view picture) {
+    const std::string text = format(value, picture);
+    return text.find('#') != std::string::npos ? std::string("refused") : text;
+  };
+  const auto now = [](const std::function<std::string()>& form) {
+    try {
+      return form();
+    } catch (const DecimalOverflow&) {
+      return std::string("refused");
+    }
+  };
+  for (int64_t n : {int64_t{0}, int64_t{1}, int64_t{9}, int64_t{10}, int64_t{99}, int64_t{999}, int64_t{1000},
+                    int64_t{12345}, int64_t{99999}, int64_t{100000}, int64_t{-1}, int64_t{-42}, int64_t{-99999},
+                    int64_t{12345678901234567}, int64_t{999999999999999999}, INT64_MAX, INT64_MIN}) {
+    SCOPED_TRACE(n);
+    EXPECT_EQ(now([&] { return pointOfSaleForm(n); }), byPicture(Decimal(n), "N05"));
+    EXPECT_EQ(now([&] { return voucherNumberForm(n); }), byPicture(Decimal(n), "N020"));
+    EXPECT_EQ(now([&] { return typeCode(std::to_string(n)); }), byPicture(Decimal(longFromText(std::to_string(n))), "N03"));
+  }
+  for (const char* rate : {"0", "2.5", "5", "10.5", "21", "27", "99.99", "99.995", "10.555", "0.001", "-5", "-0.004",
+                           "100", "21.00", "10.50000"}) {
+    SCOPED_TRACE(rate);
+    EXPECT_EQ(now([&] { return rateKey(d(rate)); }), byPicture(d(rate) * Decimal(100), "n04"));
+  }
+  for (const char* cuit : {"30708451238", "1", "0", "99999999999999999999", "123456789012345678901", "12.5", "-30"}) {
+    SCOPED_TRACE(cuit);
+    EXPECT_EQ(now([&] { return documentNumberForm(cuit); }),
+              isNumeric(cuit) ? byPicture(numberFromText(cuit), "N020") : std::string(20, '0'));
+  }
 }
 
 TEST(RegimeForms, AValueTooWideForItsFieldIsRefusedNotFilledWithHashes) {

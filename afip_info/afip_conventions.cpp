@@ -3,6 +3,7 @@
 #include "afip_info/afip_conventions.h"
 
 #include <algorithm>
+#include <map>
 
 #include "frame/writer/export_forms.h"
 #include "frame/writer/fixed_forms.h"
@@ -172,6 +173,55 @@ uint8_t FetchVoucherRefs() {
   ACCESS_VALORES_MONEDAS.Clear();
   VMON.Id_Moneda = CBT.Id_Moneda;
   ACCESS_VALORES_MONEDAS.Fetch(VALORES_MONEDAS_Record::PORID);
+  return 0;
+}
+
+namespace {
+
+// The rows of a small table read by one key, each kept as its buffer stood
+// after the fetch. At most kKeptRows keys: past them a key is fetched each
+// time, so memory stays bounded whatever the table holds.
+constexpr size_t kKeptRows = 1024;
+
+template <class KeyValue, class Record>
+void fetchKept(std::map<KeyValue, Record>& kept, FileManager& access, Record& buffer, KeyValue Record::*keyMember,
+               const KeyValue& key, Key index) {
+  if (auto found = kept.find(key); found != kept.end()) {
+    // The buffer as the fetch would leave it, and no error pending, as after a fetch that found its row.
+    buffer = found->second;
+    clearDataError();
+    return;
+  }
+  access.Clear();
+  buffer.*keyMember = key;
+  if (access.Fetch(index) == 0 && kept.size() < kKeptRows) kept.emplace(key, buffer);
+}
+
+}  // namespace
+
+struct VoucherRefs::Kept {
+  std::map<int16_t, EMPRESAS_SUC_Record> branches;
+  std::map<std::string, IVA_Record> vatCategories;
+  std::map<std::string, CBTES_TIPOS_Record> types;
+  std::map<std::string, VALORES_MONEDAS_Record> currencies;
+};
+
+VoucherRefs::VoucherRefs() : kept_(std::make_unique<Kept>()) {}
+VoucherRefs::~VoucherRefs() = default;
+
+uint8_t VoucherRefs::fetch() {
+  const int32_t idTrans = static_cast<int32_t>(longFromText(SQL.COL(1)));
+  ACCESS_CBTES.Clear();
+  CBT.Id_Trans = idTrans;
+  ACCESS_CBTES.Fetch(CBTES_Record::PORCOD);
+  // The order of FetchVoucherRefs, so the last fetch's outcome is the same.
+  fetchKept(kept_->branches, ACCESS_EMPRESAS_SUC, SUC, &EMPRESAS_SUC_Record::Id_Sucursal, CBT.Id_Sucursal,
+            EMPRESAS_SUC_Record::PORID);
+  fetchKept(kept_->vatCategories, ACCESS_IVA, IVA, &IVA_Record::Id_Iva, CBT.Id_Iva, IVA_Record::PORID);
+  fetchKept(kept_->types, ACCESS_CBTES_TIPOS, CBTT, &CBTES_TIPOS_Record::Id_Tipo_Cbte, CBT.Id_Tipo_Cbte,
+            CBTES_TIPOS_Record::PORID);
+  fetchKept(kept_->currencies, ACCESS_VALORES_MONEDAS, VMON, &VALORES_MONEDAS_Record::Id_Moneda, CBT.Id_Moneda,
+            VALORES_MONEDAS_Record::PORID);
   return 0;
 }
 

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -153,6 +154,25 @@ class WrittenTotals {
 // missing leaves blanks (and so a missing AFIP code that the caller
 // refuses), never the previous voucher's values. Result 0.
 uint8_t FetchVoucherRefs();
+
+// FetchVoucherRefs for a run over many vouchers: the voucher is fetched
+// every time, its branch, VAT category, type and currency once per key, the
+// buffer then filled from the row kept (those small tables do not change
+// under a run that only reads them). A key its table lacks is fetched every
+// time, as FetchVoucherRefs does. Each buffer ends as FetchVoucherRefs
+// leaves it. One object per run, on the calling thread.
+class VoucherRefs {
+ public:
+  VoucherRefs();
+  ~VoucherRefs();
+  VoucherRefs(const VoucherRefs&) = delete;
+  VoucherRefs& operator=(const VoucherRefs&) = delete;
+  uint8_t fetch();
+
+ private:
+  struct Kept;
+  std::unique_ptr<Kept> kept_;
+};
 
 // The four perception sums of a voucher, each in the amount form, in the
 // currency the perceptions are stored in (no exchange rate).

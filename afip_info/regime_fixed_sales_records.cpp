@@ -15,7 +15,6 @@
 #include "platform/datalib.h"
 #include "platform/dictionary/cbtes.h"
 #include "platform/dictionary/cbtes_tipos.h"
-#include "platform/dictionary/clientes.h"
 #include "platform/dictionary/empresas_suc.h"
 
 namespace tolv {
@@ -53,9 +52,6 @@ uint8_t RegInfoVtasCompras::Procesar_Ventas() {
 void RegInfoVtasCompras::salesVoucher() {
   const int32_t idTrans = CBT.Id_Trans;
   DebugTrace(0, "Trans leida: " + std::to_string(idTrans));
-  ACCESS_CLIENTES.Clear();
-  CLI.Id_Cliente = CBT.Id_Cliente;
-  ACCESS_CLIENTES.Fetch(CLIENTES_Record::PORID);
   if (afip::codeMissing(CBTT.Id_Tributario)) {
     refuse("Falta completar el código tributaro al tipo de cbte. " + clip(CBT.Id_Tipo_Cbte) + "|Transacción: " +
            std::to_string(idTrans));

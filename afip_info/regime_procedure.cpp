@@ -4,6 +4,7 @@
 // file from one output file to the next.
 #include "afip_info/regime_procedure.h"
 
+#include <algorithm>
 #include <array>
 #include <exception>
 #include <optional>
@@ -74,6 +75,121 @@ std::string supplierExclusionText(const std::vector<int32_t>& ids) {
 const char* internalTaxStatement() {
   return "SELECT SUM(Importe) FROM CBTES_RETEN R, Cbtes_Reten_Tipos T WHERE R.ID_TRANS = ? "
          "AND R.ID_TIPO_RETEN = T.ID_TIPO_RETEN AND T.Tipo_Imp = 'I'";
+}
+
+// ---------------------------------------------------------------- the rate queue
+
+namespace {
+
+// Each line goes to the queue as its nine texts, each after its length in
+// four bytes; the file is written and read back a block at a time.
+constexpr size_t kQueueBlock = 64 * 1024;
+
+std::array<std::string RateLine::*, 9> rateLineTexts() {
+  return {&RateLine::typeCode, &RateLine::pointOfSale, &RateLine::voucherNumber, &RateLine::base,
+          &RateLine::rateCode, &RateLine::vat,         &RateLine::documentCode,  &RateLine::documentNumber,
+          &RateLine::dispatch};
+}
+
+void appendLine(std::string& bytes, const RateLine& line) {
+  for (std::string RateLine::*text : rateLineTexts()) {
+    const std::string& t = line.*text;
+    const uint32_t size = static_cast<uint32_t>(t.size());
+    char length[4] = {static_cast<char>(size & 0xff), static_cast<char>((size >> 8) & 0xff),
+                      static_cast<char>((size >> 16) & 0xff), static_cast<char>((size >> 24) & 0xff)};
+    bytes.append(length, 4);
+    bytes += t;
+  }
+}
+
+// The line at the front of `bytes`, which then starts after it; false when
+// `bytes` does not hold a whole line.
+bool takeLine(std::string_view& bytes, RateLine& line) {
+  std::string_view rest = bytes;
+  for (std::string RateLine::*text : rateLineTexts()) {
+    if (rest.size() < 4) return false;
+    const auto byte = [&](size_t i) { return static_cast<uint32_t>(static_cast<unsigned char>(rest[i])); };
+    const size_t size = byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24;
+    if (rest.size() - 4 < size) return false;
+    (line.*text).assign(rest.data() + 4, size);
+    rest.remove_prefix(4 + size);
+  }
+  bytes = rest;
+  return true;
+}
+
+bool forEachIn(std::string_view bytes, const std::function<void(const RateLine&)>& each) {
+  RateLine line;
+  while (!bytes.empty()) {
+    if (!takeLine(bytes, line)) return false;
+    each(line);
+  }
+  return true;
+}
+
+}  // namespace
+
+RateQueue::RateQueue() = default;
+
+RateQueue::~RateQueue() {
+  if (file_ != nullptr) std::fclose(file_);
+}
+
+void RateQueue::clear() {
+  if (file_ != nullptr) std::fclose(file_);
+  file_ = nullptr;
+  inMemory_ = false;
+  written_ = 0;
+  pending_.clear();
+  count_ = 0;
+}
+
+void RateQueue::add(const RateLine& line) {
+  appendLine(pending_, line);
+  ++count_;
+  if (!inMemory_ && pending_.size() >= kQueueBlock) writePending();
+}
+
+void RateQueue::writePending() {
+  if (file_ == nullptr) {
+    // Unbuffered: a block is on the file whole once fwrite says so.
+    file_ = std::tmpfile();
+    if (file_ == nullptr || std::setvbuf(file_, nullptr, _IONBF, 0) != 0) {
+      inMemory_ = true;
+      return;
+    }
+  }
+  if (std::fseek(file_, written_, SEEK_SET) != 0 ||
+      std::fwrite(pending_.data(), 1, pending_.size(), file_) != pending_.size()) {
+    // The block stays in memory with every line after it; the file keeps
+    // the blocks it took whole.
+    inMemory_ = true;
+    return;
+  }
+  written_ += static_cast<long>(pending_.size());
+  pending_.clear();
+}
+
+bool RateQueue::forEach(const std::function<void(const RateLine&)>& each) {
+  if (written_ > 0) {
+    if (std::fseek(file_, 0, SEEK_SET) != 0) return false;
+    std::string block;
+    std::string buffer(kQueueBlock, '\0');
+    for (long left = written_; left > 0;) {
+      const size_t want = static_cast<size_t>(std::min<long>(left, static_cast<long>(buffer.size())));
+      if (std::fread(buffer.data(), 1, want, file_) != want) return false;
+      left -= static_cast<long>(want);
+      block.append(buffer.data(), want);
+      std::string_view bytes = block;
+      RateLine line;
+      while (takeLine(bytes, line)) each(line);
+      block.erase(0, block.size() - bytes.size());
+    }
+    if (!block.empty()) return false;
+    // Later lines are added after the ones written.
+    if (std::fseek(file_, written_, SEEK_SET) != 0) return false;
+  }
+  return forEachIn(pending_, each);
 }
 
 std::string overflowRefusal(std::string why, int32_t idTrans) {
@@ -237,6 +353,7 @@ uint8_t RegInfoProcedure::writeBook(Book book, std::string_view vouchersFile, co
                                     const std::vector<RatesFile>& ratesFiles) {
   if (!switchOutput(vouchersFile)) return 1;
   RateLines.clear();
+  afip::VoucherRefs refs;
   // Empty files would pass for a period without vouchers: a selection that
   // cannot be read stops the run.
   const uint8_t read = forEachRow(
@@ -244,7 +361,7 @@ uint8_t RegInfoProcedure::writeBook(Book book, std::string_view vouchersFile, co
       [&] {
         // The voucher with its branch, VAT category, type and currency; each
         // buffer cleared first, so a missing row gives blanks.
-        afip::FetchVoucherRefs();
+        refs.fetch();
         voucher();
         return true;
       },
@@ -253,7 +370,11 @@ uint8_t RegInfoProcedure::writeBook(Book book, std::string_view vouchersFile, co
   // The rate lines follow the vouchers' order: slots 1, 2, 3, then the zero line.
   for (const RatesFile& rates : ratesFiles) {
     if (!switchOutput(rates.file)) return 1;
-    for (const RateLine& r : RateLines) rates.write(r);
+    if (!RateLines.forEach(rates.write)) {
+      message("No se pudo escribir en el archivo de exportación.|Archivo: " + Writer.FILENAME, "Error",
+              MessageIcon::Exclamation);
+      return 1;
+    }
   }
   return flushOutput() ? 0 : 1;
 }
@@ -349,7 +470,13 @@ bool RegInfoProcedure::nonTaxedShown() const {
 std::string RegInfoProcedure::salesLine(const std::string& type, const Decimal& internalTaxes, size_t rateLines,
                                         const std::string& operationCode, const std::string& dueDate) {
   const Decimal& rate = CBT.Cotizacion;
-  const Document doc = salesDocument(type, IVA.Id_Tributario, CBT.Cuit, CBT.Imp_Total, CLI.Doc_Nro);
+  // The client's record is read only for the voucher whose document it gives.
+  const Document doc = salesDocument(type, IVA.Id_Tributario, CBT.Cuit, CBT.Imp_Total, [] {
+    ACCESS_CLIENTES.Clear();
+    CLI.Id_Cliente = CBT.Id_Cliente;
+    ACCESS_CLIENTES.Fetch(CLIENTES_Record::PORID);
+    return CLI.Doc_Nro;
+  });
   const std::string number = voucherNumberForm(CBT.Comprobante_Nro);
   return record(kSalesLine, {
                                 dateDigitsOrBlanks(CBT.Fecha),
@@ -375,7 +502,7 @@ std::string RegInfoProcedure::salesLine(const std::string& type, const Decimal& 
 
 void RegInfoProcedure::writeVoucher(const std::string& line, const std::vector<RateLine>& lines, DayNumber date) {
   writeRecord(line);
-  RateLines.insert(RateLines.end(), lines.begin(), lines.end());
+  for (const RateLine& r : lines) RateLines.add(r);
   Fecha_Comp = sub(dateDigitsOrBlanks(date), 1, 8);
   Ape_Nom = sub(CBT.Destinatario, 1, 30);
   Reset(false);

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <array>
+#include <cstdio>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -148,6 +149,35 @@ struct RateLine {
   std::string dispatch;        // 16, customs dispatches of the fixed-width purchases only
 };
 
+// The rate queue of a run: the rate lines in the order they were kept,
+// held in an anonymous temporary file rather than in memory, so a run keeps
+// as little memory over a million vouchers as over ten. Without a temporary
+// file (or when it refuses a write) the lines from there on are held in
+// memory: none is lost either way.
+class RateQueue {
+ public:
+  RateQueue();
+  ~RateQueue();
+  RateQueue(const RateQueue&) = delete;
+  RateQueue& operator=(const RateQueue&) = delete;
+
+  void clear();
+  void add(const RateLine& line);
+  size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  // Hands every line to `each`, in order; false when the temporary file
+  // could not be read back (the lines handed over until then stand).
+  bool forEach(const std::function<void(const RateLine&)>& each);
+
+ private:
+  void writePending();
+  std::FILE* file_ = nullptr;
+  bool inMemory_ = false;  // no (more) writes to the file
+  long written_ = 0;       // the bytes of the file that hold lines
+  std::string pending_;    // lines not yet written (all of them, in memory)
+  size_t count_ = 0;
+};
+
 // A rates file of a run: its name and the writer of one rate line (which
 // may pass over the lines that belong to another rates file).
 struct RatesFile {
@@ -189,7 +219,7 @@ class RegInfoProcedure : public ProgressProcedure {
 
   // The rate lines of the run (the rate queue), in the order they are
   // written at its end.
-  std::vector<regime::RateLine> RateLines;
+  regime::RateQueue RateLines;
 
   // The supplier query object, opened by Init and closed by Kill.
   RuvoFile Suppliers;

@@ -10,7 +10,6 @@
 #include "platform/datalib.h"
 #include "platform/dictionary/cbtes.h"
 #include "platform/dictionary/cbtes_tipos.h"
-#include "platform/dictionary/clientes.h"
 #include "platform/dictionary/empresas_suc.h"
 
 namespace tolv {
@@ -24,9 +23,6 @@ uint8_t RegInfoVtasComprasCsv::Procesar_Ventas() {
 
 void RegInfoVtasComprasCsv::salesVoucher() {
   const int32_t idTrans = CBT.Id_Trans;
-  ACCESS_CLIENTES.Clear();
-  CLI.Id_Cliente = CBT.Id_Cliente;
-  ACCESS_CLIENTES.Fetch(CLIENTES_Record::PORID);
   std::string line;
   std::vector<RateLine> lines;
   bool built = false;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -332,6 +333,61 @@ TEST_F(AfipConventionsDbTest, FetchVoucherRefsNeverKeepsAnEarlierVouchersRecords
   EXPECT_TRUE(codeMissing(IVA.Id_Tributario));
   EXPECT_TRUE(codeMissing(CBTT.Id_Tributario));
   EXPECT_TRUE(codeMissing(VMON.Id_Tributario));
+}
+
+// The run's fetch keeps the small tables' rows by key: over vouchers that
+// come back to a key, go to a missing one and back, every buffer must stand
+// as FetchVoucherRefs leaves it, NULL marks included.
+TEST_F(AfipConventionsDbTest, AVoucherRefsRunLeavesEveryBufferAsFetchVoucherRefs) {
+  run("INSERT INTO Empresas_Suc (Id_Sucursal, Sucursal_Nro) VALUES (1, 3), (2, 7)");
+  run("INSERT INTO Iva (Id_Iva, Id_Tributario) VALUES ('RI', '01'), ('CF', NULL)");
+  run("INSERT INTO Cbtes_Tipos (Id_Tipo_Cbte, Id_Tributario, Id_Sucursal) VALUES ('FA', '01', 1), ('NC', '03', 2)");
+  run("INSERT INTO Valores_Monedas (Id_Moneda, Id_Tributario) VALUES ('PES', 'PES'), ('DOL', 'DOL')");
+  run("INSERT INTO Cbtes (Id_Trans, Id_Tipo_Cbte, Id_Sucursal, Id_Iva, Id_Moneda, Comprobante_Nro) VALUES "
+      "(10, 'FA', 1, 'RI', 'PES', 55), (11, 'XX', 9, 'ZZ', 'EUR', 56), (12, 'FA', 1, 'RI', 'PES', 57), "
+      "(13, 'NC', 2, 'CF', 'DOL', 58), (14, 'XX', 9, 'ZZ', 'EUR', 59), (15, 'NC', 1, 'RI', 'DOL', 60), "
+      "(16, 'fa', 2, 'ri', 'pes', 61)");
+  struct Buffers {
+    CBTES_Record voucher;
+    EMPRESAS_SUC_Record branch;
+    IVA_Record vat;
+    CBTES_TIPOS_Record type;
+    VALORES_MONEDAS_Record currency;
+    bool vatCodeNull;
+  };
+  const auto all = [](const std::function<void()>& fetch) {
+    std::vector<Buffers> seen;
+    EXPECT_EQ(SQL.EXEC("SELECT Id_Trans FROM Cbtes ORDER BY Id_Trans"), 0);
+    while (SQL.NEXT() == 0) {
+      fetch();
+      seen.push_back({CBT, SUC, IVA, CBTT, VMON, ACCESS_IVA.IsNull("Id_Tributario")});
+    }
+    return seen;
+  };
+  const std::vector<Buffers> each = all([] { FetchVoucherRefs(); });
+  VoucherRefs refs;
+  const std::vector<Buffers> kept = all([&] { refs.fetch(); });
+  ASSERT_EQ(kept.size(), 7u);
+  ASSERT_EQ(each.size(), kept.size());
+  for (size_t i = 0; i < each.size(); ++i) {
+    SCOPED_TRACE("voucher " + std::to_string(each[i].voucher.Id_Trans));
+    EXPECT_EQ(kept[i].voucher.Comprobante_Nro, each[i].voucher.Comprobante_Nro);
+    EXPECT_EQ(kept[i].branch.Id_Sucursal, each[i].branch.Id_Sucursal);
+    EXPECT_EQ(kept[i].branch.Sucursal_Nro, each[i].branch.Sucursal_Nro);
+    EXPECT_EQ(kept[i].vat.Id_Iva, each[i].vat.Id_Iva);
+    EXPECT_EQ(kept[i].vat.Id_Tributario, each[i].vat.Id_Tributario);
+    EXPECT_EQ(kept[i].vatCodeNull, each[i].vatCodeNull);
+    EXPECT_EQ(kept[i].type.Id_Tipo_Cbte, each[i].type.Id_Tipo_Cbte);
+    EXPECT_EQ(kept[i].type.Id_Tributario, each[i].type.Id_Tributario);
+    EXPECT_EQ(kept[i].type.Id_Sucursal, each[i].type.Id_Sucursal);
+    EXPECT_EQ(kept[i].currency.Id_Moneda, each[i].currency.Id_Moneda);
+    EXPECT_EQ(kept[i].currency.Id_Tributario, each[i].currency.Id_Tributario);
+  }
+  // The keys the tables lack leave blanks, never the row of an earlier voucher.
+  EXPECT_EQ(kept[4].branch.Sucursal_Nro, 0);
+  EXPECT_TRUE(codeMissing(kept[4].vat.Id_Tributario));
+  EXPECT_EQ(kept[5].branch.Sucursal_Nro, 3);
+  EXPECT_EQ(kept[5].currency.Id_Tributario, "DOL");
 }
 
 TEST_F(AfipConventionsDbTest, RefusalBox) {

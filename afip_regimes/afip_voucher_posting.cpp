@@ -83,6 +83,86 @@ std::string encodingProblem(std::string_view record) {
   return {};
 }
 
+// Whether every byte of the record is printable ASCII or a tab: such a
+// record has no control character, nothing 1252 leaves undefined and
+// nothing a UTF-8 editor wrote, so it needs none of encodingProblem's
+// passes, and its characters are its bytes. The files AFIP publishes are
+// such records but for a name's accents now and then.
+bool plainAscii(std::string_view record) {
+  bool plain = true;
+  for (char c : record) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    plain &= u < 0x80 && (u >= 0x20 || c == '\t');
+  }
+  return plain;
+}
+
+// The record without its trailing blanks (the runtime's CLIP), in place.
+std::string_view clippedView(std::string_view record) {
+  while (!record.empty() && record.back() == ' ') record.remove_suffix(1);
+  return record;
+}
+
+// Where one piece of a record lies: its bytes between separators, quotes
+// still in them, and whether it holds a quote or a comma (then its text
+// differs from its bytes).
+struct Cut {
+  size_t begin = 0;
+  size_t end = 0;
+  bool quoted = false;
+  bool comma = false;
+};
+
+// Calls `piece` with each piece of the clipped record, cut at ";" outside
+// double quotes; answers whether a quote was left open. The separators and
+// quotes are ASCII, never a byte of a longer UTF-8 character, so the record
+// is walked byte by byte.
+template <typename Piece>
+bool cutRecord(std::string_view clipped, Piece piece) {
+  bool inQuote = false;
+  Cut current;
+  for (size_t i = 0; i < clipped.size(); ++i) {
+    const char c = clipped[i];
+    if (c == '"') {
+      inQuote = !inQuote;
+      current.quoted = true;
+    } else if (c == ';' && !inQuote) {
+      current.end = i;
+      piece(current);
+      current = Cut{};
+      current.begin = i + 1;
+    } else if (c == ',') {
+      current.comma = true;
+    }
+  }
+  current.end = clipped.size();
+  piece(current);
+  return inQuote;
+}
+
+// A piece's text: its quotes removed and, with `decimalPoint`, every ","
+// turned into "." (the file's amounts have a decimal comma).
+std::string pieceText(std::string_view clipped, const Cut& cut, bool decimalPoint) {
+  const std::string_view bytes = clipped.substr(cut.begin, cut.end - cut.begin);
+  if (!cut.quoted && !(decimalPoint && cut.comma)) return std::string(bytes);
+  std::string text;
+  text.reserve(bytes.size());
+  for (char c : bytes) {
+    if (c != '"') text += decimalPoint && c == ',' ? '.' : c;
+  }
+  return text;
+}
+
+// A column's value as the file writes it ("1O0,00", commas kept), cut to
+// the column's size: what a message quotes. Made only for a message.
+struct Written {
+  std::string_view clipped;
+  const Cut* cuts;
+  std::string operator()(int n) const {
+    return sub(pieceText(clipped, cuts[static_cast<size_t>(n - 1)], false), 1, kColumnSize);
+  }
+};
+
 bool allDigits(std::string_view text) {
   if (text.empty()) return false;
   for (char c : text)
@@ -92,39 +172,39 @@ bool allDigits(std::string_view text) {
 
 // A whole number of at most `maxValue`; "" when it is one, else why not.
 // `shown` is the value as the file writes it, for the message.
-std::string readWhole(const std::string& text, const std::string& shown, int n, int64_t maxValue, int64_t& value) {
+std::string readWhole(const std::string& text, const Written& shown, int n, int64_t maxValue, int64_t& value) {
   std::string t = trim(text);
-  if (!allDigits(t)) return columnLabel(n) + " no es un número entero: " + quotedExactly(shown);
+  if (!allDigits(t)) return columnLabel(n) + " no es un número entero: " + quotedExactly(shown(n));
   // Leading zeros are allowed; the value decides whether it fits.
   size_t first = t.find_first_not_of('0');
   std::string digits = first == std::string::npos ? "0" : t.substr(first);
   if (digits.size() > 18 || std::stoll(digits) > maxValue) {
-    return columnLabel(n) + " es demasiado grande: " + quotedExactly(shown);
+    return columnLabel(n) + " es demasiado grande: " + quotedExactly(shown(n));
   }
   value = std::stoll(digits);
   return {};
 }
 
 // An amount (blank reads as 0) into a declared decimal, rounded to its scale.
-std::string readAmount(const std::string& text, const std::string& shown, int n, Decimal& value) {
+std::string readAmount(const std::string& text, const Written& shown, int n, Decimal& value) {
   std::string t = trim(text);
   if (t.empty()) {
     value = Decimal(0);
     return {};
   }
-  if (!isNumeric(t)) return columnLabel(n) + " no es un importe: " + quotedExactly(shown);
+  if (!isNumeric(t)) return columnLabel(n) + " no es un importe: " + quotedExactly(shown(n));
   try {
     value = Decimal::parse(t);
   } catch (const DecimalOverflow&) {
-    return columnLabel(n) + " es demasiado grande: " + quotedExactly(shown);
+    return columnLabel(n) + " es demasiado grande: " + quotedExactly(shown(n));
   } catch (const std::invalid_argument&) {
-    return columnLabel(n) + " no es un importe: " + quotedExactly(shown);
+    return columnLabel(n) + " no es un importe: " + quotedExactly(shown(n));
   }
   return {};
 }
 
 // A date written yyyy-mm-dd.
-std::string readDate(const std::string& text, const std::string& shown, DayNumber& value) {
+std::string readDate(const std::string& text, const Written& shown, DayNumber& value) {
   std::string t = trim(text);
   bool shape = t.size() == 10 && t[4] == '-' && t[7] == '-' && allDigits(t.substr(0, 4)) &&
                allDigits(t.substr(5, 2)) && allDigits(t.substr(8, 2));
@@ -132,7 +212,7 @@ std::string readDate(const std::string& text, const std::string& shown, DayNumbe
   int month = shape ? std::stoi(t.substr(5, 2)) : 0;
   int day = shape ? std::stoi(t.substr(8, 2)) : 0;
   value = shape && isValidDate(year, month, day) ? makeDate(month, day, year) : 0;
-  if (value == 0) return columnLabel(1) + " no es una fecha aaaa-mm-dd: " + quotedExactly(shown);
+  if (value == 0) return columnLabel(1) + " no es una fecha aaaa-mm-dd: " + quotedExactly(shown(1));
   return {};
 }
 
@@ -161,66 +241,69 @@ std::optional<db::Value> firstValue(db::Statement& statement, const std::vector<
 
 SplitRecord splitRecord(std::string_view record) {
   SplitRecord split;
-  std::string current;
-  std::string written;
-  bool inQuote = false;
-  // The separators and quotes are ASCII, never a byte of a longer UTF-8
-  // character, so the record is walked byte by byte.
-  for (char c : clip(record)) {
-    if (c == '"') {
-      inQuote = !inQuote;
-    } else if (c == ';' && !inQuote) {
-      split.pieces.push_back(std::move(current));
-      split.asWritten.push_back(std::move(written));
-      current.clear();
-      written.clear();
-    } else {
-      current += c == ',' ? '.' : c;
-      written += c;
-    }
-  }
-  split.pieces.push_back(std::move(current));
-  split.asWritten.push_back(std::move(written));
-  split.quoteOpen = inQuote;
+  const std::string_view clipped = clippedView(record);
+  split.quoteOpen = cutRecord(clipped, [&](const Cut& cut) {
+    split.pieces.push_back(pieceText(clipped, cut, true));
+    split.asWritten.push_back(pieceText(clipped, cut, false));
+  });
   return split;
 }
 
 LineReading readVoucherLine(std::string_view record) {
   LineReading reading;
-  if (std::string problem = encodingProblem(record); !problem.empty()) {
-    reading.problem = std::move(problem);
-    return reading;
+  const bool ascii = plainAscii(record);
+  if (!ascii) {
+    if (std::string problem = encodingProblem(record); !problem.empty()) {
+      reading.problem = std::move(problem);
+      return reading;
+    }
   }
-  if (charLength(clip(record)) >= kRecordSize) {
+  const std::string_view clipped = clippedView(record);
+  if ((ascii ? clipped.size() : charLength(clipped)) >= kRecordSize) {
     reading.problem = "tiene " + std::to_string(kRecordSize) +
                       " caracteres o más: la línea es más larga de lo que admite el archivo de AFIP";
     return reading;
   }
-  SplitRecord split = splitRecord(record);
-  if (split.quoteOpen) {
+  // The pieces as splitRecord gives them, each made only once it is known
+  // to be a column.
+  std::array<Cut, kColumnCount> cuts;
+  size_t count = 0;
+  const bool quoteOpen = cutRecord(clipped, [&](const Cut& cut) {
+    if (count < cuts.size()) cuts[count] = cut;
+    ++count;
+  });
+  if (quoteOpen) {
     reading.problem = "tiene comillas que no se cierran: la línea está cortada";
     return reading;
   }
-  if (split.pieces.size() < kMinColumns || split.pieces.size() > static_cast<size_t>(kColumnCount)) {
-    reading.problem = "tiene " + std::to_string(split.pieces.size()) + " columnas; se esperan " +
+  if (count < kMinColumns || count > static_cast<size_t>(kColumnCount)) {
+    reading.problem = "tiene " + std::to_string(count) + " columnas; se esperan " +
                       std::to_string(kMinColumns) + " o " + std::to_string(kColumnCount) + " separadas por \";\"";
     return reading;
   }
 
   VoucherLine line;
-  for (size_t i = 0; i < split.pieces.size(); ++i) line.columns[i] = sub(split.pieces[i], 1, kColumnSize);
+  for (size_t i = 0; i < count; ++i) {
+    std::string text = pieceText(clipped, cuts[i], true);
+    if (!ascii) {
+      line.columns[i] = sub(text, 1, kColumnSize);
+    } else {
+      if (text.size() > kColumnSize) text.resize(kColumnSize);
+      line.columns[i] = std::move(text);
+    }
+  }
   const auto& col = [&](int n) -> const std::string& { return line.column(n); };
   // A message quotes the value as the file holds it ("1O0,00"), not as read.
-  const auto shown = [&](int n) { return sub(split.asWritten[static_cast<size_t>(n - 1)], 1, kColumnSize); };
+  const Written shown{clipped, cuts.data()};
   int64_t whole = 0;
-  std::string problem = readDate(col(1), shown(1), line.fecha);
-  if (problem.empty()) problem = readWhole(col(2), shown(2), 2, 999999999, line.tipoAfip);
+  std::string problem = readDate(col(1), shown, line.fecha);
+  if (problem.empty()) problem = readWhole(col(2), shown, 2, 999999999, line.tipoAfip);
   if (problem.empty()) {
-    problem = readWhole(col(3), shown(3), 3, 32767, whole);
+    problem = readWhole(col(3), shown, 3, 32767, whole);
     line.puntoVenta = static_cast<int16_t>(whole);
   }
   if (problem.empty()) {
-    problem = readWhole(col(4), shown(4), 4, 2147483647, whole);
+    problem = readWhole(col(4), shown, 4, 2147483647, whole);
     line.numero = static_cast<int32_t>(whole);
   }
   if (problem.empty() && trim(col(8)).empty()) problem = columnLabel(8) + " está vacía";
@@ -231,7 +314,7 @@ LineReading readVoucherLine(std::string_view record) {
   for (Amount a : {Amount{10, &line.cotizacion}, Amount{12, &line.gravado}, Amount{13, &line.noGravado},
                    Amount{14, &line.exento}, Amount{15, &line.percepciones}, Amount{16, &line.iva},
                    Amount{17, &line.total}}) {
-    if (problem.empty()) problem = readAmount(col(a.column), shown(a.column), a.column, *a.value);
+    if (problem.empty()) problem = readAmount(col(a.column), shown, a.column, *a.value);
   }
   if (!problem.empty()) {
     reading.problem = std::move(problem);

@@ -2,6 +2,10 @@
 // schema made from the dictionary, and transactions.
 #include <atomic>
 #include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/datalib.h"
 #include "stand_in/datalib/datalib_internal.h"
@@ -97,16 +101,54 @@ void Transaction::rollback() {
   connection_->rollback();
 }
 
-int64_t Transaction::newId(std::string_view table, std::string_view column) {
+namespace {
+
+constexpr size_t kKeptTexts = 64;
+
+// The MAX statement of a table's column, as the caller names them.
+struct NewIdText {
+  std::string table;
+  std::string column;
+  std::string sql;
+};
+
+// The statement's text for a table and column, checked; nullopt when
+// either is unknown. newId runs once per posted row, mostly on the same few
+// columns of the dictionary's tables, whose names never change: their texts
+// are kept per thread, exactly as named. Other tables are checked at every
+// call (the database may drop them).
+std::optional<std::string_view> newIdText(std::string_view table, std::string_view column) {
+  thread_local std::vector<NewIdText> known = [] {
+    std::vector<NewIdText> kept;
+    kept.reserve(kKeptTexts);  // never moved, so a text handed out stays put
+    return kept;
+  }();
+  for (const NewIdText& text : known)
+    if (text.table == table && text.column == column) return text.sql;
   std::optional<std::string> tableName = checkedTableName(table);
   std::optional<std::string> columnName = tableName ? checkedColumnName(*tableName, column) : std::nullopt;
-  if (!active_ || !columnName) {
+  if (!columnName) return std::nullopt;
+  std::string sql = "SELECT MAX(" + datalib::bracketed(*columnName) + ") FROM " + datalib::bracketed(*tableName);
+  const db::TableMeta* meta = findTable(table);
+  if (!meta || meta->sqlName != *tableName || meta->columnIndex(*columnName) < 0 || known.size() >= kKeptTexts) {
+    thread_local std::string once;
+    once = std::move(sql);
+    return once;
+  }
+  known.push_back({std::string(table), std::string(column), std::move(sql)});
+  return known.back().sql;
+}
+
+}  // namespace
+
+int64_t Transaction::newId(std::string_view table, std::string_view column) {
+  std::optional<std::string_view> text = active_ ? newIdText(table, column) : std::nullopt;
+  if (!text) {
     datalib::keepError(datalib::failure(DataOperation::Read, table, kErrInvalidKey));
     return 0;
   }
   // Called once per posted row: the connection keeps the statement.
-  std::shared_ptr<db::Statement> statement = connection_->prepareCached(
-      "SELECT MAX(" + datalib::bracketed(*columnName) + ") FROM " + datalib::bracketed(*tableName));
+  std::shared_ptr<db::Statement> statement = connection_->prepareCached(*text);
   if (!statement) {
     datalib::keepError(datalib::engineFailure(DataOperation::Read, table, connection_->lastError()));
     return 0;

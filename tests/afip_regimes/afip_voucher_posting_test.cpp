@@ -130,6 +130,71 @@ TEST(AfipRecord, RefusesWhatIsNotAVoucherLineAndSaysWhy) {
   }
 }
 
+// A record of plain ASCII takes a shorter road than one with accents (no
+// encoding passes, bytes counted as characters): both must read alike.
+TEST(AfipRecord, APlainAsciiRecordReadsAsTheSameRecordWithAnAccent) {
+  auto with = [](auto change) {
+    AfipLine l;
+    change(l);
+    return l;
+  };
+  const AfipLine lines[] = {
+      AfipLine(),
+      with([](AfipLine& l) { l.observacion = "\"pago; contado, 30 dias\""; }),
+      with([](AfipLine& l) { l.codigo = std::string(150, '7'); }),
+      with([](AfipLine& l) { l.observacion = std::string(99, 'o') + "\"" + std::string(5, 'p') + "\""; }),
+      with([](AfipLine& l) { l.gravado = "1O0,00"; }),
+      with([](AfipLine& l) { l.total = "  1210,5  "; }),
+      with([](AfipLine& l) { l.numero = "00000000000000000000001234"; }),
+      with([](AfipLine& l) { l.numero = "2147483648"; }),
+      with([](AfipLine& l) { l.fecha = "2024-3-5"; }),
+      with([](AfipLine& l) { l.cambio = "1,00,00"; }),
+      with([](AfipLine& l) { l.observacion = "\"sin cerrar"; }),
+      with([](AfipLine& l) { l.observacion = "a;b"; }),
+      with([](AfipLine& l) { l.observacion = std::string(1900, 'x'); }),
+      with([](AfipLine& l) { l.observacion = std::string(1700, 'x') + "\t"; }),
+  };
+  for (const AfipLine& base : lines) {
+    AfipLine plain = base;
+    plain.nombre = "\"Ferreteria Los Andes, S.R.L.\"";
+    AfipLine accented = base;
+    accented.nombre = "\"Ferretería Los Andes, S.R.L.\"";
+    const LineReading a = readVoucherLine(plain.text() + "  ");
+    const LineReading b = readVoucherLine(accented.text() + "  ");
+    ASSERT_EQ(a.line.has_value(), b.line.has_value()) << plain.text();
+    EXPECT_EQ(a.problem, b.problem) << plain.text();
+    if (!a.line) continue;
+    for (int n = 1; n <= afip_import::kColumnCount; ++n) {
+      if (n != 9) EXPECT_EQ(a.line->column(n), b.line->column(n)) << n << ": " << plain.text();
+    }
+    EXPECT_EQ(a.line->column(9), "Ferreteria Los Andes. S.R.L.");
+    EXPECT_EQ(b.line->column(9), "Ferretería Los Andes. S.R.L.");
+    EXPECT_EQ(a.line->total.toString(), b.line->total.toString());
+    EXPECT_EQ(a.line->numero, b.line->numero);
+    EXPECT_EQ(a.line->codigo, b.line->codigo);
+  }
+
+  // Columns are cut at 100 characters, whatever their bytes; a message
+  // quotes the value as written in either kind of record.
+  AfipLine wide;
+  wide.nombre = std::string(150, 'e');
+  LineReading reading = readVoucherLine(wide.text());
+  ASSERT_TRUE(reading.line) << reading.problem;
+  EXPECT_EQ(reading.line->nombre, std::string(100, 'e'));
+  std::string accents;
+  for (int i = 0; i < 150; ++i) accents += "é";
+  wide.nombre = accents;
+  reading = readVoucherLine(wide.text());
+  ASSERT_TRUE(reading.line) << reading.problem;
+  EXPECT_EQ(reading.line->nombre, accents.substr(0, 200));
+  for (const char* name : {"Perez", "Pérez"}) {
+    AfipLine bad;
+    bad.nombre = name;
+    bad.iva = "\"2,1O\"";
+    EXPECT_EQ(readVoucherLine(bad.text()).problem, "la columna 16 (IVA) no es un importe: \"2,1O\"") << name;
+  }
+}
+
 // ---------------------------------------------------------------- posting
 
 class VoucherPostingTest : public afip_testing::AfipImportTest {

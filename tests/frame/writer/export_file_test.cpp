@@ -85,6 +85,64 @@ TEST(ExportFileLine, IsBuiltFromItsColumns) {
   for (const LineCase& c : cases) EXPECT_EQ(buildLine(c), c.expected) << c.what;
 }
 
+// Characters of several bytes, the three alignments, qualifiers and empty
+// columns together: the places where counting bytes instead of characters,
+// or dropping a separator, would shift every later column.
+TEST(ExportFileLine, PlacesEveryCharacterWhateverItsBytes) {
+  const std::vector<LineCase> cases = {
+      {"an empty column keeps both separators", ";", "", {{0, "L", "A"}, {0, "L", ""}, {0, "L", "C"}}, "A;;C"},
+      {"an empty last column ends with the separator", ";", "", {{0, "L", "A"}, {0, "L", ""}}, "A;"},
+      {"an empty column in the qualifier", ";", "\"", {{0, "L", "A"}, {0, "L", ""}, {0, "L", "C"}},
+       "\"A\";\"\";\"C\""},
+      {"an empty fixed-width column between others", ";", "", {{1, "L", "A"}, {3, "R", ""}, {1, "L", "C"}}, "A;   ;C"},
+      {"right alignment cuts keeping the leftmost characters", "", "", {{3, "R", "ñandú"}, {4, "R", "º1"}},
+       "ñan  º1"},
+      {"left alignment cuts by characters", "", "", {{3, "L", "  Núñez"}, {4, "L", "ó"}}, "Núñó   "},
+      {"centred, the odd blank to the right", "", "", {{5, "C", " ñá "}, {3, "C", "  Peña  "}}, " ñá  Peñ"},
+      {"qualifiers around aligned values", ";", "\"", {{5, "R", "Año"}, {3, "C", "º"}, {4, "L", "ñ"}},
+       "\"  Año\";\" º \";\"ñ   \""},
+      {"a separator of one character of two bytes", "º", "", {{0, "L", "1ºA"}, {0, "L", "ñ"}}, "1|Aºñ"},
+      {"a qualifier of one character of two bytes", ";", "«", {{0, "L", "a«b"}, {2, "R", "é"}}, "«a|b«;« é«"},
+      {"a separator of two characters stays in values", "::", "", {{0, "L", "a:b"}, {0, "L", "c::d"}}, "a:b::c::d"},
+      {"a blank qualifier is clipped with the value", ";", " ", {{0, "L", "A"}, {0, "L", ""}, {2, "L", "B"}},
+       " A;; B  "},
+  };
+  for (const LineCase& c : cases) EXPECT_EQ(buildLine(c), c.expected) << c.what;
+}
+
+// The limits count characters: a line of two-byte characters is marked and
+// cut at the same places as one of letters.
+TEST(ExportFileLine, IsLimitedByCharactersWhateverTheirBytes) {
+  std::string enes;  // 900 characters, 1800 bytes
+  for (int i = 0; i < 900; ++i) enes += "ñ";
+  std::string accents;  // 60 characters, "á1é2..." alternating
+  for (int i = 0; i < 30; ++i) accents += (i % 2 ? "é" : "á") + std::to_string(i % 10);
+  auto chars = [](const std::string& text, size_t n) { return sub(text, 1, static_cast<long>(n)); };
+  std::string wide;  // 1200 characters
+  for (int i = 0; i < 1200; ++i) wide += "ñ";
+  const std::vector<LineCase> cases = {
+      {"a piece that ends at 950 fits", "", "", {{900, "L", enes}, {49, "L", accents}}, enes + chars(accents, 49)},
+      {"one more character is marked", "", "", {{900, "L", enes}, {50, "L", accents}},
+       enes + "DATO TRUNCADO: ||" + chars(accents, 50) + "||"},
+      {"the marker between separator and qualifiers", ";", "\"", {{900, "L", enes}, {60, "L", accents}},
+       "\"" + enes + "\";\"DATO TRUNCADO: ||" + chars(accents, 48) + "||\""},
+      {"an empty column at the limit, then the marker", ";", "",
+       {{949, "L", "a"}, {0, "L", ""}, {0, "L", "z"}, {0, "L", "y"}},
+       "a" + std::string(948, ' ') + ";;DATO TRUNCADO: ||||"},
+      // The piece's trailing blanks take the line past 950: it stays, and the
+      // next column finds no room left.
+      {"a piece that runs long", ";", "", {{900, "L", enes}, {100, "L", "b"}},
+       enes + ";b" + std::string(99, ' ')},
+      {"a piece that runs long, then a column", ";", "", {{900, "L", enes}, {100, "L", "b"}, {1, "L", "c"}},
+       enes + ";b" + std::string(96, ' ')},
+      {"a value is taken in 1000 characters and the line cut at 998", "", "", {{0, "L", wide}}, chars(wide, 998)},
+      {"a first field past 2000 characters", "", "", {{2500, "L", "ñ"}}, "ñ" + std::string(1999, ' ')},
+      {"a first field past the limit, then a column", ";", "", {{960, "R", "ñ"}, {1, "L", "z"}},
+       std::string(959, ' ') + "ñ;DATO TRUNCADO: ||||"},
+  };
+  for (const LineCase& c : cases) EXPECT_EQ(buildLine(c), c.expected) << c.what;
+}
+
 TEST(ExportFileLine, TheHeaderJoinsTheTitlesWithoutTheirFillerBlanks) {
   struct Title {
     uint16_t width;

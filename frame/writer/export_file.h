@@ -93,9 +93,10 @@ class ExportFileClass {
   std::vector<Column> columns;
 
  private:
-  std::string columnValue(const Column& column) const;
-  std::string qualifierOf(const Column& column) const;
-  uint8_t append(const std::string& line);
+  void buildLine(uint8_t lineType, std::string& line) const;
+  uint8_t append(std::string_view line);
+
+  std::string line_;     // WriteRecord's line, refilled for each record
 
   std::string created_;  // the name Init found no file under and made one; "": none
 };

@@ -36,6 +36,15 @@ std::string commaAmount(std::string_view value, const RecordField& field) {
 }
 
 std::string lastDigits(std::string_view value, const RecordField& field) {
+  // A text of digits alone (a number the statement gave) ends in the same
+  // digits as its number: they are taken from the text.
+  const size_t width = field.width;
+  if (!value.empty() && value.size() <= 18 && value.find_first_not_of("0123456789") == std::string_view::npos) {
+    if (value.size() >= width) return std::string(value.substr(value.size() - width));
+    std::string digits(width - value.size(), '0');
+    digits += value;
+    return digits;
+  }
   return tolv::lastDigits(longFromText(value), field.width);
 }
 

@@ -1,6 +1,7 @@
 // The one loop that builds a record from its layout table.
 #include "frame/writer/record_layout.h"
 
+#include "frame/writer/field_forms.h"
 #include "platform/runtime.h"
 
 namespace tolv::detail {
@@ -42,6 +43,18 @@ std::string_view clipped(std::string_view text) {
   return text.substr(0, end);
 }
 
+// The first `count` characters of the text, as the runtime's SUB counts
+// them (a character is its first byte and the continuation bytes after it).
+std::string_view firstChars(std::string_view text, size_t count) {
+  size_t pos = 0;
+  while (pos < text.size() && count > 0) {
+    ++pos;
+    while (pos < text.size() && (static_cast<unsigned char>(text[pos]) & 0xC0) == 0x80) ++pos;
+    --count;
+  }
+  return text.substr(0, pos);
+}
+
 // Appends the field's text for the value to the record and returns how many
 // characters it took: its form applied, line breaks (and, in a delimited
 // record, the separator and the qualifier) replaced, trailing blanks
@@ -53,7 +66,11 @@ size_t appendField(std::string& record, const RecordField& field, std::string_vi
                    const Delimiting* delimiting, bool pad) {
   std::string held;
   std::string_view text = field.isFixed ? field.fixed : value;
-  if (!field.isFixed && field.form) {
+  // The two forms that only keep or cut the value take it where it stands
+  // rather than through a string of their own: the same text, no copy.
+  if (!field.isFixed && field.form == &field::cut) {
+    text = firstChars(clipped(value), field.width);
+  } else if (!field.isFixed && field.form && field.form != &field::asIs) {
     held = field.form(value, field);
     text = held;
   }

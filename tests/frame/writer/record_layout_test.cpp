@@ -7,8 +7,11 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "frame/writer/field_forms.h"
+#include "frame/writer/fixed_forms.h"
+#include "platform/runtime.h"
 
 namespace tolv {
 namespace {
@@ -56,6 +59,40 @@ TEST(RecordLayoutTest, AValueWiderThanItsFieldIsRefusedNamingTheField) {
   }
   // A record given a value too many or too few is a programming fault.
   EXPECT_THROW(kSample.line({"", "1", ""}), std::logic_error);
+}
+
+// The layout takes the values of asIs and cut fields where they stand, and
+// lastDigits takes a text of digits by its end; each must give the record
+// (or the refusal) that the forms' own results give through the generic path.
+std::string asIsByForm(std::string_view v, const RecordField& f) { return field::asIs(v, f); }
+std::string cutByForm(std::string_view v, const RecordField& f) { return field::cut(v, f); }
+std::string lastDigitsByNumber(std::string_view v, const RecordField& f) { return lastDigits(longFromText(v), f.width); }
+
+TEST(RecordLayoutTest, TheFormsTakenWhereTheValueStandsGiveTheFormsRecords) {
+  constexpr RecordLayout<4> kDirect{25, {
+      {6, Align::Left, field::cut, "El nombre"},
+      {6, Align::Right, field::asIs, "El código"},
+      {4, Align::Left, field::lastDigits, "El punto"},
+      {9, Align::Right, field::cut, "La calle"},
+  }};
+  constexpr RecordLayout<4> kByForm{25, {
+      {6, Align::Left, cutByForm, "El nombre"},
+      {6, Align::Right, asIsByForm, "El código"},
+      {4, Align::Left, lastDigitsByNumber, "El punto"},
+      {9, Align::Right, cutByForm, "La calle"},
+  }};
+  const char* texts[] = {"", " ", "Ñandú", "ÑÑÑÑÑÑÑÑ", "  Martínez Hnos  ", "abcdef", "abcdefg", "ab\r\ncd",
+                         "a\nb", "12345", "0003", "0", "00012345", "987654321012345678", "1234567890123456789",
+                         "-42", "12.5", "x9", "  77", "77  ", "€uro ", "año  ñ"};
+  for (const char* a : texts)
+    for (const char* b : texts) {
+      const std::vector<std::string> values = {a, b, b, a};
+      EXPECT_EQ(built([&] { return kDirect.line(values); }), built([&] { return kByForm.line(values); }))
+          << '"' << a << "\" \"" << b << '"';
+      const Delimiting d{";", "\"", true};
+      EXPECT_EQ(built([&] { return kDirect.delimited(values, d); }),
+                built([&] { return kByForm.delimited(values, d); }));
+    }
 }
 
 TEST(RecordLayoutTest, TheSameTableWritesADelimitedRecord) {

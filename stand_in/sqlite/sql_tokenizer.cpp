@@ -7,11 +7,13 @@
 
 namespace tolv::sql {
 
+// SQL words are ASCII: the "C" locale's toupper, without the call per byte
+// (the table managers look their column names up with it at every row).
 bool sameWord(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
+  auto up = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
   for (size_t i = 0; i < a.size(); ++i) {
-    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-      return false;
+    if (a[i] != b[i] && up(a[i]) != up(b[i])) return false;
   }
   return true;
 }

@@ -522,20 +522,31 @@ int compareText(std::string_view a, std::string_view b) {
   return 0;
 }
 
+// Compares the digits of both texts, the shorter run of digits taken as
+// followed by zeros (a date without its time is the date at midnight); texts
+// without any digit compare as texts. An index on a date column compares a
+// key with a couple of dozen rows per insert, so the digits are walked in
+// place rather than copied out.
 int compareDigits(std::string_view a, std::string_view b) {
-  std::string x, y;
-  for (char c : a) {
-    if (c >= '0' && c <= '9') x += c;
+  auto nextDigit = [](std::string_view text, size_t& at) -> int {
+    while (at < text.size()) {
+      const char c = text[at++];
+      if (c >= '0' && c <= '9') return c;
+    }
+    return -1;
+  };
+  size_t i = 0, j = 0;
+  bool digits = false;
+  for (;;) {
+    int x = nextDigit(a, i);
+    int y = nextDigit(b, j);
+    if (x < 0 && y < 0) break;
+    digits = true;
+    if (x < 0) x = '0';
+    if (y < 0) y = '0';
+    if (x != y) return x < y ? -1 : 1;
   }
-  for (char c : b) {
-    if (c >= '0' && c <= '9') y += c;
-  }
-  if (x.empty() && y.empty()) return compareText(a, b);
-  // A date without its time is the date at midnight: missing digits are zeros.
-  if (x.size() < y.size()) x.append(y.size() - x.size(), '0');
-  if (y.size() < x.size()) y.append(x.size() - y.size(), '0');
-  int c = x.compare(y);
-  return c < 0 ? -1 : c > 0 ? 1 : 0;
+  return digits ? 0 : compareText(a, b);
 }
 
 bool likeMatches(std::string_view patternText, std::string_view valueText, char32_t escape) {

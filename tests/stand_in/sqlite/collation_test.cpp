@@ -57,6 +57,30 @@ TEST(DateCollation, ComparesDigitsOnly) {
   }
 }
 
+// The collation walks the digits in place; the plain route copies them out,
+// pads the shorter with zeros and compares the copies. Both must order every
+// pair alike.
+TEST(DateCollation, OrdersAsTheDigitsCopiedOutAndPadded) {
+  auto padded = [](std::string_view a, std::string_view b) {
+    std::string x, y;
+    for (char c : a)
+      if (c >= '0' && c <= '9') x += c;
+    for (char c : b)
+      if (c >= '0' && c <= '9') y += c;
+    if (x.empty() && y.empty()) return sign(compareText(a, b));
+    if (x.size() < y.size()) x.append(y.size() - x.size(), '0');
+    if (y.size() < x.size()) y.append(x.size() - y.size(), '0');
+    return sign(x.compare(y));
+  };
+  const char* texts[] = {"",         " ",          "0",          "00000000",   "2026-03-15", "20260315",
+                         "2026031",  "2026-03-15 00:00:00", "2026-03-15 10:00", "2026-03-15 9:00",
+                         "1999-12-31", "08:50:18", "085018",     "abc",        "ABC ",       "abd",
+                         "a1",       "b1",         "1a",         "-5",         "5",          "x0y0z"};
+  for (const char* a : texts) {
+    for (const char* b : texts) EXPECT_EQ(sign(compareDigits(a, b)), padded(a, b)) << a << " / " << b;
+  }
+}
+
 TEST(Like, FollowsSqlServerPatterns) {
   struct Case {
     const char* value;

@@ -303,7 +303,7 @@ class TextFileManager : public TableManager {
   void Clear() override;
   int Next() override;
   // Next without the padding, for a reader of millions of lines: `line` is
-  // the line as the file holds it (in a buffer of the manager's, valid until
+  // the line as the file holds it (a view of the file's block, valid until
   // the next read); the record is left as it was.
   int NextLine(std::string_view& line);
   // Back to the first line.
@@ -329,7 +329,6 @@ class TextFileManager : public TableManager {
   std::string openedName_;
   TextFile writer_;
   TextFile reader_;
-  std::string line_;  // NextLine's line
   bool readerOpen_ = false;
   bool holdsLock_ = false;
   bool writeFailureReported_ = false;  // since the open: a lost line is reported once, then only returned

@@ -30,7 +30,8 @@ void splitCabaCells(std::string_view line, std::vector<std::string>& cells) {
 namespace {
 
 // A rate cell that holds a rate: the heading's titles do not.
-bool holdsRate(const std::vector<std::string>& cells, size_t cell) {
+template <class Cells>
+bool holdsRate(const Cells& cells, size_t cell) {
   return cells.size() >= cell && !trim(cells[cell - 1]).empty() && readRollRate(cells[cell - 1]).has_value();
 }
 
@@ -47,10 +48,18 @@ bool writtenAsCuit(std::string_view text) {
   return digit;
 }
 
-}  // namespace
+// Whether a line may hold a control character: one pass without branches
+// over the line, before the message is made.
+bool holdsControlCharacter(std::string_view text) {
+  bool any = false;
+  for (char c : text) any |= static_cast<unsigned char>(c) < 0x20 && c != '\t';
+  return any;
+}
 
-bool readCabaAnt211221Line(std::string_view record, bool firstLine, std::vector<std::string>& cells,
-                           RollLine& line, std::string& problem) {
+// The reading of a line, on the cells as views (the run's) or as texts.
+template <class Cells, class Split>
+bool readLine(std::string_view record, bool firstLine, Cells& cells, const Split& split, RollLine& line,
+              std::string& problem) {
   size_t last = record.find_last_not_of(' ');
   std::string_view text = last == std::string_view::npos ? std::string_view() : record.substr(0, last + 1);
   line.percepcion = 0;
@@ -64,13 +73,15 @@ bool readCabaAnt211221Line(std::string_view record, bool firstLine, std::vector<
   }
   // A roll saved in UTF-16 (or any file that is not text) is told as such,
   // before it could pass for a heading.
-  if (problem = controlCharacterProblem(text); !problem.empty()) return false;
-  splitCabaCells(text, cells);
-  bool cuitIsNumber = cells.size() >= kCuitCell && isNumeric(cells[kCuitCell - 1]);
-  if (firstLine && !cuitIsNumber && !holdsRate(cells, kPerceptionCell) && !holdsRate(cells, kWithholdingCell)) {
+  problem.clear();
+  if (holdsControlCharacter(text) && (problem = controlCharacterProblem(text), !problem.empty())) return false;
+  split(text, cells);
+  const std::string_view cuit = cells.size() >= kCuitCell ? std::string_view(cells[kCuitCell - 1]) : std::string_view();
+  if (firstLine && !(cells.size() >= kCuitCell && isNumeric(cuit)) && !holdsRate(cells, kPerceptionCell) &&
+      !holdsRate(cells, kWithholdingCell)) {
     // The roll's heading: it names its columns and matches nobody. A first
     // line with a rate is a data line, whatever its CUIT holds.
-    line.cuit = cells.size() >= kCuitCell ? cells[kCuitCell - 1] : "0";
+    line.cuit = cells.size() >= kCuitCell ? cuit : std::string_view("0");
     line.data = false;
     return true;
   }
@@ -80,30 +91,48 @@ bool readCabaAnt211221Line(std::string_view record, bool firstLine, std::vector<
     return false;
   }
   // A separator ending the line leaves no cell after it.
-  const size_t used = cells.back().empty() ? cells.size() - 1 : cells.size();
+  const size_t used = std::string_view(cells.back()).empty() ? cells.size() - 1 : cells.size();
   if (used > kMostCells) {
     problem = "tiene " + std::to_string(used) + " columnas y las líneas del padrón tienen a lo sumo " +
               std::to_string(kMostCells);
     return false;
   }
-  if (firstLine && !writtenAsCuit(cells[kCuitCell - 1])) {
+  if (firstLine && !writtenAsCuit(cuit)) {
     // Where the heading would stand: a line that is neither it nor a
     // taxpayer's is refused rather than passed over as the titles.
-    problem = "el CUIT (columna 4) no es un número: " + quotedExactly(cells[kCuitCell - 1]);
+    problem = "el CUIT (columna 4) no es un número: " + quotedExactly(cuit);
     return false;
   }
-  const std::optional<int32_t> perception = readRollRate(cells[kPerceptionCell - 1]);
-  problem = partyRateProblem("la alícuota de percepción (columna 8)", perception,
-                             quotedExactly(cells[kPerceptionCell - 1]));
-  if (!problem.empty()) return false;
-  const std::optional<int32_t> withholding = readRollRate(cells[kWithholdingCell - 1]);
-  problem = partyRateProblem("la alícuota de retención (columna 9)", withholding,
-                             quotedExactly(cells[kWithholdingCell - 1]));
-  if (!problem.empty()) return false;
-  line.cuit = cells[kCuitCell - 1];
+  const std::string_view perceptionText = cells[kPerceptionCell - 1];
+  const std::optional<int32_t> perception = readRollRate(perceptionText);
+  if (!perception || *perception > kMostPartyRate) {
+    problem = partyRateProblem("la alícuota de percepción (columna 8)", perception, quotedExactly(perceptionText));
+    return false;
+  }
+  const std::string_view withholdingText = cells[kWithholdingCell - 1];
+  const std::optional<int32_t> withholding = readRollRate(withholdingText);
+  if (!withholding || *withholding > kMostPartyRate) {
+    problem = partyRateProblem("la alícuota de retención (columna 9)", withholding, quotedExactly(withholdingText));
+    return false;
+  }
+  line.cuit = cuit;
   line.percepcion = *perception;
   line.retencion = *withholding;
   return true;
+}
+
+}  // namespace
+
+bool readCabaAnt211221Line(std::string_view record, bool firstLine, std::vector<std::string>& cells,
+                           RollLine& line, std::string& problem) {
+  return readLine(record, firstLine, cells, splitCabaCells, line, problem);
+}
+
+bool readCabaAnt211221Line(std::string_view record, bool firstLine, RollCells& cells, RollLine& line,
+                           std::string& problem) {
+  return readLine(
+      record, firstLine, cells, [](std::string_view text, RollCells& into) { into.split(text, false); }, line,
+      problem);
 }
 
 CabaRateRollAnt211221::CabaRateRollAnt211221() : ClientSideRateWindow(kCabaAnt211221Form) {}

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "prov_rate_rolls/client_side_rates.h"
+#include "prov_rate_rolls/roll_layout.h"
 
 namespace tolv {
 
@@ -34,6 +35,9 @@ void splitCabaCells(std::string_view line, std::vector<std::string>& cells);
 // blanks); otherwise false, with `problem` saying why.
 bool readCabaAnt211221Line(std::string_view record, bool firstLine, std::vector<std::string>& cells,
                            RollLine& line, std::string& problem);
+// The same on cells as views of the line, as the run reads its roll.
+bool readCabaAnt211221Line(std::string_view record, bool firstLine, RollCells& cells, RollLine& line,
+                           std::string& problem);
 
 // The procedure's window object (P155$WINDOW).
 class CabaRateRollAnt211221 : public ClientSideRateWindow {
@@ -44,7 +48,7 @@ class CabaRateRollAnt211221 : public ClientSideRateWindow {
   bool readRollLine(std::string_view record, long lineNumber, RollLine& line, std::string& problem) override;
 
  private:
-  std::vector<std::string> cells_;
+  RollCells cells_;
 };
 
 }  // namespace tolv

@@ -2,6 +2,7 @@
 // the chosen codes' rows, the reading of the roll with its copy, the walks
 // over the clients and the suppliers, all in one transaction.
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <new>
 #include <optional>
@@ -280,20 +281,32 @@ class RollCopy {
   // The roll's line of the row refused.
   long refusedLine() const { return refusedLine_; }
 
-  // Queues one row; false when the rows queued so far were refused.
-  bool add(long line, const std::string& cuit, const std::string& code, int32_t hundredths) {
-    pending_.push_back({line, cuit.size() <= 19 ? cuit : sub(cuit, 1, 19), &code, hundredths});
-    return pending_.size() < kBatch || flush();
+  // The code's value as the rows take it: once for the run, not per row.
+  static db::Value codeValue(const std::string& code) { return db::Value(sub(code, 1, 10)); }
+
+  // Queues one row; false when the rows queued so far were refused. `code`
+  // is codeValue()'s and lives as long as the copy.
+  bool add(long line, std::string_view cuit, const db::Value& code, int32_t hundredths) {
+    if (pending_.size() == used_) pending_.emplace_back();
+    Row& row = pending_[used_++];
+    row.line = line;
+    if (cuit.size() <= 19)
+      row.cuit.assign(cuit);
+    else
+      row.cuit = sub(cuit, 1, 19);
+    row.code = &code;
+    row.hundredths = hundredths;
+    return used_ < kBatch || flush();
   }
   // Inserts the rows still queued; false as add().
   bool flush() {
-    if (pending_.size() == kBatch && run(*batch_, pending_.data(), kBatch)) {
-      pending_.clear();
+    if (used_ == kBatch && run(*batch_, batchCodes_, pending_.data(), kBatch)) {
+      used_ = 0;
       return true;
     }
-    for (const Row& row : pending_)
-      if (!run(*single_, &row, 1)) {
-        refusedLine_ = row.line;
+    for (size_t i = 0; i < used_; ++i)
+      if (!run(*single_, singleCode_, &pending_[i], 1)) {
+        refusedLine_ = pending_[i].line;
         return false;
       }
     if (!problem_.empty()) {
@@ -301,25 +314,36 @@ class RollCopy {
       refusedLine_ = pending_.front().line;
       return false;
     }
-    pending_.clear();
+    used_ = 0;
     return true;
   }
 
  private:
+  // A queued row; the rows keep their texts' room from batch to batch.
   struct Row {
-    long line;
+    long line = 0;
     std::string cuit;
-    const std::string* code;
-    int32_t hundredths;
+    const db::Value* code = nullptr;
+    int32_t hundredths = 0;
   };
 
-  bool run(db::Statement& statement, const Row* rows, size_t count) {
+  // `codes`: the code each row of the statement holds bound. A run's rows
+  // take their codes in the same turn batch after batch (the perception's,
+  // the withholding's), so a code is bound again only where it changes.
+  bool run(db::Statement& statement, std::array<const db::Value*, kBatch>& codes, const Row* rows, size_t count) {
     statement.reset();
     bool bound = true;
     for (size_t row = 0; row < count && bound; ++row) {
       const int at = static_cast<int>(row) * 6;
-      bound = statement.bind(at + 1, db::Value(rows[row].cuit)) &&
-              statement.bind(at + 2, db::Value(sub(*rows[row].code, 1, 10))) &&
+      if (codes[row] != rows[row].code) {
+        codes[row] = nullptr;
+        if (!statement.bind(at + 2, *rows[row].code)) {
+          bound = false;
+          break;
+        }
+        codes[row] = rows[row].code;
+      }
+      bound = statement.bind(at + 1, db::Value(std::string_view(rows[row].cuit))) &&
               statement.bind(at + 6, db::Value::real(rateOf(rows[row].hundredths).toDouble()));
     }
     if (bound) {
@@ -334,7 +358,10 @@ class RollCopy {
 
   std::unique_ptr<db::Statement> batch_;
   std::unique_ptr<db::Statement> single_;
+  std::array<const db::Value*, kBatch> batchCodes_{};
+  std::array<const db::Value*, kBatch> singleCode_{};  // its first only
   std::vector<Row> pending_;
+  size_t used_ = 0;  // the rows of pending_ queued
   std::string problem_;
   long refusedLine_ = 0;
 };
@@ -412,6 +439,8 @@ void ClientSideRateWindow::readRoll(bool copyLines) {
     return RollRunFailure("No se pudo copiar la línea " + std::to_string(copy->refusedLine()) +
                           " del padrón en Ar_Padron_IIBB.|" + copy->problem());
   };
+  const db::Value perceptionCode = RollCopy::codeValue(perception);
+  const db::Value withholdingCode = RollCopy::codeValue(withholding);
   RollLine line;
   std::string problem;
   std::string_view record;
@@ -434,8 +463,10 @@ void ClientSideRateWindow::readRoll(bool copyLines) {
       stop("No hay memoria para la lista del padrón en la línea " + std::to_string(Loc_Leidos) + ".");
     }
     if (copy) {
-      if (!perception.empty() && !copy->add(Loc_Leidos, line.cuit, perception, line.percepcion)) throw refusedCopy();
-      if (!withholding.empty() && !copy->add(Loc_Leidos, line.cuit, withholding, line.retencion)) throw refusedCopy();
+      if (!perception.empty() && !copy->add(Loc_Leidos, line.cuit, perceptionCode, line.percepcion))
+        throw refusedCopy();
+      if (!withholding.empty() && !copy->add(Loc_Leidos, line.cuit, withholdingCode, line.retencion))
+        throw refusedCopy();
     }
     Reset(false);
   }

@@ -89,27 +89,50 @@ bool skipped(const RollLayout& layout, std::string_view line, const std::vector<
 
 }  // namespace
 
-void splitRollCells(std::string_view line, bool quotes, std::vector<std::string>& cells) {
-  size_t used = 0;
-  auto next = [&]() -> std::string& {
-    if (used == cells.size()) cells.emplace_back();
-    std::string& cell = cells[used++];
-    cell.clear();
-    return cell;
-  };
-  std::string* cell = &next();
+void RollCells::split(std::string_view line, bool quotes) {
+  cells_.clear();
+  if (line.find('"') == std::string_view::npos) {
+    // Most lines: every cell is a stretch of the line between two ';'.
+    for (size_t from = 0;;) {
+      const size_t at = line.find(';', from);
+      if (at == std::string_view::npos) {
+        cells_.push_back(line.substr(from));
+        return;
+      }
+      cells_.push_back(line.substr(from, at - from));
+      from = at + 1;
+    }
+  }
+  // The line without its '"' goes to text_, which never outgrows the line,
+  // so the views taken of it stay where they point.
+  text_.clear();
+  text_.reserve(line.size());
+  ends_.clear();
   bool inQuotes = false;
   for (char c : line) {
     if (c == '"') {
       // Dropped wherever it stands; with quotes it also opens or closes.
       if (quotes) inQuotes = !inQuotes;
     } else if (c == ';' && !inQuotes) {
-      cell = &next();
+      ends_.push_back(text_.size());
     } else {
-      cell->push_back(c);
+      text_.push_back(c);
     }
   }
-  cells.resize(used);
+  ends_.push_back(text_.size());
+  const std::string_view text = text_;
+  size_t from = 0;
+  for (size_t end : ends_) {
+    cells_.push_back(text.substr(from, end - from));
+    from = end;
+  }
+}
+
+void splitRollCells(std::string_view line, bool quotes, std::vector<std::string>& cells) {
+  RollCells split;
+  split.split(line, quotes);
+  cells.resize(split.size());
+  for (size_t i = 0; i < split.size(); ++i) cells[i].assign(split[i]);
 }
 
 std::string cuitNumberKey(std::string_view text) {

@@ -85,6 +85,24 @@ bool readLayoutLine(const RollLayout& layout, std::string_view record, bool firs
 // with `quotes` it also opens and closes a stretch whose ';' do not separate.
 void splitRollCells(std::string_view line, bool quotes, std::vector<std::string>& cells);
 
+// The same cells as views, for a reader of millions of lines: of the line
+// itself, or of the cells' own copy of it when it has a '"' to drop. Valid
+// while the line is and until the next split; reused from line to line, so
+// a line costs no allocation.
+class RollCells {
+ public:
+  void split(std::string_view line, bool quotes);
+  size_t size() const { return cells_.size(); }
+  bool empty() const { return cells_.empty(); }
+  std::string_view operator[](size_t i) const { return cells_[i]; }
+  std::string_view back() const { return cells_.back(); }
+
+ private:
+  std::vector<std::string_view> cells_;
+  std::vector<size_t> ends_;  // where each cell ends in text_, while a quoted line is split
+  std::string text_;          // the line without its '"'
+};
+
 // A CUIT as a whole number: its digits without leading zeros, blanks around
 // allowed; "" when it is no plain number (dashes, letters) or is 0.
 std::string cuitNumberKey(std::string_view text);

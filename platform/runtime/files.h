@@ -48,10 +48,11 @@ std::string currentDirectory();
 // A text file of lines. Lines are UTF-8 in the program and code page 1252 on
 // disk; each written line is exactly the text it is given (trailing blanks
 // kept) followed by CR LF. Reading takes CR LF, LF and CR alone as line ends
-// and gives each line without its end. A line is read in bounded pieces and
-// holds at most `recordSize` characters: a longer one is not read at all,
-// the reading stops there with readError() EOVERFLOW and lineNumber() naming
-// it, so a file without line ends (or /dev/zero) never fills the memory.
+// and gives each line without its end. The file is read in blocks and its
+// lines are cut in place; a line holds at most `recordSize` characters: a
+// longer one is not read at all, the reading stops there with readError()
+// EOVERFLOW and lineNumber() naming it, so a file without line ends (or
+// /dev/zero) never fills the memory (a block holds a few records).
 // Opening for reading never writes: read-only storage reads, and a named
 // pipe without a writer reads as empty instead of waiting.
 class TextFile {
@@ -81,6 +82,10 @@ class TextFile {
   // Reads the next line into `line`; false at the end of the file or when
   // the reading failed (then readError() is not 0).
   bool readLine(std::string& line);
+  // The same without a copy, for readers of millions of lines: `line` views
+  // the file's block (or the line's UTF-8 text when it has a character
+  // beyond ASCII) and is valid until the next read or the close.
+  bool readLine(std::string_view& line);
   // 0 while the reading went well or ended at the end of the file;
   // otherwise EOVERFLOW (a line longer than the record: lineNumber() is its
   // number) or the errno of the failed read. Once set, readLine gives false.
@@ -98,7 +103,15 @@ class TextFile {
   std::string name_;
   size_t recordSize_ = 2000;
   long lineNumber_ = 0;
-  std::string raw_;  // the bytes of the line being read
+  // The block being read: bytes [begin_, end_) of buffer_ are read from the
+  // file and not yet given out as lines.
+  std::unique_ptr<char[]> buffer_;
+  size_t bufferSize_ = 0;
+  size_t begin_ = 0;
+  size_t end_ = 0;
+  bool atEnd_ = false;     // the file has given its last byte
+  bool afterCr_ = false;   // the last line ended at a CR that was the block's last byte: a LF next is its end too
+  std::string utf8_;       // the last line, converted, when it was not plain ASCII
   int readError_ = 0;
   int writeError_ = 0;  // the first failed write since open; a later one cannot make the file whole
 };

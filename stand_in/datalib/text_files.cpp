@@ -189,11 +189,10 @@ int TextFileManager::NextLine(std::string_view& line) {
   if (!readerOpen_) {
     if (int rc = openReader()) return rc;
   }
-  if (!reader_.readLine(line_)) {
+  if (!reader_.readLine(line)) {
     if (int rc = reader_.readError()) return readFailure(rc);
     return fail(DataOperation::Read, kErrRecordNotAvailable, false);
   }
-  line = line_;
   return succeed();
 }
 

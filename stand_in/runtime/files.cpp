@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -112,7 +113,13 @@ TextFile& TextFile::operator=(TextFile&& other) noexcept {
     name_ = std::move(other.name_);
     recordSize_ = other.recordSize_;
     lineNumber_ = std::exchange(other.lineNumber_, 0);
-    raw_ = std::move(other.raw_);
+    buffer_ = std::move(other.buffer_);
+    bufferSize_ = std::exchange(other.bufferSize_, 0);
+    begin_ = std::exchange(other.begin_, 0);
+    end_ = std::exchange(other.end_, 0);
+    atEnd_ = std::exchange(other.atEnd_, false);
+    afterCr_ = std::exchange(other.afterCr_, false);
+    utf8_ = std::move(other.utf8_);
     readError_ = std::exchange(other.readError_, 0);
     writeError_ = std::exchange(other.writeError_, 0);
   }
@@ -156,7 +163,12 @@ int TextFile::close() {
   }
   file_ = nullptr;
   lineNumber_ = 0;
-  raw_.clear();
+  buffer_.reset();
+  bufferSize_ = 0;
+  begin_ = end_ = 0;
+  atEnd_ = false;
+  afterCr_ = false;
+  utf8_.clear();
   readError_ = 0;
   writeError_ = 0;
   return e;
@@ -177,45 +189,110 @@ int TextFile::appendLine(std::string_view utf8Line) {
 }
 
 bool TextFile::readLine(std::string& line) {
+  std::string_view text;
+  if (!readLine(text)) return false;
+  line.assign(text);
+  return true;
+}
+
+namespace {
+
+// Where the first line end (CR or LF) of `text` stands, or nullptr.
+const char* lineEnd(const char* text, size_t size) {
+  const char* lf = static_cast<const char*>(std::memchr(text, '\n', size));
+  const char* cr = static_cast<const char*>(std::memchr(text, '\r', lf != nullptr ? lf - text : size));
+  return cr != nullptr ? cr : lf;
+}
+
+bool plainAscii(std::string_view text) {
+  unsigned char any = 0;
+  for (char b : text) any |= static_cast<unsigned char>(b);
+  return any < 0x80;
+}
+
+}  // namespace
+
+bool TextFile::readLine(std::string_view& line) {
+  line = {};
   if (!file_ || readError_ != 0) return false;
-  raw_.clear();
   // One byte of 1252 is one character: the record's size bounds the bytes
-  // a line may hold, and nothing past it is taken in.
+  // a line may hold, and nothing past a line end within it is looked at.
   const size_t limit = recordSize_;
-  bool any = false;
-  int c = 0;
-  errno = 0;
-  while ((c = getc_unlocked(file_)) != EOF) {
-    any = true;
-    if (c == '\n') break;
-    if (c == '\r') {
-      // CR LF is one end; a CR alone is an end too.
-      int next = getc_unlocked(file_);
-      if (next != '\n' && next != EOF) ungetc(next, file_);
-      break;
+  if (!buffer_) {
+    // A block holds a whole record and its end whatever the record's size.
+    bufferSize_ = std::max<size_t>(size_t{1} << 18, limit + 2);
+    buffer_ = std::make_unique<char[]>(bufferSize_);
+    begin_ = end_ = 0;
+  }
+  size_t searched = 0;  // bytes at begin_ known to hold no line end
+  for (;;) {
+    if (afterCr_ && begin_ < end_) {
+      // CR LF is one end, even when the block ended between the two.
+      afterCr_ = false;
+      if (buffer_[begin_] == '\n') ++begin_;
     }
-    if (raw_.size() == limit) {
-      ++lineNumber_;
-      readError_ = EOVERFLOW;
+    if (!afterCr_) {
+      const char* start = buffer_.get() + begin_;
+      const size_t held = end_ - begin_;
+      const size_t reach = std::min(held, limit + 1);
+      if (const char* end = reach > searched ? lineEnd(start + searched, reach - searched) : nullptr) {
+        const size_t length = static_cast<size_t>(end - start);
+        begin_ += length + 1;
+        if (*end == '\r') {
+          // A CR alone is an end too.
+          if (begin_ < end_) {
+            if (buffer_[begin_] == '\n') ++begin_;
+          } else {
+            afterCr_ = !atEnd_;
+          }
+        }
+        ++lineNumber_;
+        line = std::string_view(start, length);
+        break;
+      }
+      searched = reach;
+      if (held > limit) {
+        ++lineNumber_;
+        readError_ = EOVERFLOW;
+        return false;
+      }
+      if (atEnd_) {
+        if (held == 0) return false;
+        // The last line may have no end.
+        begin_ = end_;
+        ++lineNumber_;
+        line = std::string_view(start, held);
+        break;
+      }
+    } else if (atEnd_) {
       return false;
     }
-    raw_ += static_cast<char>(c);
+    // More of the file: what is left of the block moves to its front.
+    if (begin_ > 0) {
+      std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
+      end_ -= begin_;
+      begin_ = 0;
+    }
+    ssize_t got = 0;
+    do {
+      errno = 0;
+      got = ::read(::fileno(file_), buffer_.get() + end_, bufferSize_ - end_);
+    } while (got < 0 && errno == EINTR);
+    if (got < 0) {
+      readError_ = lastError(EIO);
+      // A line cut by the failure is the one that could not be read.
+      if (end_ > begin_) ++lineNumber_;
+      return false;
+    }
+    if (got == 0) atEnd_ = true;
+    end_ += static_cast<size_t>(got);
   }
-  if (c == EOF && std::ferror(file_)) {
-    readError_ = lastError(EIO);
-    if (any) ++lineNumber_;
-    return false;
+  // Most lines are plain ASCII, the same in both code pages: given as they
+  // stand in the block.
+  if (!plainAscii(line)) {
+    utf8_ = cp1252ToUtf8(line);
+    line = utf8_;
   }
-  if (!any) return false;
-  ++lineNumber_;
-  // Most lines are plain ASCII, the same in both code pages: copied into the
-  // caller's buffer, which keeps its room from line to line.
-  bool ascii = true;
-  for (char b : raw_) ascii = ascii && static_cast<unsigned char>(b) < 0x80;
-  if (ascii)
-    line.assign(raw_);
-  else
-    line = cp1252ToUtf8(raw_);
   return true;
 }
 

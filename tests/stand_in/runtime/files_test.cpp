@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -173,6 +174,97 @@ TEST_F(FilesTest, ALineLongerThanTheRecordStopsTheReadingAtItsNumber) {
   while (whole.readLine(line)) ++lines;
   EXPECT_EQ(lines, 4);
   EXPECT_EQ(whole.readError(), 0);
+}
+
+// The lines of `bytes` as a reader taking one character at a time gives
+// them: what the block reading must give, line for line, wherever a block
+// ends (a CR LF cut in two, a line cut across blocks, a last line without
+// its end, a line over the record).
+struct ReferenceRead {
+  std::vector<std::string> lines;
+  bool overflow = false;
+  long lineNumber = 0;
+};
+ReferenceRead referenceRead(const std::string& bytes, size_t limit) {
+  ReferenceRead read;
+  size_t i = 0;
+  while (i < bytes.size()) {
+    std::string raw;
+    bool ended = false;
+    while (i < bytes.size()) {
+      char c = bytes[i++];
+      if (c == '\n') {
+        ended = true;
+        break;
+      }
+      if (c == '\r') {
+        if (i < bytes.size() && bytes[i] == '\n') ++i;
+        ended = true;
+        break;
+      }
+      if (raw.size() == limit) {
+        read.overflow = true;
+        ++read.lineNumber;
+        return read;
+      }
+      raw += c;
+    }
+    (void)ended;
+    ++read.lineNumber;
+    read.lines.push_back(cp1252ToUtf8(raw));
+  }
+  return read;
+}
+
+TEST_F(FilesTest, BlockReadingGivesTheLinesOfACharacterByCharacterReading) {
+  // Files larger than a block (a quarter of a megabyte), whose lines end
+  // every way, so that every kind of end falls on a block's edge somewhere.
+  const std::string name = path("blocks.txt");
+  std::mt19937 random(2211);
+  const char* ends[] = {"\r\n", "\n", "\r", "\n\r", "\r\r\n", ""};
+  for (int round = 0; round < 6; ++round) {
+    SCOPED_TRACE(round);
+    const size_t limit = round < 3 ? 2000 : (round == 3 ? 40 : 1);
+    std::string bytes;
+    while (bytes.size() < (size_t{1} << 19) + 7 * round) {
+      const size_t length = random() % (round == 2 ? 2200 : 90);
+      for (size_t i = 0; i < length; ++i) {
+        const unsigned r = random() % 64;
+        bytes += r == 0 ? '\xF1' : r == 1 ? ';' : static_cast<char>('0' + r % 10);
+      }
+      bytes += ends[random() % (round == 5 ? 6 : 5)];
+    }
+    if (round % 2 == 0) bytes += "last line without its end";
+    ASSERT_EQ(writeFileBytes(name, bytes), 0);
+    const ReferenceRead expected = referenceRead(bytes, limit);
+    TextFile f;
+    ASSERT_EQ(f.open(name, TextFile::Mode::Read, limit), 0);
+    std::vector<std::string> got;
+    std::string_view line;
+    while (f.readLine(line)) got.emplace_back(line);
+    ASSERT_EQ(got.size(), expected.lines.size());
+    for (size_t i = 0; i < got.size(); ++i) ASSERT_EQ(got[i], expected.lines[i]) << "line " << i + 1;
+    EXPECT_EQ(f.readError(), expected.overflow ? EOVERFLOW : 0);
+    EXPECT_EQ(f.lineNumber(), expected.lineNumber);
+  }
+  // A CR LF whose CR ends a block and whose LF begins the next is one end.
+  std::string edge(size_t{1} << 18, 'x');
+  edge[(size_t{1} << 18) - 1] = '\r';
+  edge[999] = '\n';
+  edge += "\nnext\r\n";
+  ASSERT_EQ(writeFileBytes(name, edge), 0);
+  TextFile f;
+  ASSERT_EQ(f.open(name, TextFile::Mode::Read, (size_t{1} << 18) - 1000), 0);
+  std::string text;
+  ASSERT_TRUE(f.readLine(text));
+  EXPECT_EQ(text, std::string(999, 'x'));
+  ASSERT_TRUE(f.readLine(text));
+  EXPECT_EQ(text.size(), (size_t{1} << 18) - 1001);
+  ASSERT_TRUE(f.readLine(text));
+  EXPECT_EQ(text, "next");
+  EXPECT_FALSE(f.readLine(text));
+  EXPECT_EQ(f.readError(), 0);
+  EXPECT_EQ(f.lineNumber(), 3);
 }
 
 TEST_F(FilesTest, AnEndlessFileIsRefusedAtItsFirstLine) {

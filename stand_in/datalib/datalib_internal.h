@@ -21,6 +21,12 @@ DataError failure(DataOperation operation, std::string_view file, int code);
 // cleared date and a cleared time are NULL; a decimal is rounded to its
 // column's scale; a text cut to its size).
 db::Value memberValue(const db::ColumnMeta& column, const void* record, const NullMarks& nulls, int index);
+// A day as 'yyyy-mm-dd' and a time as 'hh:mm:ss[.cc]' (the texts of
+// db::Value::date and db::Value::time) into `out`: the length written, 0 for
+// no date or time (NULL), -1 for a time beyond two digits a part, which only
+// Value::time writes.
+int dateText(DayNumber d, char* out);
+int timeText(TimeNumber t, char* out);
 // Stores a column's value in its member (NULL gives the cleared value).
 void setMember(const db::ColumnMeta& column, void* record, const db::Value& value);
 // The NULL marks of a record of `table`.

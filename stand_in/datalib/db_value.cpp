@@ -2,12 +2,51 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <mutex>
 
 #include "platform/database.h"
+#include "stand_in/datalib/datalib_internal.h"
 #include "stand_in/sqlite/sql_tokenizer.h"
 #include "platform/runtime/text.h"
+
+namespace tolv::datalib {
+
+int dateText(DayNumber d, char* out) {
+  if (d <= 0) return 0;
+  // Written digit by digit: dates are bound with every row posted.
+  const Ymd ymd = toYmd(d);
+  std::memcpy(out, "0000-00-00", 10);
+  for (int i = 3, y = ymd.year; i >= 0; --i, y /= 10) out[i] = static_cast<char>('0' + y % 10);
+  out[5] = static_cast<char>('0' + ymd.month / 10);
+  out[6] = static_cast<char>('0' + ymd.month % 10);
+  out[8] = static_cast<char>('0' + ymd.day / 10);
+  out[9] = static_cast<char>('0' + ymd.day % 10);
+  return 10;
+}
+
+int timeText(TimeNumber t, char* out) {
+  if (t <= 0) return 0;
+  const Hms hms = toHms(t);
+  auto two = [](int v) { return v >= 0 && v <= 99; };
+  if (!two(hms.hours) || !two(hms.minutes) || !two(hms.seconds) || !two(hms.hundredths)) return -1;
+  auto put = [&](int at, int v) {
+    out[at] = static_cast<char>('0' + v / 10);
+    out[at + 1] = static_cast<char>('0' + v % 10);
+  };
+  put(0, hms.hours);
+  out[2] = ':';
+  put(3, hms.minutes);
+  out[5] = ':';
+  put(6, hms.seconds);
+  if (hms.hundredths == 0) return 8;
+  out[8] = '.';
+  put(9, hms.hundredths);
+  return 11;
+}
+
+}  // namespace tolv::datalib
 
 namespace tolv::db {
 
@@ -58,20 +97,16 @@ Value Value::real(double v) {
 }
 
 Value Value::date(DayNumber d) {
-  if (d <= 0) return Value();
-  // Written digit by digit: dates are bound with every row posted.
-  const Ymd ymd = toYmd(d);
-  std::string text = "0000-00-00";
-  for (int i = 3, y = ymd.year; i >= 0; --i, y /= 10) text[static_cast<size_t>(i)] = static_cast<char>('0' + y % 10);
-  text[5] = static_cast<char>('0' + ymd.month / 10);
-  text[6] = static_cast<char>('0' + ymd.month % 10);
-  text[8] = static_cast<char>('0' + ymd.day / 10);
-  text[9] = static_cast<char>('0' + ymd.day % 10);
-  return Value(std::move(text));
+  char text[10];
+  if (datalib::dateText(d, text) == 0) return Value();
+  return Value(std::string(text, 10));
 }
 
 Value Value::time(TimeNumber t) {
-  if (t <= 0) return Value();
+  char text[16];
+  const int length = datalib::timeText(t, text);
+  if (length == 0) return Value();
+  if (length > 0) return Value(std::string(text, static_cast<size_t>(length)));
   Hms hms = toHms(t);
   char buffer[24];
   if (hms.hundredths != 0) {

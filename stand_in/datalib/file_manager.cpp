@@ -1,6 +1,8 @@
 // The table managers of the dictionary's tables, the relation managers' view
 // for processes, and the moves between record members and SQL values.
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 #include "platform/datalib.h"
 #include "stand_in/datalib/datalib_internal.h"
@@ -167,6 +169,86 @@ void bindMember(db::Statement& statement, int parameter, const db::ColumnMeta& c
       return;
   }
   statement.bind(parameter, datalib::memberValue(column, record, nulls, index));
+}
+
+// A row's scratch for the texts of its dates and times, bound in place: one
+// per column (a table holds at most 256).
+using DateScratch = std::array<char, 16>;
+using RowScratch = std::array<DateScratch, 256>;
+
+// bindMember through the engine's own bindings: no Value is built, and a
+// text goes in place (the statement is unbound after its step). A member
+// whose value needs more than a move (a text cut to its column, a text or
+// zero marked NULL) goes as memberValue gives it.
+void bindNative(db::NativeStatement& native, db::Statement& statement, int parameter, const db::ColumnMeta& column,
+                const void* record, const NullMarks& nulls, int index, DateScratch& scratch) {
+  const void* member = column.member(const_cast<void*>(record));
+  const bool marked = index >= 0 && nulls.test(index);
+  auto integer = [&](int64_t v) { marked && v == 0 ? native.bindNull(parameter) : native.bindInteger(parameter, v); };
+  switch (column.type) {
+    case db::ColumnType::Long:
+      return integer(*static_cast<const int32_t*>(member));
+    case db::ColumnType::Short:
+      return integer(*static_cast<const int16_t*>(member));
+    case db::ColumnType::Byte:
+      return integer(*static_cast<const uint8_t*>(member));
+    case db::ColumnType::UShort:
+      return integer(*static_cast<const uint16_t*>(member));
+    case db::ColumnType::ULong:
+      return integer(*static_cast<const uint32_t*>(member));
+    case db::ColumnType::String:
+    case db::ColumnType::Memo: {
+      const std::string& text = *static_cast<const std::string*>(member);
+      if (!marked && (column.size <= 0 || text.size() <= static_cast<size_t>(column.size))) {
+        native.bindTextInPlace(parameter, text);
+        return;
+      }
+      break;
+    }
+    case db::ColumnType::Decimal: {
+      const Decimal& value = *static_cast<const Decimal*>(member);
+      if (marked && value.isZero()) {
+        native.bindNull(parameter);
+      } else {
+        native.bindReal(parameter, value.scale() <= column.scale ? value.toDouble()
+                                                                 : value.rounded(column.scale).toDouble());
+      }
+      return;
+    }
+    case db::ColumnType::Date: {
+      const int length = datalib::dateText(*static_cast<const DayNumber*>(member), scratch.data());
+      length == 0 ? native.bindNull(parameter) : native.bindTextInPlace(parameter, {scratch.data(), 10});
+      return;
+    }
+    case db::ColumnType::Time: {
+      const int length = datalib::timeText(*static_cast<const TimeNumber*>(member), scratch.data());
+      if (length < 0) break;
+      length == 0 ? native.bindNull(parameter)
+                  : native.bindTextInPlace(parameter, {scratch.data(), static_cast<size_t>(length)});
+      return;
+    }
+    case db::ColumnType::Real: {
+      const double value = *static_cast<const double*>(member);
+      marked && value == 0 ? native.bindNull(parameter) : native.bindReal(parameter, value);
+      return;
+    }
+  }
+  statement.bind(parameter, datalib::memberValue(column, record, nulls, index));
+}
+
+// Binds the record's columns to parameters 1.. of the statement; true when
+// they went through the engine's own bindings, which the caller then undoes
+// with unbind() after the step.
+bool bindRecord(db::Statement& statement, const db::TableMeta& table, const void* record, const NullMarks& nulls,
+                DateScratch* scratch) {
+  db::NativeStatement* native = db::nativeStatement(statement);
+  if (!native) {
+    for (int c = 0; c < table.columnCount; ++c) bindMember(statement, c + 1, table.columns[c], record, nulls, c);
+    return false;
+  }
+  for (int c = 0; c < table.columnCount; ++c)
+    bindNative(*native, statement, c + 1, table.columns[c], record, nulls, c, scratch[c]);
+  return true;
 }
 
 enum TextId { kInsert = 0, kUpdate = 1, kDelete = 2, kCount = 3, kSetAll = 4, kFetch = 100, kSet = 200, kSetFrom = 300 };
@@ -361,10 +443,12 @@ int FileManager::Insert() {
   std::shared_ptr<db::Statement> statement = connection->prepareCached(text(kInsert));
   if (!statement) return fail(DataOperation::Add, kErrDriver, true, &connection->lastError());
   const NullMarks& nulls = datalib::nullMarksOf(*table_, record_);
-  for (int c = 0; c < table_->columnCount; ++c) bindMember(*statement, c + 1, table_->columns[c], record_, nulls, c);
+  RowScratch scratch;
+  const bool inPlace = bindRecord(*statement, *table_, record_, nulls, scratch.data());
   statement->step();
   db::EngineError engine = statement->error();
   statement->reset();
+  if (inPlace) db::nativeStatement(*statement)->unbind();
   if (engine.failed()) return fail(DataOperation::Add, kErrDriver, true, &engine);
   keepPosition();
   return succeed();
@@ -380,14 +464,16 @@ int FileManager::Update() {
   std::shared_ptr<db::Statement> statement = connection->prepareCached(text(kUpdate));
   if (!statement) return fail(DataOperation::Put, kErrDriver, true, &connection->lastError());
   const NullMarks& nulls = datalib::nullMarksOf(*table_, record_);
-  int n = 1;
-  for (int c = 0; c < table_->columnCount; ++c) bindMember(*statement, n++, table_->columns[c], record_, nulls, c);
+  RowScratch scratch;
+  const bool inPlace = bindRecord(*statement, *table_, record_, nulls, scratch.data());
+  int n = table_->columnCount + 1;
   if (position_.empty()) keepPosition();
   for (const db::Value& value : position_) statement->bind(n++, value);
   statement->step();
   db::EngineError engine = statement->error();
   int64_t changed = statement->changes();
   statement->reset();
+  if (inPlace) db::nativeStatement(*statement)->unbind();
   if (engine.failed()) return fail(DataOperation::Put, kErrDriver, true, &engine);
   if (changed == 0) return fail(DataOperation::Put, kErrRecordNotAvailable, true);
   keepPosition();

@@ -6,6 +6,8 @@
 
 #include "platform/datalib.h"
 #include "stand_in/datalib/datalib_internal.h"
+#include "stand_in/sqlite/sqlite_functions.h"
+#include "stand_in/sqlite/statement_texts.h"
 
 namespace tolv {
 
@@ -80,6 +82,72 @@ std::vector<Decimal> BANCO_CTA_CLIENTE_SALDOS_DIARIOS(int32_t member, int32_t ac
   return balances;
 }
 
+namespace {
+
+// ROUND(x) of the engine's functions on x, a line's amount times 100 as the
+// engine multiplied it: exact in decimals, half away from zero. An amount of
+// whole cents but for the binary noise of its double (all of them, as the
+// table managers write them) is the nearest whole number; any other goes
+// the function's own way. False for a value the function refuses.
+bool roundedCents(const db::NativeStatement& query, int column, int64_t& cents) {
+  switch (query.columnType(column)) {
+    case db::NativeStatement::Type::Null:
+      cents = 0;
+      return true;
+    case db::NativeStatement::Type::Integer:
+      cents = query.columnInteger(column);
+      return true;
+    case db::NativeStatement::Type::Real:
+    case db::NativeStatement::Type::Text:
+    case db::NativeStatement::Type::Blob:
+      break;
+  }
+  const double x = query.columnReal(column);
+  if (!std::isfinite(x) || std::fabs(x) >= 1e20) return false;
+  const double k = std::nearbyint(x);
+  if (std::fabs(x) < 0x1p50 && std::fabs(x - k) <= 0x1p-10) {
+    cents = static_cast<int64_t>(k);
+    return true;
+  }
+  cents = std::llround(Decimal::fromDouble(x, 9).rounded(0).toDouble());
+  return true;
+}
+
+// A line's date as Value::asDate reads it; the lines of a run fall on a few
+// dates, so the last one read is kept.
+class DateReader {
+ public:
+  DayNumber read(const db::Statement& statement, const db::NativeStatement& query, int column) {
+    if (query.columnType(column) == db::NativeStatement::Type::Text) {
+      const std::string_view text = query.columnText(column);
+      if (text.size() == 10 && text == std::string_view(last_, 10)) return lastDay_;
+      if (text.size() == 10 && text[4] == '-' && text[7] == '-') {
+        int digits[8];
+        int n = 0;
+        for (size_t i = 0; i < 10 && n >= 0; ++i) {
+          if (i == 4 || i == 7) continue;
+          if (text[i] < '0' || text[i] > '9') n = -1;
+          else digits[n++] = text[i] - '0';
+        }
+        if (n == 8) {
+          const int year = digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3];
+          const int month = digits[4] * 10 + digits[5], day = digits[6] * 10 + digits[7];
+          lastDay_ = isValidDate(year, month, day) ? makeDate(month, day, year) : 0;
+          text.copy(last_, 10);
+          return lastDay_;
+        }
+      }
+    }
+    return statement.value(column).asDate();
+  }
+
+ private:
+  char last_[10] = {};
+  DayNumber lastDay_ = 0;
+};
+
+}  // namespace
+
 bool MemberAccountBalances::read(int16_t accountType, DayNumber from, DayNumber to) {
   accounts_.clear();
   from_ = from;
@@ -90,30 +158,70 @@ bool MemberAccountBalances::read(int16_t accountType, DayNumber from, DayNumber 
   if (!connection) return false;
   // The lines one by one, summed here: the engine's grouping compares every
   // date through its collation and made the read three times as slow as
-  // the lines themselves. The index on account, member and date hands them
-  // over account by account, so the last account found is looked up first.
+  // the lines themselves. The bound on the date and the rounding of each
+  // line to cents are applied here too, as the date collation and the
+  // engine's ROUND apply them: a call of the collation per line cost the
+  // engine as much again as reading the line. The lines come account by
+  // account, so the last account found is looked up first.
+  const db::Value bound = db::Value::date(to);
+  if (bound.isNull()) return true;  // "Fecha <= NULL" holds for no line
+  const std::string boundText = bound.asText();
   std::unique_ptr<db::Statement> query = connection->prepare(
-      "SELECT I.Id_Cta_Banco, I.Id_Cliente, I.Fecha, ROUND(I.Importe * 100)"
+      "SELECT I.Id_Cta_Banco, I.Id_Cliente, I.Fecha, I.Importe * 100"
       " FROM Cbtes_Items I JOIN Cbtes C ON C.Id_Trans = I.Id_Trans"
       " JOIN Bancos_Ctas B ON B.Id_Cta_Banco = I.Id_Cta_Banco"
-      " WHERE B.Id_Bco_Cta_Tipo = ? AND I.Fecha <= ? AND C.Id_Estado_Cbte <> 3");
+      " WHERE B.Id_Bco_Cta_Tipo = ? AND C.Id_Estado_Cbte <> 3");
   if (!query) {
     datalib::keepError(datalib::engineFailure(DataOperation::Read, "CBTES_ITEMS", connection->lastError()));
     return false;
   }
   query->bind(1, db::Value(accountType));
-  query->bind(2, db::Value::date(to));
+  const db::NativeStatement* native = db::nativeStatement(*query);
+  if (!native) {
+    datalib::keepError(datalib::engineFailure(DataOperation::Read, "CBTES_ITEMS",
+                                              db::EngineError{1, "the balances are read from SQLite only"}));
+    return false;
+  }
+  // "I.Fecha <= bound" as the engine compares a date column: NULL never
+  // holds, a number sorts before any text, a blob after it, and two texts
+  // compare through the date collation.
+  auto withinBound = [&]() {
+    switch (native->columnType(2)) {
+      case db::NativeStatement::Type::Null:
+        return false;
+      case db::NativeStatement::Type::Integer:
+      case db::NativeStatement::Type::Real:
+        return true;
+      case db::NativeStatement::Type::Text:
+        return sqlite::compareDigits(native->columnText(2), boundText) <= 0;
+      case db::NativeStatement::Type::Blob:
+        return false;
+    }
+    return false;
+  };
+  auto whole = [&](int column) {
+    return static_cast<int32_t>(native->columnType(column) == db::NativeStatement::Type::Integer
+                                    ? native->columnInteger(column)
+                                    : query->value(column).asInteger());
+  };
+  DateReader dates;
   std::pair<int32_t, int32_t> lastKey{0, 0};
   Lines* last = nullptr;
   while (query->step()) {
-    const std::pair<int32_t, int32_t> key{static_cast<int32_t>(query->value(0).asInteger()),
-                                          static_cast<int32_t>(query->value(1).asInteger())};
+    if (!withinBound()) continue;
+    const std::pair<int32_t, int32_t> key{whole(0), whole(1)};
     if (!last || key != lastKey) {
       last = &accounts_[key];
       lastKey = key;
     }
-    const DayNumber date = query->value(2).asDate();
-    const int64_t cents = std::llround(query->value(3).asReal());
+    const DayNumber date = dates.read(*query, *native, 2);
+    int64_t cents = 0;
+    if (!roundedCents(*native, 3, cents)) {
+      datalib::keepError(datalib::engineFailure(DataOperation::Read, "CBTES_ITEMS",
+                                                db::EngineError{1, "Arithmetic overflow error."}));
+      accounts_.clear();
+      return false;
+    }
     if (date < from)
       last->opening += cents;
     else

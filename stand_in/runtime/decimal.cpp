@@ -309,6 +309,14 @@ Decimal& Decimal::assign(const Decimal& value) {
     declared_ = value.declared_;
     return *this;
   }
+  // A value of the same scale (a record cleared or copied) needs no rounding.
+  if (value.scale_ == scale_) {
+    if (magnitude(value.units_) >= pow10(precision_)) {
+      overflow(value.toString() + " does not fit DECIMAL(" + std::to_string(precision_) + "," + std::to_string(scale_) + ")");
+    }
+    units_ = value.units_;
+    return *this;
+  }
   Decimal r = value.rounded(scale_);
   if (magnitude(r.units_) >= pow10(precision_)) {
     overflow(value.toString() + " does not fit DECIMAL(" + std::to_string(precision_) + "," + std::to_string(scale_) + ")");

@@ -85,9 +85,9 @@ std::string columnDefinition(const ColumnMeta& column) {
   return text;
 }
 
-class SqliteStatement : public Statement {
+class SqliteStatement : public Statement, public NativeStatement {
  public:
-  SqliteStatement(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) { describeColumns(); }
+  SqliteStatement(sqlite3* db, sqlite3_stmt* stmt) : NativeStatement(db, stmt) { describeColumns(); }
   ~SqliteStatement() override {
     reset();
     sqlite3_finalize(stmt_);
@@ -242,10 +242,7 @@ class SqliteStatement : public Statement {
     return false;
   }
 
-  sqlite3* db_;
-  sqlite3_stmt* stmt_;
   std::vector<ResultColumn> columns_;
-  EngineError error_;
   int64_t changes_ = 0;
   bool done_ = false;
   bool started_ = false;
@@ -598,9 +595,20 @@ class SqliteConnection : public Connection, public sql::SchemaInfo {
     std::shared_ptr<Statement> statement;
     uint64_t lastUse = 0;
   };
+  // A table manager's text names every column of its table and is looked up
+  // for every row it posts: a long text is told apart by its length and its
+  // two ends (the table it names, the condition it ends with) rather than
+  // read whole; the lookup then compares the one text it finds.
   struct TextHash {
     using is_transparent = void;
-    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    size_t operator()(std::string_view text) const {
+      constexpr size_t kHead = 64, kTail = 96;
+      if (text.size() <= kHead + kTail) return std::hash<std::string_view>{}(text);
+      size_t hash = std::hash<std::string_view>{}(text.substr(0, kHead));
+      hash ^= std::hash<std::string_view>{}(text.substr(text.size() - kTail)) + 0x9e3779b97f4a7c15u + (hash << 6) +
+              (hash >> 2);
+      return hash ^ text.size();
+    }
   };
 
   // Drops the least recently used half of the statements nobody holds; a
@@ -745,6 +753,53 @@ bool bindText(Statement& statement, int index, std::string_view text) {
 bool readText(const Statement& statement, int index, std::string& into) {
   const auto* sqlite = dynamic_cast<const SqliteStatement*>(&statement);
   return sqlite != nullptr && sqlite->readText(index, into);
+}
+
+bool NativeStatement::bound(int rc) {
+  if (rc == SQLITE_OK) return true;
+  error_ = {rc, sqlite3_errmsg(db_)};
+  return false;
+}
+
+bool NativeStatement::bindNull(int index) { return bound(sqlite3_bind_null(stmt_, index)); }
+bool NativeStatement::bindInteger(int index, int64_t value) { return bound(sqlite3_bind_int64(stmt_, index, value)); }
+bool NativeStatement::bindReal(int index, double value) { return bound(sqlite3_bind_double(stmt_, index, value)); }
+bool NativeStatement::bindTextInPlace(int index, std::string_view text) {
+  // A null pointer would bind NULL: an empty text is bound as the empty text.
+  const char* data = text.empty() ? "" : text.data();
+  return bound(sqlite3_bind_text(stmt_, index, data, static_cast<int>(text.size()), SQLITE_STATIC));
+}
+void NativeStatement::unbind() { sqlite3_clear_bindings(stmt_); }
+
+NativeStatement::Type NativeStatement::columnType(int index) const {
+  switch (sqlite3_column_type(stmt_, index)) {
+    case SQLITE_INTEGER:
+      return Type::Integer;
+    case SQLITE_FLOAT:
+      return Type::Real;
+    case SQLITE_NULL:
+      return Type::Null;
+    case SQLITE_BLOB:
+      return Type::Blob;
+    default:
+      return Type::Text;
+  }
+}
+int64_t NativeStatement::columnInteger(int index) const { return sqlite3_column_int64(stmt_, index); }
+double NativeStatement::columnReal(int index) const { return sqlite3_column_double(stmt_, index); }
+std::string_view NativeStatement::columnText(int index) const {
+  const unsigned char* text = sqlite3_column_text(stmt_, index);
+  if (!text) return {};
+  return {reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_column_bytes(stmt_, index))};
+}
+
+NativeStatement* nativeStatement(Statement& statement) {
+  auto* sqlite = dynamic_cast<SqliteStatement*>(&statement);
+  return sqlite;
+}
+const NativeStatement* nativeStatement(const Statement& statement) {
+  const auto* sqlite = dynamic_cast<const SqliteStatement*>(&statement);
+  return sqlite;
 }
 
 std::shared_ptr<Connection> openConnection(const std::string& path, bool create, EngineError& error) {

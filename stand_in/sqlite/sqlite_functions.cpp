@@ -528,6 +528,7 @@ int compareText(std::string_view a, std::string_view b) {
 // key with a couple of dozen rows per insert, so the digits are walked in
 // place rather than copied out.
 int compareDigits(std::string_view a, std::string_view b) {
+  if (a == b) return 0;  // the same text (an index of one date compares many)
   auto nextDigit = [](std::string_view text, size_t& at) -> int {
     while (at < text.size()) {
       const char c = text[at++];

@@ -2,6 +2,7 @@
 // marks, positioned reading, failures reported to the bound error handler.
 #include <thread>
 
+#include "stand_in/datalib/datalib_internal.h"
 #include "tests/stand_in/datalib/test_database.h"
 #include "platform/dictionary/cbtes.h"
 #include "platform/dictionary/cbtes_lotes.h"
@@ -104,6 +105,70 @@ TEST_F(DatabaseTest, NullMarksWriteNullUntilAValueIsGiven) {
   EXPECT_EQ(SQL.FETCH(1, "SELECT COUNT(*) FROM Cbtes WHERE Flag_Pago IS NULL AND Lote = 'L1'"), "1");
   // Cleared columns that were never marked get their defaults.
   EXPECT_EQ(SQL.FETCH(1, "SELECT Cuit || '|' || Imp_Total || '|' || IFNULL(Fecha, 'none') FROM Cbtes"), "|0.0|none");
+}
+
+// Every column as memberValue gives it, whichever way the manager binds it:
+// the row it posts is the row the same values bound one by one post.
+TEST_F(DatabaseTest, AnInsertedRowHoldsEachMembersValueAsMemberValueGivesIt) {
+  ACCESS_CBTES.Clear();
+  CBT.Id_Trans = 1;
+  CBT.Id_Tipo_Cbte = "NDIXYZ";                  // cut to its 4 characters
+  CBT.Destinatario = std::string(99, 'x') + "ÑÚ";  // 101 characters in 103 bytes: cut
+  CBT.Nro_IIBB = "ÑÑÑÑÑÑÑÑÑÑÑ";                 // 11 characters in 22 bytes: whole
+  CBT.Cuit = "   ";
+  ACCESS_CBTES.SetNull("Cuit");                 // blanks marked NULL
+  ACCESS_CBTES.SetNull("Id_Cliente");           // a marked zero
+  ACCESS_CBTES.SetNull("Id_Proveedor");
+  CBT.Id_Proveedor = 12;                        // a marked column given a value
+  ACCESS_CBTES.SetNull("Imp_Neto");
+  ACCESS_CBTES.SetNull("Flag_Pago");
+  CBT.Comprobante_Nro = -2147483647;
+  CBT.Id_Estado_Cbte = -3;
+  CBT.Des_Anio = 255;
+  CBT.Fecha = makeDate(3, 31, 2024);
+  CBT.Fecha_Venc = makeDate(1, 1, 1900);
+  CBT.Hora = makeTime(7, 5, 9, 0);
+  CBT.Cai_Vence = 0;                            // no date: NULL
+  CBT.Imp_Total.assign(Decimal::parse("-1234567.89"));
+  CBT.Cotizacion.assign(Decimal::parse("0.0001"));
+  CBT.Observacion = "";
+  const auto& table = ACCESS_CBTES.Table();
+  for (TimeNumber hour : {makeTime(7, 5, 9, 0), makeTime(23, 59, 59, 99), makeTime(0, 0, 0, 1)}) {
+    CBT.Hora = hour;
+    ASSERT_EQ(ACCESS_CBTES.Insert(), 0) << lastDataError().engineMessage;
+    // The same record bound value by value, as another row.
+    std::shared_ptr<db::Connection> connection = threadConnection();
+    std::string columns, marks;
+    for (int c = 0; c < table.columnCount; ++c) {
+      columns += std::string(c ? ", " : "") + "[" + table.columns[c].name + "]";
+      marks += c ? ", ?" : "?";
+    }
+    std::unique_ptr<db::Statement> insert =
+        connection->prepare("INSERT INTO Cbtes (" + columns + ") VALUES (" + marks + ")");
+    ASSERT_TRUE(insert);
+    const NullMarks& nulls = datalib::nullMarksOf(table, &CBT);
+    for (int c = 0; c < table.columnCount; ++c) {
+      db::Value value = datalib::memberValue(table.columns[c], &CBT, nulls, c);
+      if (c == 0) value = db::Value(CBT.Id_Trans + 1000);
+      ASSERT_TRUE(insert->bind(c + 1, value));
+    }
+    insert->step();
+    ASSERT_FALSE(insert->failed()) << insert->error().message;
+    std::string quoted;
+    for (int c = 1; c < table.columnCount; ++c)
+      quoted += std::string(c > 1 ? " || '|' || " : "") + "quote([" + table.columns[c].name + "])";
+    std::vector<std::string> rows;
+    for (int id : {CBT.Id_Trans, CBT.Id_Trans + 1000}) {
+      std::unique_ptr<db::Statement> read =
+          connection->prepare("SELECT " + quoted + " FROM Cbtes WHERE Id_Trans = " + std::to_string(id));
+      ASSERT_TRUE(read && read->step());
+      rows.push_back(read->value(0).asText());
+    }
+    EXPECT_EQ(rows[0], rows[1]);
+    ++CBT.Id_Trans;
+  }
+  EXPECT_EQ(SQL.FETCH(1, "SELECT Id_Tipo_Cbte || '|' || Hora || '|' || IFNULL(Cuit, 'null') FROM Cbtes WHERE Id_Trans = 2"),
+            "NDIX|23:59:59.99|null");
 }
 
 TEST_F(DatabaseTest, AVoucherWithoutAnExchangeRateIsAtOne) {

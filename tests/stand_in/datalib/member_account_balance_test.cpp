@@ -79,6 +79,27 @@ TEST_F(MemberBalanceTest, TheBalancesOfAllTheAccountsOfATypeReadOnceAreEachAccou
   EXPECT_NE(lastDataError().code, 0);
 }
 
+// The run's read rounds each line to cents and bounds the dates itself: lines
+// of more than two decimals, of no amount, of no date, amounts past what a
+// double holds to the cent, and lines after the period give what the
+// balance at each date gives.
+TEST_F(MemberBalanceTest, TheRunsReadTakesEveryLineAsTheBalanceAtADateDoes) {
+  run("INSERT INTO Bancos_Ctas (Id_Cta_Banco, Id_Cliente, Id_Bco_Cta_Tipo) VALUES (50, 9, 3)");
+  run("INSERT INTO Cbtes_Items (Id_Trans, Nro_Linea, Id_Cliente, Id_Cta_Banco, Importe, Fecha) VALUES "
+      "(1, 1, 9, 50, 0.005, '2024-03-01'), (1, 2, 9, 50, -0.005, '2024-03-01'), (1, 3, 9, 50, 0.015, '2024-03-02'), "
+      "(1, 4, 9, 50, -2.675, '2024-03-02'), (1, 5, 9, 50, NULL, '2024-03-02'), (1, 6, 9, 50, 7.00, NULL), "
+      "(1, 7, 9, 50, 20000000000000.07, '2024-03-03'), (1, 8, 9, 50, -20000000000000.05, '2024-03-04'), "
+      "(1, 9, 9, 50, 0.125, '20240304'), (1, 10, 9, 50, 1.00, '2024-03-06'), (1, 11, 9, 50, 3.333, '2024-02-29')");
+  const DayNumber from = makeDate(3, 1, 2024), to = makeDate(3, 5, 2024);
+  MemberAccountBalances all;
+  ASSERT_TRUE(all.read(3, from, to));
+  std::vector<Decimal> daily = all.daily(9, 50);
+  ASSERT_EQ(daily.size(), static_cast<size_t>(to - from + 1));
+  for (DayNumber d = from; d <= to; ++d)
+    EXPECT_EQ(text(daily[d - from]), text(BANCO_CTA_CLIENTE_FECHA_SALDO(9, 50, d))) << format(int64_t{d}, "d10-");
+  EXPECT_EQ(text(daily[0]), "3.33");  // 3.333 before the period, 0.005 and -0.005 half away from zero
+}
+
 TEST_F(MemberBalanceTest, AReadThatFailsIsReportedNotTakenForAZeroBalance) {
   run("DROP TABLE Cbtes_Items");
   EXPECT_EQ(text(BANCO_CTA_CLIENTE_FECHA_SALDO(7, 40, makeDate(3, 1, 2024))), "0.00");

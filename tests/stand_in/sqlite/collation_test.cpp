@@ -50,6 +50,12 @@ TEST(DateCollation, ComparesDigitsOnly) {
       {"2026-03-15", "2026-03-15 10:00", -1},
       {"08:50:18", "085018", 0},
       {"", "20260101", -1},
+      {"2026-03-15", "2026/03/15 ", 0},
+      {"2026-03-1", "2026-03-15", -1},
+      {"abc", "ABC", 0},  // no digits on either side: compared as texts
+      {"abc", "abd", -1},
+      {"", "x", -1},
+      {"x", "0", 0},      // digits on one side only: the other is zeros
   };
   for (const Pair& p : pairs) {
     EXPECT_EQ(sign(compareDigits(p.a, p.b)), p.order) << p.a << " / " << p.b;

@@ -270,6 +270,41 @@ TEST_F(ExportReceTest, NumbersAndAmountsInTheirForms) {
   EXPECT_EQ(voucherField(file[0], 6), "00000001");
 }
 
+// Each line shows the amounts that the voucher's rate, read by its id into
+// the column's declared decimals, gives: whatever the rate stored (none,
+// many decimals, more than the column keeps).
+TEST_F(ExportReceTest, EachLineConvertsByTheRateReadByTheVouchersId) {
+  const char* rates[] = {"1", "3", "1.5", "0.3333", "0.33335", "1234.56789", "0.0001", "0.00004", "350.25", "0"};
+  int32_t id = 0;
+  for (const char* rate : rates) {
+    Voucher v;
+    v.idTrans = ++id, v.number = id, v.rate = rate, v.gravado = "1234.57", v.iva = "259.26", v.total = "1493.83";
+    addVoucher(v);
+  }
+  Voucher none;
+  none.idTrans = ++id, none.number = id;
+  addVoucher(none);
+  execute("UPDATE Cbtes SET Cotizacion = NULL WHERE Id_Trans = " + std::to_string(id));
+  // Vouchers the statement leaves out do not disturb the others' rates.
+  Voucher other = none;
+  other.idTrans = ++id, other.number = id, other.state = 10, other.rate = "7";
+  addVoucher(other);
+  run();
+
+  std::vector<std::string> file = lines();
+  ASSERT_EQ(file.size(), static_cast<size_t>(id));  // every voucher in state 16 and the summary
+  for (size_t i = 0; i + 1 < file.size(); ++i) {
+    const int32_t voucher = static_cast<int32_t>(longFromText(voucherField(file[i], 6)));
+    SCOPED_TRACE(voucher);
+    Decimal rate = CBT2.Cotizacion;
+    rate.assign(numberFromText(
+        SQL.FETCH(1, "SELECT Cotizacion FROM Cbtes WHERE ID_TRANS = ?", {db::Value(int64_t{voucher})})));
+    Decimal gravado(15, 2);
+    gravado = numberFromText(sqlRows("SELECT Imp_Gravado FROM Cbtes WHERE Id_Trans = " + std::to_string(voucher))[0]) * rate;
+    EXPECT_EQ(voucherField(file[i], 14), centsWithSign(gravado, 15));
+  }
+}
+
 TEST_F(ExportReceTest, TheOptionsShowInTheirFieldsAndAreRemembered) {
   Voucher v;
   v.idTrans = 1, v.number = 1, v.date = makeDate(3, 5, 2024), v.due = makeDate(3, 20, 2024);

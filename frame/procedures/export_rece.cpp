@@ -38,11 +38,14 @@ std::string buyerDocument(std::string_view voucherCuit, std::string_view clientC
 
 Amounts convertedAmounts(const VoucherRow& row, const Decimal& rate) {
   Amounts a;
-  a.noGravado = row.impNoGravado * rate;
-  a.gravado = (row.impGravado + row.impGravado2 + row.impGravado3) * rate;
-  a.exento = row.impExento * rate;
-  a.iva = (row.impIva + row.impIva2 + row.impIva3) * rate;
-  if (rate == Decimal(1)) {
+  // In pesos an amount times the rate is the amount itself: no product.
+  const bool pesos = rate == Decimal(1);
+  const auto converted = [&](const Decimal& amount) { return pesos ? amount : amount * rate; };
+  a.noGravado = converted(row.impNoGravado);
+  a.gravado = converted(row.impGravado + row.impGravado2 + row.impGravado3);
+  a.exento = converted(row.impExento);
+  a.iva = converted(row.impIva + row.impIva2 + row.impIva3);
+  if (pesos) {
     a.total = row.impTotal;
   } else {
     a.total = a.noGravado + a.gravado + a.exento + a.iva;
@@ -171,14 +174,13 @@ uint8_t ExportRece::TakeRecord() {
     return kLevelNotify;
   }
   DayNumber lastDate = 0;
-  std::string current;  // the voucher number of the row being written
+  // The period's digits, the same for every line of the run.
+  periodDigits_ = {dateDigits(Loc_Periodo_Desde), dateDigits(Loc_Periodo_Hasta)};
   const uint8_t read = forEachRow(
       voucherStatement(Loc_FechaDesde, Loc_FechaHasta), "No se pudieron leer los comprobantes a autorizar.|",
-      [&] {
-        current = clip(SQL.COL(4));
-        return writeVoucher(lastDate);
-      },
-      [&] { return "Comprobante " + current; });
+      [&] { return writeVoucher(lastDate); },
+      // A refused value is told while its row is still the SQL object's.
+      [&] { return "Comprobante " + clip(SQL.COL(4)); });
   if (read != kLevelBenign) return read;
 
   writeRecord(summaryLine(lastDate, totals_, EPRE.CUIT));
@@ -222,8 +224,8 @@ bool ExportRece::writeVoucher(DayNumber& lastDate) {
                             Loc_Periodo_Hasta};
   const std::string line = voucherLine(row, vat, amounts, options);
   // The window remembers the service period of the last line.
-  Loc_Fecha_Desde = dateDigits(options.periodoDesde);
-  Loc_Fecha_Hasta = dateDigits(options.periodoHasta);
+  Loc_Fecha_Desde = periodDigits_.first;
+  Loc_Fecha_Hasta = periodDigits_.second;
   writeRecord(line);
   ++totals_.count;
   exported_.push_back(row.idTrans);

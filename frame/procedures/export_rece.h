@@ -20,6 +20,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "frame/skeleton/procedure_skeleton.h"
@@ -214,6 +215,7 @@ class ExportRece : public ProgressProcedure {
   const std::string& vatCode(const std::string& idIva);
   bool batchCreated_ = false;
   std::string batchNumber_;
+  std::pair<std::string, std::string> periodDigits_;  // the service period as the lines show it
 };
 
 }  // namespace tolv

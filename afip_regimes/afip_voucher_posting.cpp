@@ -282,7 +282,7 @@ LineReading readVoucherLine(std::string_view record) {
     return reading;
   }
 
-  VoucherLine line;
+  VoucherLine& line = reading.line.emplace();
   for (size_t i = 0; i < count; ++i) {
     std::string text = pieceText(clipped, cuts[i], true);
     if (!ascii) {
@@ -317,6 +317,7 @@ LineReading readVoucherLine(std::string_view record) {
     if (problem.empty()) problem = readAmount(col(a.column), shown, a.column, *a.value);
   }
   if (!problem.empty()) {
+    reading.line.reset();
     reading.problem = std::move(problem);
     return reading;
   }
@@ -325,7 +326,6 @@ LineReading readVoucherLine(std::string_view record) {
   line.nombre = col(9);
   line.pesos = clip(col(11)) == "PES";
   line.observacion = col(18);
-  reading.line = std::move(line);
   return reading;
 }
 

@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/database.h"
@@ -168,7 +169,7 @@ class VoucherPosting {
   std::unique_ptr<Statements> statements_;
   std::map<int64_t, std::string> typeByCode_;  // AFIP code -> type id ("" none)
   std::map<std::string, std::optional<CBTES_TIPOS_Record>> types_;
-  std::map<std::string, int32_t> supplierByCuit_;
+  std::unordered_map<std::string, int32_t> supplierByCuit_;
   std::map<int32_t, Supplier> suppliers_;
   std::map<int16_t, int16_t> termDays_;
 };

@@ -335,7 +335,8 @@ bool ImportarCbtesAfip::readFile(Transaction& posting, const afip_import::Postin
     // A blank line (the end of a file often has one) holds no voucher; the
     // first line is AFIP's header only when it is one, so a file saved
     // without it loses no voucher.
-    if (trim(ARC.RECORD).empty() || (lineCounter_ == 1 && isHeaderLine(ARC.RECORD))) continue;
+    const bool blank = ARC.RECORD.find_first_not_of(' ') == std::string::npos;
+    if (blank || (lineCounter_ == 1 && isHeaderLine(ARC.RECORD))) continue;
     Loc_Tot += 1;
     Reset(false);
     afip_import::LineReading reading = afip_import::readVoucherLine(ARC.RECORD);

@@ -92,7 +92,7 @@ bool plainAscii(std::string_view record) {
   bool plain = true;
   for (char c : record) {
     const unsigned char u = static_cast<unsigned char>(c);
-    plain &= u < 0x80 && (u >= 0x20 || c == '\t');
+    plain &= (static_cast<unsigned char>(u - 0x20) < 0x60) | (u == '\t');  // 0x20..0x7F or a tab
   }
   return plain;
 }
@@ -170,24 +170,39 @@ bool allDigits(std::string_view text) {
   return true;
 }
 
+// The value of a text of at most 18 digits.
+int64_t digitsValue(std::string_view digits) {
+  int64_t value = 0;
+  for (char c : digits) value = value * 10 + (c - '0');
+  return value;
+}
+
+// The text without its leading and trailing blanks (the runtime's trim), in
+// place.
+std::string_view trimmed(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
 // A whole number of at most `maxValue`; "" when it is one, else why not.
-// `shown` is the value as the file writes it, for the message.
-std::string readWhole(const std::string& text, const Written& shown, int n, int64_t maxValue, int64_t& value) {
-  std::string t = trim(text);
+// `shown` gives the value as the file writes it, for the message.
+std::string readWhole(std::string_view text, const Written& shown, int n, int64_t maxValue, int64_t& value) {
+  std::string_view t = trimmed(text);
   if (!allDigits(t)) return columnLabel(n) + " no es un número entero: " + quotedExactly(shown(n));
   // Leading zeros are allowed; the value decides whether it fits.
   size_t first = t.find_first_not_of('0');
-  std::string digits = first == std::string::npos ? "0" : t.substr(first);
-  if (digits.size() > 18 || std::stoll(digits) > maxValue) {
+  std::string_view digits = first == std::string_view::npos ? std::string_view("0") : t.substr(first);
+  if (digits.size() > 18 || digitsValue(digits) > maxValue) {
     return columnLabel(n) + " es demasiado grande: " + quotedExactly(shown(n));
   }
-  value = std::stoll(digits);
+  value = digitsValue(digits);
   return {};
 }
 
 // An amount (blank reads as 0) into a declared decimal, rounded to its scale.
-std::string readAmount(const std::string& text, const Written& shown, int n, Decimal& value) {
-  std::string t = trim(text);
+std::string readAmount(std::string_view text, const Written& shown, int n, Decimal& value) {
+  std::string_view t = trimmed(text);
   if (t.empty()) {
     value = Decimal(0);
     return {};
@@ -204,13 +219,13 @@ std::string readAmount(const std::string& text, const Written& shown, int n, Dec
 }
 
 // A date written yyyy-mm-dd.
-std::string readDate(const std::string& text, const Written& shown, DayNumber& value) {
-  std::string t = trim(text);
+std::string readDate(std::string_view text, const Written& shown, DayNumber& value) {
+  std::string_view t = trimmed(text);
   bool shape = t.size() == 10 && t[4] == '-' && t[7] == '-' && allDigits(t.substr(0, 4)) &&
                allDigits(t.substr(5, 2)) && allDigits(t.substr(8, 2));
-  int year = shape ? std::stoi(t.substr(0, 4)) : 0;
-  int month = shape ? std::stoi(t.substr(5, 2)) : 0;
-  int day = shape ? std::stoi(t.substr(8, 2)) : 0;
+  int year = shape ? static_cast<int>(digitsValue(t.substr(0, 4))) : 0;
+  int month = shape ? static_cast<int>(digitsValue(t.substr(5, 2))) : 0;
+  int day = shape ? static_cast<int>(digitsValue(t.substr(8, 2))) : 0;
   value = shape && isValidDate(year, month, day) ? makeDate(month, day, year) : 0;
   if (value == 0) return columnLabel(1) + " no es una fecha aaaa-mm-dd: " + quotedExactly(shown(1));
   return {};
@@ -306,7 +321,7 @@ LineReading readVoucherLine(std::string_view record) {
     problem = readWhole(col(4), shown, 4, 2147483647, whole);
     line.numero = static_cast<int32_t>(whole);
   }
-  if (problem.empty() && trim(col(8)).empty()) problem = columnLabel(8) + " está vacía";
+  if (problem.empty() && trimmed(col(8)).empty()) problem = columnLabel(8) + " está vacía";
   struct Amount {
     int column;
     Decimal* value;

@@ -46,9 +46,10 @@ uint8_t RegInfoVtasCompras::EmptyInit() {
 }
 
 uint8_t RegInfoVtasCompras::Alicuota(RateLine& line, int32_t idTrans) {
-  DebugTrace(0, std::string(kAlicuotaTrace) + "Ingreso a Procedimiento.");
+  // Traced per rate line: the texts are built only while the trace is on.
+  if (DebugTraceOn()) DebugTrace(0, std::string(kAlicuotaTrace) + "Ingreso a Procedimiento.");
   uint8_t result = RegInfoProcedure::Alicuota(line, idTrans);
-  DebugTrace(0, std::string(kAlicuotaTrace) + "Q:Alicuota: " + line.rateCode);
+  if (DebugTraceOn()) DebugTrace(0, std::string(kAlicuotaTrace) + "Q:Alicuota: " + line.rateCode);
   return result;
 }
 

@@ -51,7 +51,7 @@ uint8_t RegInfoVtasCompras::Procesar_Ventas() {
 
 void RegInfoVtasCompras::salesVoucher() {
   const int32_t idTrans = CBT.Id_Trans;
-  DebugTrace(0, "Trans leida: " + std::to_string(idTrans));
+  if (DebugTraceOn()) DebugTrace(0, "Trans leida: " + std::to_string(idTrans));
   if (afip::codeMissing(CBTT.Id_Tributario)) {
     refuse("Falta completar el código tributaro al tipo de cbte. " + clip(CBT.Id_Tipo_Cbte) + "|Transacción: " +
            std::to_string(idTrans));

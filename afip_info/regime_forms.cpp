@@ -107,6 +107,12 @@ bool purchaseWithZeroVatLine(std::string_view code) { return oneOf(code, {"001",
 Decimal documentValue(std::string_view cuit) { return numberFromText(clip(cuit)); }
 
 std::string documentNumberForm(std::string_view cuit) {
+  // A text of digits alone, as CUITs are kept, is its own number zero-filled.
+  if (!cuit.empty() && cuit.size() <= 20 && cuit.find_first_not_of("0123456789") == std::string_view::npos) {
+    std::string text(20 - cuit.size(), '0');
+    text += cuit;
+    return text;
+  }
   if (!isNumeric(cuit)) return std::string(20, '0');
   return checkedForm(numberFromText(cuit), "N020", "el número de documento");
 }

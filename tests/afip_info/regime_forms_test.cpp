@@ -80,7 +80,8 @@ TEST(RegimeForms, ZeroFilledNumbersAreThePictures) {
     SCOPED_TRACE(rate);
     EXPECT_EQ(now([&] { return rateKey(d(rate)); }), byPicture(d(rate) * Decimal(100), "n04"));
   }
-  for (const char* cuit : {"30708451238", "1", "0", "99999999999999999999", "123456789012345678901", "12.5", "-30"}) {
+  for (const char* cuit : {"30708451238", "1", "0", "00", "0030708451238", "00000000000000000000", "000000000000000000001",
+                           "99999999999999999999", "123456789012345678901", "12.5", "-30", " 30708451238", "307 08"}) {
     SCOPED_TRACE(cuit);
     EXPECT_EQ(now([&] { return documentNumberForm(cuit); }),
               isNumeric(cuit) ? byPicture(numberFromText(cuit), "N020") : std::string(20, '0'));

@@ -244,8 +244,17 @@ bool operator==(const Value& a, const Value& b) {
 
 int TableMeta::columnIndex(std::string_view name) const {
   name = trimmed(name);
+  if (name.empty()) {
+    for (int i = 0; i < columnCount; ++i)
+      if (columns[i].name[0] == '\0') return i;
+    return -1;
+  }
+  // The names are C strings: only those that begin with the same letter are
+  // measured and compared (a posting names a few columns at every row).
+  auto up = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+  const char first = up(name.front());
   for (int i = 0; i < columnCount; ++i) {
-    if (sql::sameWord(columns[i].name, name)) return i;
+    if (up(columns[i].name[0]) == first && sql::sameWord(columns[i].name, name)) return i;
   }
   return -1;
 }

@@ -525,14 +525,15 @@ const CBTES_TIPOS_Record* VoucherPosting::typeRecord(const std::string& typeId) 
 }
 
 std::string VoucherPosting::writeTransaction(PostedLine& posted) {
+  TRANSACCIONES_Record& trans = TRANS;  // the thread's buffer, looked up once
   const int64_t idTrans = transaction_.newId("Transacciones", "Id_Trans");
   if (idTrans <= 0 || idTrans > 2147483647) return "Transacciones: " + dataFailureText();
   posted.idTrans = static_cast<int32_t>(idTrans);
   ACCESS_TRANSACCIONES.Clear();
-  TRANS.Id_Trans = posted.idTrans;
-  TRANS.Fecha = today();
-  TRANS.Hora = clockTime();
-  if (int32_t user = Security.UserNumber(); user != -1) TRANS.Id_Usuario = toShort(user);
+  trans.Id_Trans = posted.idTrans;
+  trans.Fecha = today();
+  trans.Hora = clockTime();
+  if (int32_t user = Security.UserNumber(); user != -1) trans.Id_Usuario = toShort(user);
   if (ACCESS_TRANSACCIONES.Insert() != 0) return "Transacciones: " + dataFailureText();
   return {};
 }
@@ -540,52 +541,53 @@ std::string VoucherPosting::writeTransaction(PostedLine& posted) {
 std::string VoucherPosting::writeVoucher(const VoucherLine& line, const CBTES_TIPOS_Record& tipo,
                                          const PROVEEDORES_Record& prove, std::string_view lote,
                                          const PostedLine& posted) {
+  CBTES_Record& cbt = CBT;  // the thread's buffer, looked up once
   ACCESS_CBTES.Clear();
   ACCESS_CBTES.SetNull("Id_Cond_Pago");
   ACCESS_CBTES.SetNull("Flag_Pago");
   const Decimal sign(tipo.Compromete_Compras);
-  CBT.Id_Trans = posted.idTrans;
-  CBT.Id_Tipo_Cbte = posted.idTipoCbte;
-  CBT.Id_Sucursal = line.puntoVenta;
-  CBT.Comprobante_Nro = line.numero;
-  CBT.Nro_Auto_Trib = line.codigo;
-  CBT.Lote = std::string(lote);
-  CBT.Id_Proveedor = prove.Id_Proveedor;
-  CBT.Id_Iva = prove.Id_Iva;
-  CBT.Cuit = line.cuit;
-  CBT.Destinatario = line.nombre;
-  CBT.Id_Cond_Pago = prove.Id_Cond_Pago == 0 || prove.Id_Cond_Pago == 1 ? options_.Loc_Id_Cond_Pago
+  cbt.Id_Trans = posted.idTrans;
+  cbt.Id_Tipo_Cbte = posted.idTipoCbte;
+  cbt.Id_Sucursal = line.puntoVenta;
+  cbt.Comprobante_Nro = line.numero;
+  cbt.Nro_Auto_Trib = line.codigo;
+  cbt.Lote = std::string(lote);
+  cbt.Id_Proveedor = prove.Id_Proveedor;
+  cbt.Id_Iva = prove.Id_Iva;
+  cbt.Cuit = line.cuit;
+  cbt.Destinatario = line.nombre;
+  cbt.Id_Cond_Pago = prove.Id_Cond_Pago == 0 || prove.Id_Cond_Pago == 1 ? options_.Loc_Id_Cond_Pago
                                                                         : prove.Id_Cond_Pago;
-  CBT.Fecha = line.fecha;
-  CBT.Fecha_Venc = line.fecha + daysOf(CBT.Id_Cond_Pago);
-  CBT.Periodo_Iva = options_.Loc_Fecha_Imputacion != 0 ? options_.Loc_Fecha_Imputacion : line.fecha;
-  CBT.Fecha_Imputacion = line.fecha;
-  CBT.Porc_Iva = options_.tasaIva1;
-  CBT.Porc_Iva2 = options_.tasaIva2;
-  CBT.Porc_Iva3 = options_.tasaIva3;
-  CBT.Imp_Gravado = line.gravado * sign;
-  CBT.Imp_Neto = CBT.Imp_Gravado;
-  CBT.Imp_NoGravado = line.noGravado * sign;
+  cbt.Fecha = line.fecha;
+  cbt.Fecha_Venc = line.fecha + daysOf(cbt.Id_Cond_Pago);
+  cbt.Periodo_Iva = options_.Loc_Fecha_Imputacion != 0 ? options_.Loc_Fecha_Imputacion : line.fecha;
+  cbt.Fecha_Imputacion = line.fecha;
+  cbt.Porc_Iva = options_.tasaIva1;
+  cbt.Porc_Iva2 = options_.tasaIva2;
+  cbt.Porc_Iva3 = options_.tasaIva3;
+  cbt.Imp_Gravado = line.gravado * sign;
+  cbt.Imp_Neto = cbt.Imp_Gravado;
+  cbt.Imp_NoGravado = line.noGravado * sign;
   if (upper(clip(tipo.Letra)) == "C") {
-    CBT.Imp_Exento = (line.iva.isZero() ? line.total : line.iva) * sign;
+    cbt.Imp_Exento = (line.iva.isZero() ? line.total : line.iva) * sign;
   } else {
-    CBT.Imp_Exento = line.exento * sign;
+    cbt.Imp_Exento = line.exento * sign;
   }
-  CBT.Imp_IVA = line.iva * sign;
-  CBT.Imp_Total = line.total * sign;
-  CBT.Imp_Saldo = CBT.Imp_Total;
-  CBT.Imp_Percep = CBT.Imp_Total - CBT.Imp_Gravado - CBT.Imp_NoGravado - CBT.Imp_Exento - CBT.Imp_IVA;
+  cbt.Imp_IVA = line.iva * sign;
+  cbt.Imp_Total = line.total * sign;
+  cbt.Imp_Saldo = cbt.Imp_Total;
+  cbt.Imp_Percep = cbt.Imp_Total - cbt.Imp_Gravado - cbt.Imp_NoGravado - cbt.Imp_Exento - cbt.Imp_IVA;
   // The perceptions AFIP states carry the type's sign like every other
   // amount, so a credit note's perceptions reduce what is owed.
-  if (!line.percepciones.isZero()) CBT.Imp_Percep = line.percepciones * sign;
-  CBT.Cotizacion2 = Decimal(1);
-  CBT.Cotizacion = line.cotizacion;
-  CBT.Nro_IIBB = prove.Nro_IIBB;
-  CBT.Id_Moneda = line.pesos ? sub(options_.monedaNacional, 1, 3) : options_.Loc_Id_Moneda_DOL;
-  CBT.Id_Estado_Cbte = prove.Id_Concepto != 0 && prove.Id_Cuenta != 0 && CBT.Imp_Percep.isZero()
+  if (!line.percepciones.isZero()) cbt.Imp_Percep = line.percepciones * sign;
+  cbt.Cotizacion2 = Decimal(1);
+  cbt.Cotizacion = line.cotizacion;
+  cbt.Nro_IIBB = prove.Nro_IIBB;
+  cbt.Id_Moneda = line.pesos ? sub(options_.monedaNacional, 1, 3) : options_.Loc_Id_Moneda_DOL;
+  cbt.Id_Estado_Cbte = prove.Id_Concepto != 0 && prove.Id_Cuenta != 0 && cbt.Imp_Percep.isZero()
                            ? options_.Loc_Id_Estado_Cbte
                            : int16_t{0};
-  CBT.Observacion = line.observacion;
+  cbt.Observacion = line.observacion;
   ACCESS_CBTES.SetNull("Ref_Externa");
   if (ACCESS_CBTES.Insert() != 0) return "Cbtes: " + dataFailureText();
   return {};
@@ -593,45 +595,51 @@ std::string VoucherPosting::writeVoucher(const VoucherLine& line, const CBTES_TI
 
 // The supplier's account movement.
 std::string VoucherPosting::writeSupplierMovement(const PROVEEDORES_Record& prove, int32_t idTrans) {
+  const CBTES_Record& cbt = CBT;  // the thread's buffers, looked up once
+  PROVEEDORES_CTACTE_Record& movement = PROVCTACTE;
   ACCESS_PROVEEDORES_CTACTE.Clear();
-  PROVCTACTE.Id_Trans = idTrans;
-  PROVCTACTE.Nro_Linea = 1;
-  PROVCTACTE.Id_Proveedor = prove.Id_Proveedor;
-  PROVCTACTE.Fecha = CBT.Fecha;
-  PROVCTACTE.Fecha_Venc = CBT.Fecha;
-  PROVCTACTE.Descripcion = sub(CBTES_DESCRIP(), 1, 100);
-  PROVCTACTE.Importe = CBT.Imp_Total;
-  PROVCTACTE.Saldo = CBT.Imp_Saldo;
-  PROVCTACTE.Id_Estado_Cbte = CBT.Id_Estado_Cbte;
-  PROVCTACTE.Id_Moneda = CBT.Id_Moneda;
+  movement.Id_Trans = idTrans;
+  movement.Nro_Linea = 1;
+  movement.Id_Proveedor = prove.Id_Proveedor;
+  movement.Fecha = cbt.Fecha;
+  movement.Fecha_Venc = cbt.Fecha;
+  movement.Descripcion = sub(CBTES_DESCRIP(), 1, 100);
+  movement.Importe = cbt.Imp_Total;
+  movement.Saldo = cbt.Imp_Saldo;
+  movement.Id_Estado_Cbte = cbt.Id_Estado_Cbte;
+  movement.Id_Moneda = cbt.Id_Moneda;
   if (ACCESS_PROVEEDORES_CTACTE.Insert() != 0) return "Proveedores_CtaCte: " + dataFailureText();
   return {};
 }
 
 // The perception, the VAT line and the concept.
 std::string VoucherPosting::writeVoucherLines(const PROVEEDORES_Record& prove, int32_t idTrans) {
-  if (!CBT.Imp_Percep.isZero()) {
+  const CBTES_Record& cbt = CBT;  // the thread's buffers, looked up once
+  CBTES_RETEN_Record& reten = CBTRET;
+  CBTES_IVA_Record& vat = CIVA;
+  CBTES_CONCEPTOS_Record& conceptLine = CBTCON;
+  if (!cbt.Imp_Percep.isZero()) {
     ACCESS_CBTES_RETEN.Clear();
-    CBTRET.Id_Trans = idTrans;
-    CBTRET.Id_Tipo_Reten = sub(options_.Loc_Id_Tipo_Reten, 1, 10);
-    CBTRET.Nro = Decimal(CBT.Comprobante_Nro);
-    CBTRET.Importe = CBT.Imp_Percep;
-    CBTRET.Fecha = CBT.Fecha;
+    reten.Id_Trans = idTrans;
+    reten.Id_Tipo_Reten = sub(options_.Loc_Id_Tipo_Reten, 1, 10);
+    reten.Nro = Decimal(cbt.Comprobante_Nro);
+    reten.Importe = cbt.Imp_Percep;
+    reten.Fecha = cbt.Fecha;
     if (ACCESS_CBTES_RETEN.Insert() != 0) return "Cbtes_Reten: " + dataFailureText();
   }
   ACCESS_CBTES_IVA.Clear();
-  CIVA.Id_Trans = idTrans;
-  CIVA.Id_Iva = sub(options_.idIva21, 1, 3);
-  CIVA.Porc = Decimal(21);
-  CIVA.Imp_Neto = CBT.Imp_Gravado;
-  CIVA.Imp_Iva = CBT.Imp_IVA;
+  vat.Id_Trans = idTrans;
+  vat.Id_Iva = sub(options_.idIva21, 1, 3);
+  vat.Porc = Decimal(21);
+  vat.Imp_Neto = cbt.Imp_Gravado;
+  vat.Imp_Iva = cbt.Imp_IVA;
   if (ACCESS_CBTES_IVA.Insert() != 0) return "Cbtes_Iva: " + dataFailureText();
   if (prove.Id_Concepto != 0) {
     ACCESS_CBTES_CONCEPTOS.Clear();
-    CBTCON.Id_Trans = idTrans;
-    CBTCON.Nro_Linea = 1;
-    CBTCON.Id_Concepto = prove.Id_Concepto;
-    CBTCON.Importe = CBT.Imp_Total;
+    conceptLine.Id_Trans = idTrans;
+    conceptLine.Nro_Linea = 1;
+    conceptLine.Id_Concepto = prove.Id_Concepto;
+    conceptLine.Importe = cbt.Imp_Total;
     if (ACCESS_CBTES_CONCEPTOS.Insert() != 0) return "Cbtes_Conceptos: " + dataFailureText();
   }
   return {};

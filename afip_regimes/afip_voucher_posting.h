@@ -170,7 +170,7 @@ class VoucherPosting {
   std::map<int64_t, std::string> typeByCode_;  // AFIP code -> type id ("" none)
   std::map<std::string, std::optional<CBTES_TIPOS_Record>> types_;
   std::unordered_map<std::string, int32_t> supplierByCuit_;
-  std::map<int32_t, Supplier> suppliers_;
+  std::unordered_map<int32_t, Supplier> suppliers_;  // nodes: a Supplier handed out stays put
   std::map<int16_t, int16_t> termDays_;
 };
 

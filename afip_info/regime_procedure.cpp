@@ -192,6 +192,13 @@ bool RateQueue::forEach(const std::function<void(const RateLine&)>& each) {
   return forEachIn(pending_, each);
 }
 
+std::string rangeInternalTaxStatement(DayNumber from, DayNumber to) {
+  return "SELECT R.ID_TRANS, SUM(R.Importe) FROM CBTES_RETEN R, Cbtes_Reten_Tipos T, Cbtes C "
+         "WHERE C.ID_TRANS = R.ID_TRANS AND R.ID_TIPO_RETEN = T.ID_TIPO_RETEN AND T.Tipo_Imp = 'I' "
+         "AND C.Periodo_Iva >= " +
+         dayLiteral(from) + " AND C.Periodo_Iva < " + dayLiteral(to <= 0 ? 0 : to + 1) + " GROUP BY R.ID_TRANS";
+}
+
 std::string overflowRefusal(std::string why, int32_t idTrans) {
   // The voucher goes to no file rather than with a field that lies.
   if (!why.empty() && why[0] >= 'a' && why[0] <= 'z') why[0] = static_cast<char>(why[0] - 'a' + 'A');
@@ -353,6 +360,8 @@ uint8_t RegInfoProcedure::writeBook(Book book, std::string_view vouchersFile, co
                                     const std::vector<RatesFile>& ratesFiles) {
   if (!switchOutput(vouchersFile)) return 1;
   RateLines.clear();
+  internalTaxesRead_ = RangeSums::Unread;
+  internalTaxes_.clear();
   afip::VoucherRefs refs;
   // Empty files would pass for a period without vouchers: a selection that
   // cannot be read stops the run.
@@ -448,10 +457,38 @@ uint8_t RegInfoProcedure::Alicuota(RateLine& line, int32_t idTrans) {
 
 void RegInfoProcedure::refuse(std::string_view text) { afip::refusalBox(text); }
 
+void RegInfoProcedure::readRangeInternalTaxes() {
+  internalTaxes_.clear();
+  internalTaxesRead_ = RangeSums::Failed;
+  if (XRESP_ROWSET(rangeInternalTaxStatement(Loc_FechaDesde, Loc_FechaHasta)) != 0) return;
+  // A row always names its voucher; a cleared record is an answer without rows.
+  if (!clip(XR.C1).empty()) {
+    do {
+      internalTaxes_.emplace_back(static_cast<int32_t>(longFromText(XR.C1)), numberFromText(XR.C2));
+    } while (ACCESS_XRESPUESTA.Next() == 0);
+  }
+  // The end of the answer is no failure of the run.
+  clearDataError();
+  std::sort(internalTaxes_.begin(), internalTaxes_.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  internalTaxesRead_ = RangeSums::Read;
+}
+
 bool RegInfoProcedure::internalTaxSum(int32_t idTrans, Decimal& sum) {
   // The internal taxes go to their own column, the other perceptions to
   // theirs: a sum the engine could not give would put them in the wrong one.
-  // One statement for every voucher, the voucher bound.
+  // The range's sums are read once; a voucher without internal taxes sums
+  // nothing, as its own statement would.
+  if (internalTaxesRead_ == RangeSums::Unread) readRangeInternalTaxes();
+  if (internalTaxesRead_ == RangeSums::Read) {
+    const auto found = std::lower_bound(internalTaxes_.begin(), internalTaxes_.end(), idTrans,
+                                        [](const auto& entry, int32_t id) { return entry.first < id; });
+    Decimal internalTaxes(15, 2);
+    internalTaxes = found != internalTaxes_.end() && found->first == idTrans ? found->second : numberFromText("");
+    sum = internalTaxes;
+    return true;
+  }
+  // Without them, one statement for every voucher, the voucher bound.
   if (XRESP(internalTaxStatement(), {db::Value(int64_t{idTrans})}) != 0) {
     refuse("No se pudieron sumar los impuestos internos. " + dataFailureText() + "|Transacción: " +
            std::to_string(idTrans));

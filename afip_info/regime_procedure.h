@@ -130,6 +130,9 @@ std::string supplierExclusionText(const std::vector<int32_t>& ids);
 
 // The statement that sums a voucher's internal taxes.
 const char* internalTaxStatement();  // the voucher's Id_Trans bound
+// The statement that sums the internal taxes of every voucher whose VAT
+// period lies in [from, to] and has any, by voucher: its Id_Trans and sum.
+std::string rangeInternalTaxStatement(DayNumber from, DayNumber to);
 
 // The refusal of a voucher with a value too wide for its field: the reason
 // the form or the layout gave ("el importe 1234.5 no cabe ..."), as a
@@ -301,6 +304,14 @@ class RegInfoProcedure : public ProgressProcedure {
 
  private:
   bool collectExcludedSuppliers();
+  // The internal-tax sums of the run's range, read by one statement at the
+  // run's first sum, while the selection's read is open (so they are what
+  // each voucher's own sum would read): the vouchers that have any, by id.
+  // When that statement fails, each voucher is summed by itself.
+  enum class RangeSums { Unread, Read, Failed };
+  RangeSums internalTaxesRead_ = RangeSums::Unread;
+  std::vector<std::pair<int32_t, Decimal>> internalTaxes_;
+  void readRangeInternalTaxes();
   // The voucher selection of the book with the window's filters (traced).
   std::string selection(regime::Book book) const;
   bool flushOutput();

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "afip_info/regime_forms.h"
+#include "platform/datalib.h"
+#include "platform/dictionary/xrespuesta.h"
 #include "tests/afip_info/reg_info_fixed_fixture.h"
 #include "stand_in/runtime/window/scripted_user.h"
 
@@ -167,6 +170,50 @@ TEST_F(FixedSalesTest, AmountsConvertAtTheVouchersRateAndInternalTaxesHaveTheirC
   ASSERT_EQ(rates.size(), 2u);
   EXPECT_EQ(rates[0][3], amount(3507500));
   EXPECT_EQ(rates[0][5], amount(736575));
+}
+
+// The internal taxes of the range are summed by one statement: each line's
+// column must be the sum its own voucher's statement gives, for vouchers
+// with several internal taxes, with other perceptions only, with none, and
+// beside vouchers of other periods that carry internal taxes too.
+TEST_F(FixedSalesTest, TheRangesInternalTaxSumsAreEachVouchersOwnSum) {
+  addPerceptionType("II", "I");
+  addPerceptionType("I2", "I");
+  addPerceptionType("IB", "B");
+  const std::vector<std::vector<std::pair<std::string, std::string>>> perceptions = {
+      {{"II", "20.00"}},
+      {{"II", "0.10"}, {"I2", "0.20"}, {"II", "0.05"}},
+      {{"IB", "30.00"}},
+      {},
+      {{"I2", "1234.56"}, {"IB", "1.00"}},
+      {{"II", "0.00"}},
+  };
+  int32_t id = 0;
+  for (const auto& list : perceptions) {
+    Voucher v = usualVoucher();
+    v.idTrans = ++id, v.number = id, v.percep = "5000.00";
+    addVoucher(v);
+    for (const auto& [type, amount] : list) addPerception(id, type, amount);
+  }
+  // Another period's voucher with internal taxes of its own.
+  Voucher april = usualVoucher();
+  april.idTrans = ++id, april.number = id, april.periodoIva = makeDate(4, 2, 2024);
+  addVoucher(april);
+  addPerception(id, "II", "99.00");
+  runFixed("V");
+
+  std::vector<Fields> sales = fixedSales();
+  ASSERT_EQ(sales.size(), perceptions.size());
+  for (size_t i = 0; i < sales.size(); ++i) {
+    SCOPED_TRACE(i + 1);
+    ASSERT_EQ(XRESP(internalTaxStatement(), {db::Value(int64_t(i + 1))}), 0);
+    Decimal own(15, 2);
+    own = numberFromText(XR.C1);
+    EXPECT_EQ(sales[i][15], amountForm(own, Decimal(1)));
+    EXPECT_EQ(sales[i][13], amountForm(Decimal::parse("5000.00") - own, Decimal(1)));
+  }
+  EXPECT_EQ(sales[1][15], amount(35));
+  EXPECT_EQ(sales[3][15], kZeros15);
 }
 
 TEST_F(FixedSalesTest, AVoucherWithoutItsAfipCodeIsLeftOutOfBothFiles) {

@@ -1,5 +1,7 @@
 // CBTES:DESCRIP, the voucher's description from its record buffer.
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/datalib.h"
 #include "platform/dictionary/cbtes.h"
@@ -9,18 +11,36 @@ namespace tolv {
 
 namespace {
 
-// The number zero-filled to `width` digits; a negative one keeps its sign
-// in front, a wider one all its digits.
-std::string zeroFilled(int64_t value, size_t width) {
-  std::string digits = std::to_string(value < 0 ? -value : value);
-  if (digits.size() < width) digits.insert(0, width - digits.size(), '0');
-  return value < 0 ? "-" + digits : digits;
+// The number zero-filled to `width` digits, after `out`; a negative one
+// keeps its sign in front, a wider one all its digits. Written in place:
+// every account movement a posting writes has a description.
+void appendZeroFilled(std::string& out, int64_t value, size_t width) {
+  char digits[20];
+  size_t count = 0;
+  uint64_t rest = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+  do {
+    digits[count++] = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  } while (rest != 0);
+  if (value < 0) out += '-';
+  if (count < width) out.append(width - count, '0');
+  while (count > 0) out += digits[--count];
 }
 
 }  // namespace
 
 std::string CBTES_DESCRIP() {
-  return clip(CBT.Id_Tipo_Cbte) + " " + zeroFilled(CBT.Id_Sucursal, 4) + "-" + zeroFilled(CBT.Comprobante_Nro, 8);
+  const CBTES_Record& cbt = CBT;
+  std::string_view type = cbt.Id_Tipo_Cbte;
+  while (!type.empty() && type.back() == ' ') type.remove_suffix(1);  // CLIP
+  std::string text;
+  text.reserve(type.size() + 24);
+  text.append(type);
+  text += ' ';
+  appendZeroFilled(text, cbt.Id_Sucursal, 4);
+  text += '-';
+  appendZeroFilled(text, cbt.Comprobante_Nro, 8);
+  return text;
 }
 
 }  // namespace tolv

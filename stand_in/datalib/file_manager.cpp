@@ -1,7 +1,6 @@
 // The table managers of the dictionary's tables, the relation managers' view
 // for processes, and the moves between record members and SQL values.
 #include <algorithm>
-#include <array>
 #include <cstring>
 
 #include "platform/datalib.h"
@@ -171,17 +170,13 @@ void bindMember(db::Statement& statement, int parameter, const db::ColumnMeta& c
   statement.bind(parameter, datalib::memberValue(column, record, nulls, index));
 }
 
-// A row's scratch for the texts of its dates and times, bound in place: one
-// per column (a table holds at most 256).
-using DateScratch = std::array<char, 16>;
-using RowScratch = std::array<DateScratch, 256>;
-
-// bindMember through the engine's own bindings: no Value is built, and a
-// text goes in place (the statement is unbound after its step). A member
-// whose value needs more than a move (a text cut to its column, a text or
-// zero marked NULL) goes as memberValue gives it.
+// bindMember through the engine's own bindings (which the statement skips
+// for a parameter that already holds the value): no Value is built. A
+// member whose value needs more than a move (a text cut to its column, a
+// text or zero marked NULL) goes as memberValue gives it.
 void bindNative(db::NativeStatement& native, db::Statement& statement, int parameter, const db::ColumnMeta& column,
-                const void* record, const NullMarks& nulls, int index, DateScratch& scratch) {
+                const void* record, const NullMarks& nulls, int index) {
+  char text[16];
   const void* member = column.member(const_cast<void*>(record));
   const bool marked = index >= 0 && nulls.test(index);
   auto integer = [&](int64_t v) { marked && v == 0 ? native.bindNull(parameter) : native.bindInteger(parameter, v); };
@@ -198,9 +193,9 @@ void bindNative(db::NativeStatement& native, db::Statement& statement, int param
       return integer(*static_cast<const uint32_t*>(member));
     case db::ColumnType::String:
     case db::ColumnType::Memo: {
-      const std::string& text = *static_cast<const std::string*>(member);
-      if (!marked && (column.size <= 0 || text.size() <= static_cast<size_t>(column.size))) {
-        native.bindTextInPlace(parameter, text);
+      const std::string& value = *static_cast<const std::string*>(member);
+      if (!marked && (column.size <= 0 || value.size() <= static_cast<size_t>(column.size))) {
+        native.bindText(parameter, value);
         return;
       }
       break;
@@ -216,15 +211,14 @@ void bindNative(db::NativeStatement& native, db::Statement& statement, int param
       return;
     }
     case db::ColumnType::Date: {
-      const int length = datalib::dateText(*static_cast<const DayNumber*>(member), scratch.data());
-      length == 0 ? native.bindNull(parameter) : native.bindTextInPlace(parameter, {scratch.data(), 10});
+      const int length = datalib::dateText(*static_cast<const DayNumber*>(member), text);
+      length == 0 ? native.bindNull(parameter) : native.bindText(parameter, {text, 10});
       return;
     }
     case db::ColumnType::Time: {
-      const int length = datalib::timeText(*static_cast<const TimeNumber*>(member), scratch.data());
+      const int length = datalib::timeText(*static_cast<const TimeNumber*>(member), text);
       if (length < 0) break;
-      length == 0 ? native.bindNull(parameter)
-                  : native.bindTextInPlace(parameter, {scratch.data(), static_cast<size_t>(length)});
+      length == 0 ? native.bindNull(parameter) : native.bindText(parameter, {text, static_cast<size_t>(length)});
       return;
     }
     case db::ColumnType::Real: {
@@ -236,19 +230,15 @@ void bindNative(db::NativeStatement& native, db::Statement& statement, int param
   statement.bind(parameter, datalib::memberValue(column, record, nulls, index));
 }
 
-// Binds the record's columns to parameters 1.. of the statement; true when
-// they went through the engine's own bindings, which the caller then undoes
-// with unbind() after the step.
-bool bindRecord(db::Statement& statement, const db::TableMeta& table, const void* record, const NullMarks& nulls,
-                DateScratch* scratch) {
+// Binds the record's columns to parameters 1.. of the statement.
+void bindRecord(db::Statement& statement, const db::TableMeta& table, const void* record, const NullMarks& nulls) {
   db::NativeStatement* native = db::nativeStatement(statement);
-  if (!native) {
-    for (int c = 0; c < table.columnCount; ++c) bindMember(statement, c + 1, table.columns[c], record, nulls, c);
-    return false;
+  for (int c = 0; c < table.columnCount; ++c) {
+    if (native)
+      bindNative(*native, statement, c + 1, table.columns[c], record, nulls, c);
+    else
+      bindMember(statement, c + 1, table.columns[c], record, nulls, c);
   }
-  for (int c = 0; c < table.columnCount; ++c)
-    bindNative(*native, statement, c + 1, table.columns[c], record, nulls, c, scratch[c]);
-  return true;
 }
 
 enum TextId { kInsert = 0, kUpdate = 1, kDelete = 2, kCount = 3, kSetAll = 4, kFetch = 100, kSet = 200, kSetFrom = 300 };
@@ -443,12 +433,10 @@ int FileManager::Insert() {
   std::shared_ptr<db::Statement> statement = connection->prepareCached(text(kInsert));
   if (!statement) return fail(DataOperation::Add, kErrDriver, true, &connection->lastError());
   const NullMarks& nulls = datalib::nullMarksOf(*table_, record_);
-  RowScratch scratch;
-  const bool inPlace = bindRecord(*statement, *table_, record_, nulls, scratch.data());
+  bindRecord(*statement, *table_, record_, nulls);
   statement->step();
   db::EngineError engine = statement->error();
   statement->reset();
-  if (inPlace) db::nativeStatement(*statement)->unbind();
   if (engine.failed()) return fail(DataOperation::Add, kErrDriver, true, &engine);
   keepPosition();
   return succeed();
@@ -464,8 +452,7 @@ int FileManager::Update() {
   std::shared_ptr<db::Statement> statement = connection->prepareCached(text(kUpdate));
   if (!statement) return fail(DataOperation::Put, kErrDriver, true, &connection->lastError());
   const NullMarks& nulls = datalib::nullMarksOf(*table_, record_);
-  RowScratch scratch;
-  const bool inPlace = bindRecord(*statement, *table_, record_, nulls, scratch.data());
+  bindRecord(*statement, *table_, record_, nulls);
   int n = table_->columnCount + 1;
   if (position_.empty()) keepPosition();
   for (const db::Value& value : position_) statement->bind(n++, value);
@@ -473,7 +460,6 @@ int FileManager::Update() {
   db::EngineError engine = statement->error();
   int64_t changed = statement->changes();
   statement->reset();
-  if (inPlace) db::nativeStatement(*statement)->unbind();
   if (engine.failed()) return fail(DataOperation::Put, kErrDriver, true, &engine);
   if (changed == 0) return fail(DataOperation::Put, kErrRecordNotAvailable, true);
   keepPosition();

@@ -2,6 +2,8 @@
 // balance as the sum of the voucher lines posted to it. Amounts are summed
 // as whole cents, so the balance is exact whatever the number of lines.
 #include <algorithm>
+#include <optional>
+#include <unordered_set>
 #include <cmath>
 
 #include "platform/datalib.h"
@@ -113,38 +115,80 @@ bool roundedCents(const db::NativeStatement& query, int column, int64_t& cents) 
   return true;
 }
 
-// A line's date as Value::asDate reads it; the lines of a run fall on a few
-// dates, so the last one read is kept.
+// A line's date: whether it is on or before the bound ("I.Fecha <= bound"
+// as the engine compares a date column: NULL never holds, a number sorts
+// before any text, a blob after it, two texts compare through the date
+// collation) and its day as Value::asDate reads it. The lines of a run fall
+// on a few dates, so the last one read is kept; a date written as the table
+// managers write it ('yyyy-mm-dd', as the bound is) compares byte by byte,
+// which is what its digits give.
 class DateReader {
  public:
-  DayNumber read(const db::Statement& statement, const db::NativeStatement& query, int column) {
-    if (query.columnType(column) == db::NativeStatement::Type::Text) {
-      const std::string_view text = query.columnText(column);
-      if (text.size() == 10 && text == std::string_view(last_, 10)) return lastDay_;
-      if (text.size() == 10 && text[4] == '-' && text[7] == '-') {
-        int digits[8];
-        int n = 0;
-        for (size_t i = 0; i < 10 && n >= 0; ++i) {
-          if (i == 4 || i == 7) continue;
-          if (text[i] < '0' || text[i] > '9') n = -1;
-          else digits[n++] = text[i] - '0';
-        }
-        if (n == 8) {
-          const int year = digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3];
-          const int month = digits[4] * 10 + digits[5], day = digits[6] * 10 + digits[7];
-          lastDay_ = isValidDate(year, month, day) ? makeDate(month, day, year) : 0;
-          text.copy(last_, 10);
-          return lastDay_;
-        }
+  explicit DateReader(std::string bound) : bound_(std::move(bound)) {}
+
+  // false when the line is past the bound.
+  bool read(const db::Statement& statement, const db::NativeStatement& query, int column, db::NativeStatement::Type type,
+            DayNumber& day) {
+    switch (type) {
+      case db::NativeStatement::Type::Null:
+      case db::NativeStatement::Type::Blob:
+        return false;
+      case db::NativeStatement::Type::Integer:
+      case db::NativeStatement::Type::Real:
+        day = statement.value(column).asDate();
+        return true;
+      case db::NativeStatement::Type::Text:
+        break;
+    }
+    const std::string_view text = query.columnText(column);
+    if (haveLast_ && text == std::string_view(last_, 10)) {
+      day = lastDay_;
+      return lastWithin_;
+    }
+    if (text.size() == 10 && bound_.size() == 10 && text[4] == '-' && text[7] == '-') {
+      int digits[8];
+      int n = 0;
+      for (size_t i = 0; i < 10 && n >= 0; ++i) {
+        if (i == 4 || i == 7) continue;
+        if (text[i] < '0' || text[i] > '9')
+          n = -1;
+        else
+          digits[n++] = text[i] - '0';
+      }
+      if (n == 8) {
+        const int year = digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3];
+        const int month = digits[4] * 10 + digits[5], date = digits[6] * 10 + digits[7];
+        lastDay_ = isValidDate(year, month, date) ? makeDate(month, date, year) : 0;
+        lastWithin_ = text.compare(bound_) <= 0;
+        text.copy(last_, 10);
+        haveLast_ = true;
+        day = lastDay_;
+        return lastWithin_;
       }
     }
-    return statement.value(column).asDate();
+    if (sqlite::compareDigits(text, bound_) > 0) return false;
+    day = db::Value(text).asDate();
+    return true;
   }
 
  private:
+  std::string bound_;
   char last_[10] = {};
+  bool haveLast_ = false;
+  bool lastWithin_ = false;
   DayNumber lastDay_ = 0;
 };
+
+// An integer column as the engine would match it with an integer key: the
+// integer, or a real that is one; nullopt for NULL, a text or a fraction.
+std::optional<int64_t> integerKey(const db::NativeStatement& query, int column, db::NativeStatement::Type type) {
+  if (type == db::NativeStatement::Type::Integer) return query.columnInteger(column);
+  if (type == db::NativeStatement::Type::Real) {
+    const double value = query.columnReal(column);
+    if (std::fabs(value) < 0x1p62 && std::nearbyint(value) == value) return static_cast<int64_t>(value);
+  }
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -156,82 +200,75 @@ bool MemberAccountBalances::read(int16_t accountType, DayNumber from, DayNumber 
   if (to < from) return true;
   std::shared_ptr<db::Connection> connection = threadConnection();
   if (!connection) return false;
-  // The lines one by one, summed here: the engine's grouping compares every
-  // date through its collation and made the read three times as slow as
-  // the lines themselves. The bound on the date and the rounding of each
-  // line to cents are applied here too, as the date collation and the
-  // engine's ROUND apply them: a call of the collation per line cost the
-  // engine as much again as reading the line. The lines come account by
-  // account, so the last account found is looked up first.
   const db::Value bound = db::Value::date(to);
   if (bound.isNull()) return true;  // "Fecha <= NULL" holds for no line
-  const std::string boundText = bound.asText();
+  auto failed = [&](const db::EngineError& engine) {
+    datalib::keepError(datalib::engineFailure(DataOperation::Read, "CBTES_ITEMS", engine));
+    accounts_.clear();
+    return false;
+  };
+
+  // The accounts of the type, by number.
+  std::unordered_set<int64_t> ofType;
+  {
+    std::unique_ptr<db::Statement> accounts =
+        connection->prepare("SELECT Id_Cta_Banco FROM Bancos_Ctas WHERE Id_Bco_Cta_Tipo = ?");
+    if (!accounts) return failed(connection->lastError());
+    accounts->bind(1, db::Value(accountType));
+    const db::NativeStatement* native = db::nativeStatement(*accounts);
+    if (!native) return failed(db::EngineError{1, "the balances are read from SQLite only"});
+    while (accounts->step())
+      if (std::optional<int64_t> id = integerKey(*native, 0, native->columnType(0))) ofType.insert(*id);
+    if (accounts->failed()) return failed(accounts->error());
+  }
+
+  // The lines one by one, summed here: the engine's grouping compares every
+  // date through its collation and made the read three times as slow as
+  // the lines themselves. The account's type, the bound on the date and the
+  // rounding of each line to cents are applied here too, as the join, the
+  // date collation and the engine's ROUND apply them: a call of the
+  // collation per line cost the engine as much again as reading the line,
+  // the join to the accounts a third more. The lines come account by
+  // account, so the last account found is looked up first.
   std::unique_ptr<db::Statement> query = connection->prepare(
       "SELECT I.Id_Cta_Banco, I.Id_Cliente, I.Fecha, I.Importe * 100"
       " FROM Cbtes_Items I JOIN Cbtes C ON C.Id_Trans = I.Id_Trans"
-      " JOIN Bancos_Ctas B ON B.Id_Cta_Banco = I.Id_Cta_Banco"
-      " WHERE B.Id_Bco_Cta_Tipo = ? AND C.Id_Estado_Cbte <> 3");
-  if (!query) {
-    datalib::keepError(datalib::engineFailure(DataOperation::Read, "CBTES_ITEMS", connection->lastError()));
-    return false;
-  }
-  query->bind(1, db::Value(accountType));
+      " WHERE C.Id_Estado_Cbte <> 3");
+  if (!query) return failed(connection->lastError());
   const db::NativeStatement* native = db::nativeStatement(*query);
-  if (!native) {
-    datalib::keepError(datalib::engineFailure(DataOperation::Read, "CBTES_ITEMS",
-                                              db::EngineError{1, "the balances are read from SQLite only"}));
-    return false;
-  }
-  // "I.Fecha <= bound" as the engine compares a date column: NULL never
-  // holds, a number sorts before any text, a blob after it, and two texts
-  // compare through the date collation.
-  auto withinBound = [&]() {
-    switch (native->columnType(2)) {
-      case db::NativeStatement::Type::Null:
-        return false;
-      case db::NativeStatement::Type::Integer:
-      case db::NativeStatement::Type::Real:
-        return true;
-      case db::NativeStatement::Type::Text:
-        return sqlite::compareDigits(native->columnText(2), boundText) <= 0;
-      case db::NativeStatement::Type::Blob:
-        return false;
-    }
-    return false;
-  };
-  auto whole = [&](int column) {
-    return static_cast<int32_t>(native->columnType(column) == db::NativeStatement::Type::Integer
-                                    ? native->columnInteger(column)
-                                    : query->value(column).asInteger());
-  };
-  DateReader dates;
+  if (!native) return failed(db::EngineError{1, "the balances are read from SQLite only"});
+  using Type = db::NativeStatement::Type;
+  DateReader dates(bound.asText());
+  std::optional<int64_t> lastAccount;
+  bool lastOfType = false;
   std::pair<int32_t, int32_t> lastKey{0, 0};
   Lines* last = nullptr;
   while (query->step()) {
-    if (!withinBound()) continue;
-    const std::pair<int32_t, int32_t> key{whole(0), whole(1)};
+    const std::optional<int64_t> account = integerKey(*native, 0, native->columnType(0));
+    if (!account) continue;
+    if (account != lastAccount) {
+      lastAccount = account;
+      lastOfType = ofType.count(*account) != 0;
+    }
+    if (!lastOfType) continue;
+    DayNumber date = 0;
+    if (!dates.read(*query, *native, 2, native->columnType(2), date)) continue;
+    const Type memberType = native->columnType(1);
+    const std::pair<int32_t, int32_t> key{
+        static_cast<int32_t>(*account),
+        static_cast<int32_t>(memberType == Type::Integer ? native->columnInteger(1) : query->value(1).asInteger())};
     if (!last || key != lastKey) {
       last = &accounts_[key];
       lastKey = key;
     }
-    const DayNumber date = dates.read(*query, *native, 2);
     int64_t cents = 0;
-    if (!roundedCents(*native, 3, cents)) {
-      datalib::keepError(datalib::engineFailure(DataOperation::Read, "CBTES_ITEMS",
-                                                db::EngineError{1, "Arithmetic overflow error."}));
-      accounts_.clear();
-      return false;
-    }
+    if (!roundedCents(*native, 3, cents)) return failed(db::EngineError{1, "Arithmetic overflow error."});
     if (date < from)
       last->opening += cents;
     else
       last->days.emplace_back(date, cents);
   }
-  if (query->failed()) {
-    datalib::keepError(datalib::engineFailure(DataOperation::Read, "CBTES_ITEMS", query->error()));
-    accounts_.clear();
-    return false;
-  }
+  if (query->failed()) return failed(query->error());
   for (auto& [key, lines] : accounts_) std::sort(lines.days.begin(), lines.days.end());
   return true;
 }

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <set>
@@ -96,6 +97,7 @@ class SqliteStatement : public Statement, public NativeStatement {
   int parameterCount() const override { return sqlite3_bind_parameter_count(stmt_); }
 
   bool bindText(int index, std::string_view text) {
+    forget(index);
     return sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT) == SQLITE_OK;
   }
   bool readText(int index, std::string& into) const {
@@ -106,6 +108,7 @@ class SqliteStatement : public Statement, public NativeStatement {
   }
 
   bool bind(int index, const Value& value) override {
+    forget(index);
     int rc = SQLITE_OK;
     switch (value.type()) {
       case Value::Type::Null:
@@ -761,15 +764,62 @@ bool NativeStatement::bound(int rc) {
   return false;
 }
 
-bool NativeStatement::bindNull(int index) { return bound(sqlite3_bind_null(stmt_, index)); }
-bool NativeStatement::bindInteger(int index, int64_t value) { return bound(sqlite3_bind_int64(stmt_, index, value)); }
-bool NativeStatement::bindReal(int index, double value) { return bound(sqlite3_bind_double(stmt_, index, value)); }
-bool NativeStatement::bindTextInPlace(int index, std::string_view text) {
-  // A null pointer would bind NULL: an empty text is bound as the empty text.
-  const char* data = text.empty() ? "" : text.data();
-  return bound(sqlite3_bind_text(stmt_, index, data, static_cast<int>(text.size()), SQLITE_STATIC));
+NativeStatement::NativeStatement(sqlite3* db, sqlite3_stmt* stmt)
+    : db_(db), stmt_(stmt), held_(static_cast<size_t>(sqlite3_bind_parameter_count(stmt)) + 1) {}
+
+NativeStatement::Held& NativeStatement::held(int index) {
+  thread_local Held outside;  // an index the engine refuses: never taken as held
+  if (index < 0 || static_cast<size_t>(index) >= held_.size()) {
+    outside.kind = Held::Unknown;
+    return outside;
+  }
+  return held_[static_cast<size_t>(index)];
 }
-void NativeStatement::unbind() { sqlite3_clear_bindings(stmt_); }
+
+bool NativeStatement::bindNull(int index) {
+  Held& h = held(index);
+  if (h.kind == Held::Null) return true;
+  h.kind = Held::Unknown;
+  if (!bound(sqlite3_bind_null(stmt_, index))) return false;
+  h.kind = Held::Null;
+  return true;
+}
+
+bool NativeStatement::bindInteger(int index, int64_t value) {
+  Held& h = held(index);
+  if (h.kind == Held::Integer && h.bits == value) return true;
+  h.kind = Held::Unknown;
+  if (!bound(sqlite3_bind_int64(stmt_, index, value))) return false;
+  h.kind = Held::Integer;
+  h.bits = value;
+  return true;
+}
+
+bool NativeStatement::bindReal(int index, double value) {
+  int64_t bits = 0;
+  static_assert(sizeof bits == sizeof value);
+  std::memcpy(&bits, &value, sizeof bits);
+  Held& h = held(index);
+  if (h.kind == Held::Real && h.bits == bits) return true;
+  h.kind = Held::Unknown;
+  if (!bound(sqlite3_bind_double(stmt_, index, value))) return false;
+  h.kind = Held::Real;
+  h.bits = bits;
+  return true;
+}
+
+bool NativeStatement::bindText(int index, std::string_view text) {
+  Held& h = held(index);
+  if (h.kind == Held::Text && h.text == text) return true;
+  h.kind = Held::Unknown;
+  h.text.assign(text);
+  // The engine reads the copy where it stands; it changes only here, and is
+  // bound again whenever it does.
+  if (!bound(sqlite3_bind_text(stmt_, index, h.text.c_str(), static_cast<int>(h.text.size()), SQLITE_STATIC)))
+    return false;
+  h.kind = Held::Text;
+  return true;
+}
 
 NativeStatement::Type NativeStatement::columnType(int index) const {
   switch (sqlite3_column_type(stmt_, index)) {

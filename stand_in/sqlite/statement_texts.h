@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/database.h"
 
@@ -28,6 +29,12 @@ bool readText(const Statement& statement, int index, std::string& into);
 // once per row (nativeStatement), then each column bound or read directly.
 // A binding the engine refuses is kept in the statement's error(), as
 // Statement::bind() keeps it.
+//
+// The statement remembers what each parameter holds: a row that binds a
+// parameter to what it already holds (the empty texts, zeros and dates a
+// posting repeats row after row) leaves the engine's binding as it is. A
+// text is bound from the statement's own copy of it, so no binding points
+// at memory the caller may change or free.
 class NativeStatement {
  public:
   enum class Type { Null, Integer, Real, Text, Blob };
@@ -35,12 +42,7 @@ class NativeStatement {
   bool bindNull(int index);
   bool bindInteger(int index, int64_t value);
   bool bindReal(int index, double value);
-  // The text is not copied: it must stay as it is until the statement has
-  // been stepped and unbind() called.
-  bool bindTextInPlace(int index, std::string_view text);
-  // Every binding back to NULL, so that no binding points at a text that
-  // changes afterwards.
-  void unbind();
+  bool bindText(int index, std::string_view text);
 
   // The current row's column `index` (0-based).
   Type columnType(int index) const;
@@ -50,13 +52,26 @@ class NativeStatement {
   std::string_view columnText(int index) const;
 
  protected:
-  NativeStatement(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
+  NativeStatement(sqlite3* db, sqlite3_stmt* stmt);
   ~NativeStatement() = default;
   bool bound(int rc);
+  // A parameter bound another way: what it holds is no longer known.
+  void forget(int index) {
+    if (index >= 0 && static_cast<size_t>(index) < held_.size()) held_[static_cast<size_t>(index)].kind = Held::Unknown;
+  }
 
   sqlite3* db_;
   sqlite3_stmt* stmt_;
   EngineError error_;
+
+ private:
+  struct Held {
+    enum Kind : uint8_t { Unknown, Null, Integer, Real, Text } kind = Unknown;
+    int64_t bits = 0;  // the integer, or the real's bits
+    std::string text;  // the text the engine's binding points at
+  };
+  Held& held(int index);
+  std::vector<Held> held_;  // by parameter index, sized once: the engine keeps pointers into it
 };
 
 // The statement as the SQLite engine's; nullptr for a statement the

@@ -63,6 +63,8 @@ const Decimal kCuitFloor(int64_t{10000000000});  // an 11-digit CUIT and above
 }  // namespace
 
 std::string amountForm(const Decimal& amount, const Decimal& exchangeRate) {
+  // In pesos the amount times the rate is the amount itself: no product.
+  if (exchangeRate == Decimal(1)) return centsWithSign(amount, 15, "el importe");
   return centsWithSign(amount * exchangeRate, 15, "el importe");
 }
 

@@ -88,6 +88,28 @@ TEST(RegimeForms, ZeroFilledNumbersAreThePictures) {
   }
 }
 
+// An amount in pesos is formed without its product by one: the same text,
+// and the same refusal, as the product's.
+TEST(RegimeForms, AnAmountInPesosIsItsProductByOne) {
+  const auto formed = [](const std::function<std::string()>& form) {
+    try {
+      return form();
+    } catch (const ValueRefused& e) {
+      return std::string("refused: ") + e.what();
+    }
+  };
+  Decimal one(15, 4);
+  one.assign(Decimal(1));
+  for (const char* text : {"0", "0.005", "-0.005", "1234.56", "-1234.56", "0.125", "9999999999999.99",
+                           "10000000000000.00", "-1000000000000.00", "12.3456789"}) {
+    SCOPED_TRACE(text);
+    const Decimal amount = d(text);
+    const std::string byProduct = formed([&] { return centsWithSign(amount * one, 15, "el importe"); });
+    EXPECT_EQ(formed([&] { return amountForm(amount, one); }), byProduct);
+    EXPECT_EQ(formed([&] { return amountForm(amount, Decimal(1)); }), byProduct);
+  }
+}
+
 TEST(RegimeForms, AValueTooWideForItsFieldIsRefusedNotFilledWithHashes) {
   EXPECT_THROW(amountForm(d("10000000000000.00"), d("1")), ValueRefused);
   EXPECT_THROW(amountForm(d("2000000000000.00"), d("5")), ValueRefused);

@@ -4,6 +4,7 @@
 // run once per line against them). Build with -DTOLV_BENCHMARKS=ON.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -63,15 +64,37 @@ void prepareDatabase() {
   (void)ready;
 }
 
-// AFIP's lines: new voucher numbers from the known suppliers.
-std::vector<std::string> afipLines(int count) {
+// AFIP's lines: new voucher numbers from the known suppliers (those from
+// `firstSupplier` on).
+std::vector<std::string> afipLines(int count, int firstSupplier = 1) {
   std::vector<std::string> lines;
   for (int i = 0; i < count; ++i) {
     lines.push_back("2024-03-05;1;3;" + std::to_string(kOldVouchers + 1 + i) + ";0;74123456789012;80;" +
-                    cuitOf(1 + i % kSuppliers) + ";\"Proveedor, S.A.\";1,0000;PES;1000,00;0,00;0,00;0,00;210,00;"
+                    cuitOf(firstSupplier + i % kSuppliers) + ";\"Proveedor, S.A.\";1,0000;PES;1000,00;0,00;0,00;0,00;210,00;"
                     "1210,00;");
   }
   return lines;
+}
+
+// Posts the lines in one transaction per round, rolled back so the next
+// round finds the same database; a line that is not posted stops the
+// benchmark with its reason.
+void postLines(benchmark::State& state, const std::vector<std::string>& lines,
+               const afip_import::PostingOptions& options) {
+  for (auto _ : state) {
+    Transaction posting;
+    afip_import::VoucherPosting voucherPosting(posting, options);
+    for (const std::string& text : lines) {
+      afip_import::LineReading reading = afip_import::readVoucherLine(text);
+      afip_import::PostedLine posted = voucherPosting.post(*reading.line, "BENCH");
+      if (posted.result != afip_import::LineResult::Posted) {
+        state.SkipWithError(posted.failure.empty() ? "a line was not posted" : posted.failure.c_str());
+        return;
+      }
+    }
+    posting.rollback();
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
 void BM_PostAfipLines(benchmark::State& state) {
@@ -80,20 +103,56 @@ void BM_PostAfipLines(benchmark::State& state) {
   afip_import::PostingOptions options;
   options.idIva21 = "21";
   options.monedaNacional = "PES";
-  for (auto _ : state) {
-    Transaction posting;
-    afip_import::VoucherPosting voucherPosting(posting, options);
-    for (const std::string& text : lines) {
-      afip_import::LineReading reading = afip_import::readVoucherLine(text);
-      benchmark::DoNotOptimize(voucherPosting.post(*reading.line, "BENCH"));
-    }
-    posting.rollback();  // the next round finds the same database
-  }
-  state.SetItemsProcessed(state.iterations() * state.range(0));
+  postLines(state, lines, options);
 }
 BENCHMARK(BM_PostAfipLines)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 // The sizes bench/run sets beside bare sqlite3 (a month and ten times less).
 BENCHMARK(BM_PostAfipLines)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Suppliers with a concept and an expense account in the chart, and the
+// ledger and VAT accounts the accounting entry balances on: their vouchers
+// start in a state and get their accounting lines from the database's
+// routine. Made only for the benchmark that posts them.
+constexpr int kFirstEntrySupplier = 1001;
+
+void prepareEntries() {
+  static const bool ready = [] {
+    prepareDatabase();
+    Transaction setup;
+    for (const char* statement :
+         {"INSERT INTO Plan_Ctas_Cuentas_Contables (Id_Cuenta, Cod_Cuenta) VALUES (510, 5110203), (210, 2110100), "
+          "(115, 1150400)",
+          "INSERT INTO xParametros (Id_SetDatos, Id_Parametro, Tipo_Dato, Valor_Integer) VALUES "
+          "(0, 'CTA_CONT_PROVEEDORES', 'INTEGER', 210), (0, 'CTA_CONT_IVA_COMPRAS', 'INTEGER', 115)"}) {
+      if (SQL.EXEC(statement) != 0) std::abort();
+    }
+    for (int s = kFirstEntrySupplier; s < kFirstEntrySupplier + kSuppliers; ++s) {
+      ACCESS_PROVEEDORES.Clear();
+      PROVE.Id_Proveedor = s;
+      PROVE.Cuit = cuitOf(s);
+      PROVE.Activo = 1;
+      PROVE.Id_Concepto = 44;
+      PROVE.Id_Cuenta = 510;
+      ACCESS_PROVEEDORES.Insert();
+    }
+    setup.commit();
+    return true;
+  }();
+  (void)ready;
+}
+
+// The same lines from those suppliers: each voucher with its concept line
+// and its accounting lines.
+void BM_PostAfipLinesWithEntries(benchmark::State& state) {
+  prepareEntries();
+  const std::vector<std::string> lines = afipLines(static_cast<int>(state.range(0)), kFirstEntrySupplier);
+  afip_import::PostingOptions options;
+  options.idIva21 = "21";
+  options.monedaNacional = "PES";
+  options.Loc_Id_Estado_Cbte = 5;
+  postLines(state, lines, options);
+}
+BENCHMARK(BM_PostAfipLinesWithEntries)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_ReadAfipLine(benchmark::State& state) {
   const std::string line = afipLines(1).front();

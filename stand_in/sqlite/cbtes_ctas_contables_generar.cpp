@@ -77,18 +77,31 @@ struct ChartAccount {
   std::string code;
 };
 
-// The chart account the system parameter `name` holds (its whole value),
-// taken from the first parameter set that has it.
-std::optional<ChartAccount> parameterAccount(Connection& connection, const char* name, EngineError& error) {
+// The chart accounts the system parameters Cta_Cont_Proveedores (the
+// suppliers' ledger) and Cta_Cont_IVA_Compras (purchases VAT) hold (their
+// whole value), each taken from the first parameter set that has it; none
+// when a parameter is not set or its account is not in the chart. One
+// statement reads both: the routine runs once per voucher of an import.
+struct EntryAccounts {
+  std::optional<ChartAccount> ledger;
+  std::optional<ChartAccount> vat;
+};
+
+EntryAccounts parameterAccounts(Connection& connection, EngineError& error) {
+  const Value ledgerName(std::string("Cta_Cont_Proveedores"));
+  const Value vatName(std::string("Cta_Cont_IVA_Compras"));
   std::shared_ptr<Statement> statement = prepared(
       connection,
-      "SELECT K.Id_Cuenta, K.Cod_Cuenta FROM xParametros X "
-      "JOIN Plan_Ctas_Cuentas_Contables K ON K.Id_Cuenta = X.Valor_Integer "
-      "WHERE UPPER(X.Id_Parametro) = UPPER(?) AND X.Valor_Integer <> 0 ORDER BY X.Id_SetDatos",
-      {Value(std::string(name))}, error);
-  if (!statement) return std::nullopt;
-  std::optional<ChartAccount> found;
-  if (statement->step()) found = ChartAccount{statement->value(0).asInteger(), statement->value(1).asDecimal(0).toString()};
+      "SELECT CASE WHEN UPPER(X.Id_Parametro) = UPPER(?) THEN 1 ELSE 0 END, K.Id_Cuenta, K.Cod_Cuenta "
+      "FROM xParametros X JOIN Plan_Ctas_Cuentas_Contables K ON K.Id_Cuenta = X.Valor_Integer "
+      "WHERE UPPER(X.Id_Parametro) IN (UPPER(?), UPPER(?)) AND X.Valor_Integer <> 0 ORDER BY X.Id_SetDatos",
+      {ledgerName, ledgerName, vatName}, error);
+  EntryAccounts found;
+  if (!statement) return found;
+  while (statement->step()) {
+    std::optional<ChartAccount>& account = statement->value(0).asInteger() == 1 ? found.ledger : found.vat;
+    if (!account) account = ChartAccount{statement->value(1).asInteger(), statement->value(2).asDecimal(0).toString()};
+  }
   if (statement->failed()) error = statement->error();
   statement->reset();
   return found;
@@ -147,15 +160,15 @@ EngineError generate(ProcedureCall& call) {
     if (sum != total)
       return refused("los conceptos del comprobante suman " + sum.toString() + " y su total es " + total.toString() +
                      which);
-    const std::optional<ChartAccount> ledger = parameterAccount(connection, "Cta_Cont_Proveedores", error);
+    const EntryAccounts accounts = parameterAccounts(connection, error);
     if (error.code != 0) return error;
+    const std::optional<ChartAccount>& ledger = accounts.ledger;
     if (!ledger)
       return refused("falta la cuenta contable de proveedores (el parámetro Cta_Cont_Proveedores no está o su "
                      "cuenta no está en el plan de cuentas)" + which);
     std::optional<ChartAccount> vatAccount;
     if (!vat.isZero()) {
-      vatAccount = parameterAccount(connection, "Cta_Cont_IVA_Compras", error);
-      if (error.code != 0) return error;
+      vatAccount = accounts.vat;
       if (!vatAccount)
         return refused("falta la cuenta contable del IVA compras (el parámetro Cta_Cont_IVA_Compras no está o su "
                        "cuenta no está en el plan de cuentas)" + which);

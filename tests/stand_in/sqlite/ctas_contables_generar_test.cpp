@@ -92,6 +92,22 @@ TEST_F(CtasContablesGenerar, RunningAgainReplacesTheLinesAndAnAccountOutsideTheC
   }
 }
 
+// Both accounts are read in one statement: each from the first parameter
+// set (by number) whose account is set and in the chart, whatever the case
+// of the parameter's name.
+TEST_F(CtasContablesGenerar, EachAccountComesFromTheFirstParameterSetWithOneInTheChart) {
+  run("UPDATE xParametros SET Valor_Integer = 999 WHERE Id_Parametro = 'CTA_CONT_PROVEEDORES'");
+  run("INSERT INTO Plan_Ctas_Cuentas_Contables (Id_Cuenta, Cod_Cuenta) VALUES (220, 2120100), (116, 1160400)");
+  run("INSERT INTO xParametros (Id_SetDatos, Id_Parametro, Tipo_Dato, Valor_Integer) VALUES "
+      "(1, 'Cta_Cont_Proveedores', 'INTEGER', 220), (1, 'CTA_CONT_IVA_COMPRAS', 'INTEGER', 116), "
+      "(2, 'CTA_CONT_PROVEEDORES', 'INTEGER', 210), (3, 'Cta_Cont_Iva_Compras', 'INTEGER', 0)");
+  ASSERT_EQ(generate("{\"Id_Trans\":\"1\"}"), 0);
+  EXPECT_EQ(lines(1), (std::vector<std::string>{"1|510|2024-03-05|826.45|0.00|5110203",
+                                                "2|510|2024-03-05|173.55|0.00|5110203",
+                                                "3|115|2024-03-05|210.00|0.00|1150400",
+                                                "4|220|2024-03-05|0.00|1210.00|2120100"}));
+}
+
 // What the entry cannot balance without is named, and nothing is written:
 // the lines written before stay as they were.
 TEST_F(CtasContablesGenerar, AnEntryThatCannotBalanceIsRefusedNamingWhatIsMissing) {

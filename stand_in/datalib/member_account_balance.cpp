@@ -91,20 +91,20 @@ namespace {
 // whole cents but for the binary noise of its double (all of them, as the
 // table managers write them) is the nearest whole number; any other goes
 // the function's own way. False for a value the function refuses.
-bool roundedCents(const db::NativeStatement& query, int column, int64_t& cents) {
-  switch (query.columnType(column)) {
+bool roundedCents(const db::NativeStatement::Cell& cell, int64_t& cents) {
+  switch (cell.type()) {
     case db::NativeStatement::Type::Null:
       cents = 0;
       return true;
     case db::NativeStatement::Type::Integer:
-      cents = query.columnInteger(column);
+      cents = cell.integer();
       return true;
     case db::NativeStatement::Type::Real:
     case db::NativeStatement::Type::Text:
     case db::NativeStatement::Type::Blob:
       break;
   }
-  const double x = query.columnReal(column);
+  const double x = cell.real();
   if (!std::isfinite(x) || std::fabs(x) >= 1e20) return false;
   const double k = std::nearbyint(x);
   if (std::fabs(x) < 0x1p50 && std::fabs(x - k) <= 0x1p-10) {
@@ -127,9 +127,8 @@ class DateReader {
   explicit DateReader(std::string bound) : bound_(std::move(bound)) {}
 
   // false when the line is past the bound.
-  bool read(const db::Statement& statement, const db::NativeStatement& query, int column, db::NativeStatement::Type type,
-            DayNumber& day) {
-    switch (type) {
+  bool read(const db::Statement& statement, int column, const db::NativeStatement::Cell& cell, DayNumber& day) {
+    switch (cell.type()) {
       case db::NativeStatement::Type::Null:
       case db::NativeStatement::Type::Blob:
         return false;
@@ -140,22 +139,20 @@ class DateReader {
       case db::NativeStatement::Type::Text:
         break;
     }
-    const std::string_view text = query.columnText(column);
+    const std::string_view text = cell.text();
     if (haveLast_ && text == std::string_view(last_, 10)) {
       day = lastDay_;
       return lastWithin_;
     }
     if (text.size() == 10 && bound_.size() == 10 && text[4] == '-' && text[7] == '-') {
+      static constexpr int kDigit[8] = {0, 1, 2, 3, 5, 6, 8, 9};
       int digits[8];
-      int n = 0;
-      for (size_t i = 0; i < 10 && n >= 0; ++i) {
-        if (i == 4 || i == 7) continue;
-        if (text[i] < '0' || text[i] > '9')
-          n = -1;
-        else
-          digits[n++] = text[i] - '0';
+      bool all = true;
+      for (int i = 0; i < 8; ++i) {
+        digits[i] = text[static_cast<size_t>(kDigit[i])] - '0';
+        all = all && digits[i] >= 0 && digits[i] <= 9;
       }
-      if (n == 8) {
+      if (all) {
         const int year = digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3];
         const int month = digits[4] * 10 + digits[5], date = digits[6] * 10 + digits[7];
         lastDay_ = isValidDate(year, month, date) ? makeDate(month, date, year) : 0;
@@ -181,14 +178,87 @@ class DateReader {
 
 // An integer column as the engine would match it with an integer key: the
 // integer, or a real that is one; nullopt for NULL, a text or a fraction.
-std::optional<int64_t> integerKey(const db::NativeStatement& query, int column, db::NativeStatement::Type type) {
-  if (type == db::NativeStatement::Type::Integer) return query.columnInteger(column);
+std::optional<int64_t> integerKey(const db::NativeStatement::Cell& cell) {
+  const db::NativeStatement::Type type = cell.type();
+  if (type == db::NativeStatement::Type::Integer) return cell.integer();
   if (type == db::NativeStatement::Type::Real) {
-    const double value = query.columnReal(column);
+    const double value = cell.real();
     if (std::fabs(value) < 0x1p62 && std::nearbyint(value) == value) return static_cast<int64_t>(value);
   }
   return std::nullopt;
 }
+
+// The vouchers whose lines count ("JOIN Cbtes C ON C.Id_Trans = I.Id_Trans
+// WHERE C.Id_Estado_Cbte <> 3": a voucher that exists, in a state that is
+// not 3 and not NULL), one bit per voucher number from the lowest to the
+// highest: a line then finds its voucher without a look-up in the engine.
+// Numbers too sparse for that (more than 64 bits a voucher) are left to the
+// engine's join.
+class CountedVouchers {
+ public:
+  // false when the engine failed (the reason in `error`).
+  bool read(db::Connection& connection, db::EngineError& error) {
+    std::unique_ptr<db::Statement> range =
+        connection.prepare("SELECT MIN(Id_Trans), MAX(Id_Trans), COUNT(*) FROM Cbtes");
+    if (!range) return fail(connection.lastError(), error);
+    if (!range->step()) return range->failed() ? fail(range->error(), error) : true;
+    const int64_t count = range->value(2).asInteger();
+    if (count == 0) {
+      usable_ = true;  // no voucher: no line counts
+      return true;
+    }
+    first_ = range->value(0).asInteger();
+    const int64_t span = range->value(1).asInteger() - first_ + 1;
+    if (span <= 0 || span > 64 * std::max<int64_t>(count, 4096)) return true;
+    bits_.assign(static_cast<size_t>((span + 63) / 64), 0);
+    std::unique_ptr<db::Statement> states = connection.prepare("SELECT Id_Trans, Id_Estado_Cbte FROM Cbtes");
+    if (!states) return fail(connection.lastError(), error);
+    const db::NativeStatement* native = db::nativeStatement(*states);
+    if (!native) return true;
+    using Type = db::NativeStatement::Type;
+    while (states->step()) {
+      const int64_t id = native->cell(0).integer();
+      const db::NativeStatement::Cell state = native->cell(1);
+      bool counts = false;
+      switch (state.type()) {
+        case Type::Null:
+          break;
+        case Type::Integer:
+          counts = state.integer() != 3;
+          break;
+        case Type::Real:
+          counts = state.real() != 3.0;
+          break;
+        case Type::Text:
+        case Type::Blob:
+          counts = true;  // never equal to a number
+          break;
+      }
+      const int64_t at = id - first_;
+      if (counts && at >= 0 && at < span) bits_[static_cast<size_t>(at / 64)] |= uint64_t{1} << (at % 64);
+    }
+    if (states->failed()) return fail(states->error(), error);
+    usable_ = true;
+    return true;
+  }
+
+  bool usable() const { return usable_; }
+  bool counts(int64_t id) const {
+    const int64_t at = id - first_;
+    return at >= 0 && at / 64 < static_cast<int64_t>(bits_.size()) &&
+           (bits_[static_cast<size_t>(at / 64)] >> (at % 64) & 1) != 0;
+  }
+
+ private:
+  static bool fail(const db::EngineError& engine, db::EngineError& error) {
+    error = engine;
+    return false;
+  }
+
+  bool usable_ = false;
+  int64_t first_ = 0;
+  std::vector<uint64_t> bits_;
+};
 
 }  // namespace
 
@@ -207,6 +277,8 @@ bool MemberAccountBalances::read(int16_t accountType, DayNumber from, DayNumber 
     accounts_.clear();
     return false;
   };
+  // The reads below see one state of the database, as one statement would.
+  const db::ReadSnapshot snapshot(*connection);
 
   // The accounts of the type, by number.
   std::unordered_set<int64_t> ofType;
@@ -218,33 +290,49 @@ bool MemberAccountBalances::read(int16_t accountType, DayNumber from, DayNumber 
     const db::NativeStatement* native = db::nativeStatement(*accounts);
     if (!native) return failed(db::EngineError{1, "the balances are read from SQLite only"});
     while (accounts->step())
-      if (std::optional<int64_t> id = integerKey(*native, 0, native->columnType(0))) ofType.insert(*id);
+      if (std::optional<int64_t> id = integerKey(native->cell(0))) ofType.insert(*id);
     if (accounts->failed()) return failed(accounts->error());
+  }
+  CountedVouchers vouchers;
+  {
+    db::EngineError engine;
+    if (!vouchers.read(*connection, engine)) return failed(engine);
   }
 
   // The lines one by one, summed here: the engine's grouping compares every
   // date through its collation and made the read three times as slow as
-  // the lines themselves. The account's type, the bound on the date and the
-  // rounding of each line to cents are applied here too, as the join, the
-  // date collation and the engine's ROUND apply them: a call of the
-  // collation per line cost the engine as much again as reading the line,
-  // the join to the accounts a third more. The lines come account by
+  // the lines themselves. The voucher's state, the account's type, the
+  // bound on the date and the rounding of each line to cents are applied
+  // here too, as the joins, the date collation and the engine's ROUND apply
+  // them: a call of the collation per line cost the engine as much again as
+  // reading the line, each join a third more. The lines come account by
   // account, so the last account found is looked up first.
   std::unique_ptr<db::Statement> query = connection->prepare(
-      "SELECT I.Id_Cta_Banco, I.Id_Cliente, I.Fecha, I.Importe * 100"
-      " FROM Cbtes_Items I JOIN Cbtes C ON C.Id_Trans = I.Id_Trans"
-      " WHERE C.Id_Estado_Cbte <> 3");
+      vouchers.usable() ? "SELECT I.Id_Trans, I.Id_Cta_Banco, I.Id_Cliente, I.Fecha, I.Importe * 100"
+                          " FROM Cbtes_Items I"
+                        : "SELECT I.Id_Trans, I.Id_Cta_Banco, I.Id_Cliente, I.Fecha, I.Importe * 100"
+                          " FROM Cbtes_Items I JOIN Cbtes C ON C.Id_Trans = I.Id_Trans"
+                          " WHERE C.Id_Estado_Cbte <> 3");
   if (!query) return failed(connection->lastError());
   const db::NativeStatement* native = db::nativeStatement(*query);
   if (!native) return failed(db::EngineError{1, "the balances are read from SQLite only"});
   using Type = db::NativeStatement::Type;
   DateReader dates(bound.asText());
-  std::optional<int64_t> lastAccount;
-  bool lastOfType = false;
+  std::optional<int64_t> lastAccount, lastVoucher;
+  bool lastOfType = false, lastCounts = false;
   std::pair<int32_t, int32_t> lastKey{0, 0};
   Lines* last = nullptr;
   while (query->step()) {
-    const std::optional<int64_t> account = integerKey(*native, 0, native->columnType(0));
+    if (vouchers.usable()) {
+      const std::optional<int64_t> voucher = integerKey(native->cell(0));
+      if (!voucher) continue;
+      if (voucher != lastVoucher) {
+        lastVoucher = voucher;
+        lastCounts = vouchers.counts(*voucher);
+      }
+      if (!lastCounts) continue;
+    }
+    const std::optional<int64_t> account = integerKey(native->cell(1));
     if (!account) continue;
     if (account != lastAccount) {
       lastAccount = account;
@@ -252,17 +340,17 @@ bool MemberAccountBalances::read(int16_t accountType, DayNumber from, DayNumber 
     }
     if (!lastOfType) continue;
     DayNumber date = 0;
-    if (!dates.read(*query, *native, 2, native->columnType(2), date)) continue;
-    const Type memberType = native->columnType(1);
+    if (!dates.read(*query, 3, native->cell(3), date)) continue;
+    const db::NativeStatement::Cell member = native->cell(2);
     const std::pair<int32_t, int32_t> key{
         static_cast<int32_t>(*account),
-        static_cast<int32_t>(memberType == Type::Integer ? native->columnInteger(1) : query->value(1).asInteger())};
+        static_cast<int32_t>(member.type() == Type::Integer ? member.integer() : query->value(2).asInteger())};
     if (!last || key != lastKey) {
       last = &accounts_[key];
       lastKey = key;
     }
     int64_t cents = 0;
-    if (!roundedCents(*native, 3, cents)) return failed(db::EngineError{1, "Arithmetic overflow error."});
+    if (!roundedCents(native->cell(4), cents)) return failed(db::EngineError{1, "Arithmetic overflow error."});
     if (date < from)
       last->opening += cents;
     else

@@ -390,8 +390,16 @@ std::string Decimal::toShortString() const {
 
 Decimal operator+(const Decimal& a, const Decimal& b) {
   int s = a.scale_ > b.scale_ ? a.scale_ : b.scale_;
-  Decimal x = a.rounded(s), y = b.rounded(s);
   __int128 sum;
+  if (a.scale_ == b.scale_) {
+    // The same scale (a running total): the units add as they are.
+    if (__builtin_add_overflow(a.units_, b.units_, &sum) || magnitude(sum) > kMaxUnits) overflow("sum too large");
+    Decimal d;
+    d.units_ = sum;
+    d.scale_ = s;
+    return d;
+  }
+  Decimal x = a.rounded(s), y = b.rounded(s);
   if (__builtin_add_overflow(x.units_, y.units_, &sum) || magnitude(sum) > kMaxUnits) overflow("sum too large");
   Decimal d;
   d.units_ = sum;
@@ -404,8 +412,18 @@ Decimal operator-(const Decimal& a, const Decimal& b) { return a + (-b); }
 Decimal operator*(const Decimal& a, const Decimal& b) {
   int full = a.scale_ + b.scale_;
   int scale = full < kMaxScale ? full : kMaxScale;
-  U256 product = mul(magnitude(a.units_), magnitude(b.units_));
   bool negative = (a.units_ < 0) != (b.units_ < 0);
+  // Factors of at most 63 bits (amounts times rates) give an exact product
+  // of at most 126 bits at the full scale.
+  constexpr u128 kSmall = u128{1} << 63;
+  if (full <= kMaxScale && magnitude(a.units_) < kSmall && magnitude(b.units_) < kSmall) {
+    const u128 m = magnitude(a.units_) * magnitude(b.units_);
+    Decimal d;
+    d.units_ = negative ? -__int128(m) : __int128(m);
+    d.scale_ = full;
+    return d;
+  }
+  U256 product = mul(magnitude(a.units_), magnitude(b.units_));
   // Keep the exact scale when the product fits; otherwise give up the least
   // significant decimals, one at a time, before reporting an overflow.
   for (;;) {

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <set>
 #include <thread>
 #include <unordered_map>
@@ -457,6 +458,13 @@ class SqliteConnection : public Connection, public sql::SchemaInfo {
   }
   int transactionDepth() const override { return depth_; }
 
+  // A read of several statements from one snapshot, outside any
+  // transaction: a deferred transaction, which takes no write lock.
+  bool beginRead() { return depth_ == 0 && sqlite3_get_autocommit(db_) && raw("BEGIN"); }
+  void endRead() {
+    if (depth_ == 0 && !sqlite3_get_autocommit(db_)) raw("COMMIT");
+  }
+
   // Whether every table, column and key index of `tables` is there; read
   // without any lock beyond a reader's, so a database another connection is
   // writing to is checked without waiting for it.
@@ -767,58 +775,81 @@ bool NativeStatement::bound(int rc) {
 NativeStatement::NativeStatement(sqlite3* db, sqlite3_stmt* stmt)
     : db_(db), stmt_(stmt), held_(static_cast<size_t>(sqlite3_bind_parameter_count(stmt)) + 1) {}
 
-NativeStatement::Held& NativeStatement::held(int index) {
-  thread_local Held outside;  // an index the engine refuses: never taken as held
-  if (index < 0 || static_cast<size_t>(index) >= held_.size()) {
-    outside.kind = Held::Unknown;
-    return outside;
-  }
-  return held_[static_cast<size_t>(index)];
-}
-
-bool NativeStatement::bindNull(int index) {
-  Held& h = held(index);
-  if (h.kind == Held::Null) return true;
-  h.kind = Held::Unknown;
+// The engine's binding, and what the parameter then holds (nothing known
+// when the engine refused it; an index it refuses has no entry).
+bool NativeStatement::bindNullNow(int index) {
+  Held* h = heldAt(index);
+  if (h) h->kind = Held::Unknown;
   if (!bound(sqlite3_bind_null(stmt_, index))) return false;
-  h.kind = Held::Null;
+  if (h) h->kind = Held::Null;
   return true;
 }
 
-bool NativeStatement::bindInteger(int index, int64_t value) {
-  Held& h = held(index);
-  if (h.kind == Held::Integer && h.bits == value) return true;
-  h.kind = Held::Unknown;
+bool NativeStatement::bindIntegerNow(int index, int64_t value) {
+  Held* h = heldAt(index);
+  if (h) h->kind = Held::Unknown;
   if (!bound(sqlite3_bind_int64(stmt_, index, value))) return false;
-  h.kind = Held::Integer;
-  h.bits = value;
+  if (h) {
+    h->kind = Held::Integer;
+    h->bits = value;
+  }
   return true;
 }
 
-bool NativeStatement::bindReal(int index, double value) {
-  int64_t bits = 0;
-  static_assert(sizeof bits == sizeof value);
-  std::memcpy(&bits, &value, sizeof bits);
-  Held& h = held(index);
-  if (h.kind == Held::Real && h.bits == bits) return true;
-  h.kind = Held::Unknown;
+bool NativeStatement::bindRealNow(int index, double value) {
+  Held* h = heldAt(index);
+  if (h) h->kind = Held::Unknown;
   if (!bound(sqlite3_bind_double(stmt_, index, value))) return false;
-  h.kind = Held::Real;
-  h.bits = bits;
+  if (h) {
+    h->kind = Held::Real;
+    h->bits = bitsOf(value);
+  }
   return true;
 }
 
-bool NativeStatement::bindText(int index, std::string_view text) {
-  Held& h = held(index);
-  if (h.kind == Held::Text && h.text == text) return true;
-  h.kind = Held::Unknown;
-  h.text.assign(text);
+bool NativeStatement::bindTextNow(int index, std::string_view text) {
+  Held* h = heldAt(index);
+  if (!h) return bound(sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT));
+  h->kind = Held::Unknown;
+  h->text.assign(text);
   // The engine reads the copy where it stands; it changes only here, and is
   // bound again whenever it does.
-  if (!bound(sqlite3_bind_text(stmt_, index, h.text.c_str(), static_cast<int>(h.text.size()), SQLITE_STATIC)))
+  if (!bound(sqlite3_bind_text(stmt_, index, h->text.c_str(), static_cast<int>(h->text.size()), SQLITE_STATIC)))
     return false;
-  h.kind = Held::Text;
+  h->kind = Held::Text;
   return true;
+}
+
+namespace {
+NativeStatement::Type typeOf(int type) {
+  switch (type) {
+    case SQLITE_INTEGER:
+      return NativeStatement::Type::Integer;
+    case SQLITE_FLOAT:
+      return NativeStatement::Type::Real;
+    case SQLITE_NULL:
+      return NativeStatement::Type::Null;
+    case SQLITE_BLOB:
+      return NativeStatement::Type::Blob;
+    default:
+      return NativeStatement::Type::Text;
+  }
+}
+}  // namespace
+
+// The connection runs without the engine's locks (one thread per
+// connection), so a column's value is read in place.
+NativeStatement::Cell NativeStatement::cell(int index) const { return Cell(sqlite3_column_value(stmt_, index)); }
+NativeStatement::Type NativeStatement::Cell::type() const {
+  return typeOf(sqlite3_value_type(static_cast<sqlite3_value*>(value_)));
+}
+int64_t NativeStatement::Cell::integer() const { return sqlite3_value_int64(static_cast<sqlite3_value*>(value_)); }
+double NativeStatement::Cell::real() const { return sqlite3_value_double(static_cast<sqlite3_value*>(value_)); }
+std::string_view NativeStatement::Cell::text() const {
+  auto* value = static_cast<sqlite3_value*>(value_);
+  const unsigned char* text = sqlite3_value_text(value);
+  if (!text) return {};
+  return {reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_value_bytes(value))};
 }
 
 NativeStatement::Type NativeStatement::columnType(int index) const {
@@ -843,6 +874,15 @@ std::string_view NativeStatement::columnText(int index) const {
   return {reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_column_bytes(stmt_, index))};
 }
 
+ReadSnapshot::ReadSnapshot(Connection& connection) {
+  auto* sqlite = dynamic_cast<SqliteConnection*>(&connection);
+  if (sqlite && sqlite->beginRead()) connection_ = &connection;
+}
+
+ReadSnapshot::~ReadSnapshot() {
+  if (connection_) static_cast<SqliteConnection*>(connection_)->endRead();
+}
+
 NativeStatement* nativeStatement(Statement& statement) {
   auto* sqlite = dynamic_cast<SqliteStatement*>(&statement);
   return sqlite;
@@ -854,6 +894,11 @@ const NativeStatement* nativeStatement(const Statement& statement) {
 
 std::shared_ptr<Connection> openConnection(const std::string& path, bool create, EngineError& error) {
   registerDatabaseRoutines();
+  // Nothing reads the engine's memory statistics: without them an
+  // allocation (several per row posted) takes no global lock. Settable only
+  // before the engine starts; refused, harmlessly, once it has.
+  static std::once_flag configured;
+  std::call_once(configured, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
   sqlite3* db = nullptr;
   int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
   int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,10 +40,39 @@ class NativeStatement {
  public:
   enum class Type { Null, Integer, Real, Text, Blob };
 
-  bool bindNull(int index);
-  bool bindInteger(int index, int64_t value);
-  bool bindReal(int index, double value);
-  bool bindText(int index, std::string_view text);
+  bool bindNull(int index) {
+    const Held* h = heldAt(index);
+    return (h && h->kind == Held::Null) || bindNullNow(index);
+  }
+  bool bindInteger(int index, int64_t value) {
+    const Held* h = heldAt(index);
+    return (h && h->kind == Held::Integer && h->bits == value) || bindIntegerNow(index, value);
+  }
+  bool bindReal(int index, double value) {
+    const Held* h = heldAt(index);
+    return (h && h->kind == Held::Real && h->bits == bitsOf(value)) || bindRealNow(index, value);
+  }
+  bool bindText(int index, std::string_view text) {
+    const Held* h = heldAt(index);
+    return (h && h->kind == Held::Text && h->text == text) || bindTextNow(index, text);
+  }
+
+  // The current row's column `index` (0-based) as the engine holds it: one
+  // call to find it, then its reads cost next to nothing (a read of many
+  // rows reads every column this way). Valid until the next step.
+  class Cell {
+   public:
+    Type type() const;
+    int64_t integer() const;
+    double real() const;
+    std::string_view text() const;
+
+   private:
+    friend class NativeStatement;
+    explicit Cell(void* value) : value_(value) {}
+    void* value_;
+  };
+  Cell cell(int index) const;
 
   // The current row's column `index` (0-based).
   Type columnType(int index) const;
@@ -70,7 +100,19 @@ class NativeStatement {
     int64_t bits = 0;  // the integer, or the real's bits
     std::string text;  // the text the engine's binding points at
   };
-  Held& held(int index);
+  Held* heldAt(int index) {
+    return index >= 0 && static_cast<size_t>(index) < held_.size() ? &held_[static_cast<size_t>(index)] : nullptr;
+  }
+  static int64_t bitsOf(double value) {
+    int64_t bits;
+    static_assert(sizeof bits == sizeof value);
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+  }
+  bool bindNullNow(int index);
+  bool bindIntegerNow(int index, int64_t value);
+  bool bindRealNow(int index, double value);
+  bool bindTextNow(int index, std::string_view text);
   std::vector<Held> held_;  // by parameter index, sized once: the engine keeps pointers into it
 };
 
@@ -78,5 +120,19 @@ class NativeStatement {
 // connection answers itself (or another engine's).
 NativeStatement* nativeStatement(Statement& statement);
 const NativeStatement* nativeStatement(const Statement& statement);
+
+// The statements run while it lives read one snapshot of the database:
+// outside a transaction it holds a deferred (read) one; inside one it does
+// nothing, the transaction already gives one.
+class ReadSnapshot {
+ public:
+  explicit ReadSnapshot(Connection& connection);
+  ~ReadSnapshot();
+  ReadSnapshot(const ReadSnapshot&) = delete;
+  ReadSnapshot& operator=(const ReadSnapshot&) = delete;
+
+ private:
+  Connection* connection_ = nullptr;
+};
 
 }  // namespace tolv::db

@@ -100,6 +100,28 @@ TEST_F(MemberBalanceTest, TheRunsReadTakesEveryLineAsTheBalanceAtADateDoes) {
   EXPECT_EQ(text(daily[0]), "3.33");  // 3.333 before the period, 0.005 and -0.005 half away from zero
 }
 
+// The run's read finds each line's voucher itself when the voucher numbers
+// are dense and leaves it to the engine when they are not: either way a
+// line counts only on a voucher that exists in a state other than 3 (a
+// voucher without a state does not count either).
+TEST_F(MemberBalanceTest, TheRunsReadCountsTheLinesOfTheVouchersTheBalanceAtADateCounts) {
+  run("INSERT INTO Bancos_Ctas (Id_Cta_Banco, Id_Cliente, Id_Bco_Cta_Tipo) VALUES (40, 7, 3)");
+  run("INSERT INTO Cbtes (Id_Trans, Id_Estado_Cbte) VALUES (7, NULL), (8, 1)");
+  run("INSERT INTO Cbtes_Items (Id_Trans, Nro_Linea, Id_Cliente, Id_Cta_Banco, Importe, Fecha) VALUES "
+      "(7, 1, 7, 40, 11.00, '2024-03-02'), (8, 1, 7, 40, 13.00, '2024-03-02'), (99, 1, 7, 40, 17.00, '2024-03-02')");
+  const DayNumber from = makeDate(3, 1, 2024), to = makeDate(3, 6, 2024);
+  for (const char* sparse : {"", "INSERT INTO Cbtes (Id_Trans, Id_Estado_Cbte) VALUES (2000000000, 2)"}) {
+    if (*sparse) run(sparse);
+    MemberAccountBalances all;
+    ASSERT_TRUE(all.read(3, from, to));
+    const std::vector<Decimal> daily = all.daily(7, 40);
+    ASSERT_EQ(daily.size(), static_cast<size_t>(to - from + 1));
+    for (DayNumber d = from; d <= to; ++d)
+      EXPECT_EQ(text(daily[d - from]), text(BANCO_CTA_CLIENTE_FECHA_SALDO(7, 40, d))) << format(int64_t{d}, "d10-");
+    EXPECT_EQ(text(daily[1]), "16.00");  // 3.00 before, and voucher 8's 13.00
+  }
+}
+
 TEST_F(MemberBalanceTest, AReadThatFailsIsReportedNotTakenForAZeroBalance) {
   run("DROP TABLE Cbtes_Items");
   EXPECT_EQ(text(BANCO_CTA_CLIENTE_FECHA_SALDO(7, 40, makeDate(3, 1, 2024))), "0.00");

@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <climits>
 #include <cstdlib>
@@ -89,7 +90,9 @@ std::string columnDefinition(const ColumnMeta& column) {
 
 class SqliteStatement : public Statement, public NativeStatement {
  public:
-  SqliteStatement(sqlite3* db, sqlite3_stmt* stmt) : NativeStatement(db, stmt) { describeColumns(); }
+  SqliteStatement(sqlite3* db, sqlite3_stmt* stmt) : NativeStatement(db, stmt), buildsIndex_(makesIndex(stmt)) {
+    describeColumns();
+  }
   ~SqliteStatement() override {
     reset();
     sqlite3_finalize(stmt_);
@@ -144,13 +147,14 @@ class SqliteStatement : public Statement, public NativeStatement {
       ownTransaction_ = true;
     }
     started_ = true;
-    int rc = sqlite3_step(stmt_);
+    int rc = buildsIndex_ ? stepIndexBuild() : sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) {
       changes_ = sqlite3_changes64(db_);
       return finish(true);
     }
-    keepError();
+    // An index build has kept its error before it put its settings back.
+    if (!buildsIndex_) keepError();
     sqlite3_reset(stmt_);
     return finish(false);
   }
@@ -221,6 +225,59 @@ class SqliteStatement : public Statement, public NativeStatement {
     }
   }
 
+  // CREATE [UNIQUE] INDEX: it sorts every row of its table at once.
+  static bool makesIndex(sqlite3_stmt* stmt) {
+    const char* text = sqlite3_sql(stmt);
+    if (text == nullptr) return false;
+    std::string_view sql(text);
+    sql.remove_prefix(std::min(sql.find_first_not_of(" \t\r\n"), sql.size()));
+    auto word = [&](std::string_view expected) {
+      if (sql.size() < expected.size()) return false;
+      for (size_t i = 0; i < expected.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(sql[i])) != expected[i]) return false;
+      if (sql.size() > expected.size() && !std::isspace(static_cast<unsigned char>(sql[expected.size()]))) return false;
+      sql.remove_prefix(std::min(sql.find_first_not_of(" \t\r\n", expected.size()), sql.size()));
+      return true;
+    };
+    if (!word("CREATE")) return false;
+    (void)word("UNIQUE");
+    return word("INDEX");
+  }
+
+  // An index over millions of rows (a bulk load's key made again at its end)
+  // is sorted by a few threads at once. Each thread sorts in memory as much
+  // as the page cache holds, so while the index is made the cache is a share
+  // of its size: the sort's memory in all threads together stays that of the
+  // cache, whatever the number of rows.
+  int stepIndexBuild() {
+    constexpr int kSortThreads = 4;
+    int cache = 0;
+    bool cacheRead = false;
+    {
+      sqlite3_stmt* read = nullptr;
+      if (sqlite3_prepare_v2(db_, "PRAGMA cache_size", -1, &read, nullptr) == SQLITE_OK &&
+          sqlite3_step(read) == SQLITE_ROW) {
+        cache = sqlite3_column_int(read, 0);
+        cacheRead = true;
+      }
+      sqlite3_finalize(read);
+    }
+    const int threads = sqlite3_limit(db_, SQLITE_LIMIT_WORKER_THREADS, kSortThreads);
+    if (cacheRead) {
+      // A negative size is in kibibytes, a positive one in pages.
+      const int share = cache / (kSortThreads + 1);
+      const std::string smaller = "PRAGMA cache_size = " + std::to_string(share != 0 ? share : cache);
+      sqlite3_exec(db_, smaller.c_str(), nullptr, nullptr, nullptr);
+    }
+    const int rc = sqlite3_step(stmt_);
+    // The statement's error is kept before the settings are put back.
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) keepError();
+    sqlite3_limit(db_, SQLITE_LIMIT_WORKER_THREADS, threads);
+    if (cacheRead)
+      sqlite3_exec(db_, ("PRAGMA cache_size = " + std::to_string(cache)).c_str(), nullptr, nullptr, nullptr);
+    return rc;
+  }
+
   void keepError() {
     int code = sqlite3_extended_errcode(db_);
     error_ = {code, sqlite3_errmsg(db_), code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY};
@@ -251,6 +308,7 @@ class SqliteStatement : public Statement, public NativeStatement {
   bool done_ = false;
   bool started_ = false;
   bool ownTransaction_ = false;
+  bool buildsIndex_ = false;
 };
 
 // A statement the connection answers itself: an empty text, a session

@@ -11,30 +11,18 @@
 #include <vector>
 
 #include "platform/database.h"
+#include "tests/stand_in/sqlite/scratch_connection.h"
 
 namespace tolv::db {
 namespace {
 
-class StatementCache : public testing::Test {
+class StatementCache : public ScratchConnection {
  protected:
-  void SetUp() override {
-    path_ = ::testing::TempDir() + "statement_cache_" + std::to_string(::getpid()) + ".db";
-    std::remove(path_.c_str());
-    EngineError error;
-    connection_ = openConnection(path_, true, error);
-    ASSERT_TRUE(connection_) << error.message;
-  }
-  void TearDown() override {
-    connection_.reset();
-    for (const char* suffix : {"", "-wal", "-shm"}) std::remove((path_ + suffix).c_str());
-  }
+  StatementCache() : ScratchConnection("statement_cache") {}
   int64_t single(Statement& statement) {
     EXPECT_TRUE(statement.step()) << statement.error().message;
     return statement.value(0).asInteger();
   }
-
-  std::string path_;
-  std::shared_ptr<Connection> connection_;
 };
 
 TEST_F(StatementCache, AHeldStatementOutlivesManyOtherCachedPrepares) {

@@ -15,7 +15,14 @@ namespace tolv::datalib {
 
 int dateText(DayNumber d, char* out) {
   if (d <= 0) return 0;
-  // Written digit by digit: dates are bound with every row posted.
+  // Written digit by digit, the last day's text kept: dates are bound with
+  // every row posted, most of them the same day.
+  thread_local DayNumber lastDay = 0;
+  thread_local char lastText[10];
+  if (d == lastDay) {
+    std::memcpy(out, lastText, 10);
+    return 10;
+  }
   const Ymd ymd = toYmd(d);
   std::memcpy(out, "0000-00-00", 10);
   for (int i = 3, y = ymd.year; i >= 0; --i, y /= 10) out[i] = static_cast<char>('0' + y % 10);
@@ -23,6 +30,8 @@ int dateText(DayNumber d, char* out) {
   out[6] = static_cast<char>('0' + ymd.month % 10);
   out[8] = static_cast<char>('0' + ymd.day / 10);
   out[9] = static_cast<char>('0' + ymd.day % 10);
+  std::memcpy(lastText, out, 10);
+  lastDay = d;
   return 10;
 }
 

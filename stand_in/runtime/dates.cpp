@@ -24,11 +24,19 @@ ClockSource clockSource;  // empty: the system clock
 DateTime systemNow() {
   auto now = system_clock::now();
   std::time_t secs = system_clock::to_time_t(now);
-  std::tm local{};
-  localtime_r(&secs, &local);
+  // The local calendar and clock of a second are worked out once: a posting
+  // reads the clock for every row it writes.
+  thread_local std::time_t lastSecs = -1;
+  thread_local DayNumber lastDate = 0;
+  thread_local std::tm local{};
+  if (secs != lastSecs) {
+    localtime_r(&secs, &local);
+    lastDate = makeDate(local.tm_mon + 1, local.tm_mday, local.tm_year + 1900);
+    lastSecs = secs;
+  }
   auto centis = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000 / 10;
   DateTime dt;
-  dt.date = makeDate(local.tm_mon + 1, local.tm_mday, local.tm_year + 1900);
+  dt.date = lastDate;
   dt.time = makeTime(local.tm_hour, local.tm_min, local.tm_sec, int(centis));
   return dt;
 }

@@ -671,7 +671,7 @@ class SqliteConnection : public Connection, public sql::SchemaInfo {
   struct TextHash {
     using is_transparent = void;
     size_t operator()(std::string_view text) const {
-      constexpr size_t kHead = 64, kTail = 96;
+      constexpr size_t kHead = 32, kTail = 64;
       if (text.size() <= kHead + kTail) return std::hash<std::string_view>{}(text);
       size_t hash = std::hash<std::string_view>{}(text.substr(0, kHead));
       hash ^= std::hash<std::string_view>{}(text.substr(text.size() - kTail)) + 0x9e3779b97f4a7c15u + (hash << 6) +

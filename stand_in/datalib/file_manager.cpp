@@ -366,16 +366,47 @@ int FileManager::checkKey(Key key, DataOperation operation) {
 
 void FileManager::readRow(const db::Statement& statement, const std::vector<int>& columnOf) {
   NullMarks& nulls = datalib::nullMarksOf(*table_, record_);
+  // The engine's own cells when it is SQLite: one call finds a column, and
+  // its value is read in place.
+  const db::NativeStatement* native = db::nativeStatement(statement);
+  using Type = db::NativeStatement::Type;
   for (size_t i = 0; i < columnOf.size(); ++i) {
     int column = columnOf[i];
     if (column < 0) continue;
     const db::ColumnMeta& meta = table_->columns[column];
-    // A stored text goes straight into its member.
-    if (isText(meta) && db::readText(statement, static_cast<int>(i), *static_cast<std::string*>(meta.member(record_)))) {
-      nulls.reset(column);
-      continue;
+    db::Value value;
+    if (native) {
+      const db::NativeStatement::Cell cell = native->cell(static_cast<int>(i));
+      const Type type = cell.type();
+      // A stored text goes straight into its member.
+      if (type == Type::Text && isText(meta)) {
+        static_cast<std::string*>(meta.member(record_))->assign(cell.text());
+        nulls.reset(column);
+        continue;
+      }
+      // The Value Statement::value gives for the cell.
+      switch (type) {
+        case Type::Integer:
+          value = db::Value(cell.integer());
+          break;
+        case Type::Real:
+          value = db::Value::real(cell.real());
+          break;
+        case Type::Null:
+          break;
+        case Type::Text:
+        case Type::Blob:
+          value = db::Value(std::string(cell.text()));
+          break;
+      }
+    } else {
+      if (isText(meta) &&
+          db::readText(statement, static_cast<int>(i), *static_cast<std::string*>(meta.member(record_)))) {
+        nulls.reset(column);
+        continue;
+      }
+      value = statement.value(static_cast<int>(i));
     }
-    db::Value value = statement.value(static_cast<int>(i));
     datalib::setMember(meta, record_, value);
     if (value.isNull()) {
       nulls.set(column);

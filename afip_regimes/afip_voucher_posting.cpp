@@ -645,12 +645,20 @@ std::string VoucherPosting::writeVoucherLines(const PROVEEDORES_Record& prove, i
   return {};
 }
 
-// The accounting lines of a voucher that starts in a state.
+// The accounting lines of a voucher that starts in a state: the database's
+// routine, called on the posting's connection as EXEC
+// QRT_Cbtes_Ctas_Contables_Generar '{"Id_Trans":"N"}' calls it, without
+// writing and translating that text for every voucher. Its refusal reads
+// as the EXEC's would.
 std::string VoucherPosting::writeAccountingLines(int32_t idTrans) {
   if (CBT.Id_Estado_Cbte != 0) {
-    const std::string id = std::to_string(idTrans);
-    if (XRESP_ROWSET("EXEC QRT_Cbtes_Ctas_Contables_Generar '{\"Id_Trans\":\"" + id + "\"}'") != 0) {
-      return "QRT_Cbtes_Ctas_Contables_Generar: " + dataFailureText();
+    constexpr const char* kRoutine = "QRT_Cbtes_Ctas_Contables_Generar";
+    db::ProcedureCall call{*statements_->connection, kRoutine,
+                           {db::ProcedureArgument{"", db::Value("{\"Id_Trans\":\"" + std::to_string(idTrans) + "\"}")}},
+                           {}};
+    const db::EngineError error = db::callStoredProcedure(call);
+    if (error.failed()) {
+      return std::string(kRoutine) + ": " + (error.message.empty() ? dataErrorText(kErrDriver) : error.message);
     }
   }
   return {};

@@ -88,13 +88,14 @@ struct EntryAccounts {
 };
 
 EntryAccounts parameterAccounts(Connection& connection, EngineError& error) {
-  const Value ledgerName(std::string("Cta_Cont_Proveedores"));
-  const Value vatName(std::string("Cta_Cont_IVA_Compras"));
+  // The names as UPPER writes them, so it runs on the stored names alone.
+  const Value ledgerName(std::string("CTA_CONT_PROVEEDORES"));
+  const Value vatName(std::string("CTA_CONT_IVA_COMPRAS"));
   std::shared_ptr<Statement> statement = prepared(
       connection,
-      "SELECT CASE WHEN UPPER(X.Id_Parametro) = UPPER(?) THEN 1 ELSE 0 END, K.Id_Cuenta, K.Cod_Cuenta "
+      "SELECT CASE WHEN UPPER(X.Id_Parametro) = ? THEN 1 ELSE 0 END, K.Id_Cuenta, K.Cod_Cuenta "
       "FROM xParametros X JOIN Plan_Ctas_Cuentas_Contables K ON K.Id_Cuenta = X.Valor_Integer "
-      "WHERE UPPER(X.Id_Parametro) IN (UPPER(?), UPPER(?)) AND X.Valor_Integer <> 0 ORDER BY X.Id_SetDatos",
+      "WHERE UPPER(X.Id_Parametro) IN (?, ?) AND X.Valor_Integer <> 0 ORDER BY X.Id_SetDatos",
       {ledgerName, ledgerName, vatName}, error);
   EntryAccounts found;
   if (!statement) return found;

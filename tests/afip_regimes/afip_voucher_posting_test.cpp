@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/writer/export_forms.h"
 #include "tests/afip_regimes/afip_import_fixture.h"
 
 namespace tolv {
@@ -265,6 +266,20 @@ TEST_F(VoucherPostingTest, OneLineWritesTheVoucherWithItsTransactionMovementVatC
                                       "1|2|115|2024-03-05|210.00|0.00|1150400",
                                       "1|3|210|2024-03-05|0.00|1210.00|2110100"}));
   EXPECT_EQ(rows("Proveedores"), 2);
+}
+
+// The posting calls the accounting routine directly, not through the text
+// of its EXEC: a refusal must read exactly as that EXEC's would.
+TEST_F(VoucherPostingTest, ARefusedAccountingEntryReadsAsTheRoutinesExecWould) {
+  execute("DELETE FROM xParametros WHERE Id_Parametro = 'CTA_CONT_PROVEEDORES'");
+  PostedLine posted = post(AfipLine());
+  ASSERT_EQ(posted.result, LineResult::Refused);
+  ASSERT_GT(posted.idTrans, 0);
+  ASSERT_NE(XRESP_ROWSET("EXEC QRT_Cbtes_Ctas_Contables_Generar '{\"Id_Trans\":\"" + std::to_string(posted.idTrans) +
+                         "\"}'"),
+            0);
+  EXPECT_EQ(posted.failure, "QRT_Cbtes_Ctas_Contables_Generar: " + dataFailureText());
+  EXPECT_NE(posted.failure.find("falta la cuenta contable de proveedores"), std::string::npos) << posted.failure;
 }
 
 TEST_F(VoucherPostingTest, AnUnknownCuitMakesOneSupplierWhoseVatConditionFollowsTheVatColumn) {

@@ -97,6 +97,13 @@ bool plainAscii(std::string_view record) {
   return plain;
 }
 
+// The text's first `count` characters (SUB(text, 1, count)); a text of no
+// more bytes than that is all of it, whatever its characters.
+std::string head(std::string text, size_t count) {
+  if (text.size() <= count) return text;
+  return sub(text, 1, static_cast<long>(count));
+}
+
 // The record without its trailing blanks (the runtime's CLIP), in place.
 std::string_view clippedView(std::string_view record) {
   while (!record.empty() && record.back() == ' ') record.remove_suffix(1);
@@ -300,12 +307,8 @@ LineReading readVoucherLine(std::string_view record) {
   VoucherLine& line = reading.line.emplace();
   for (size_t i = 0; i < count; ++i) {
     std::string text = pieceText(clipped, cuts[i], true);
-    if (!ascii) {
-      line.columns[i] = sub(text, 1, kColumnSize);
-    } else {
-      if (text.size() > kColumnSize) text.resize(kColumnSize);
-      line.columns[i] = std::move(text);
-    }
+    if (ascii && text.size() > kColumnSize) text.resize(kColumnSize);
+    line.columns[i] = head(std::move(text), kColumnSize);
   }
   const auto& col = [&](int n) -> const std::string& { return line.column(n); };
   // A message quotes the value as the file holds it ("1O0,00"), not as read.
@@ -336,8 +339,8 @@ LineReading readVoucherLine(std::string_view record) {
     reading.problem = std::move(problem);
     return reading;
   }
-  line.codigo = sub(col(6), 1, 14);
-  line.cuit = clip(sub(col(8), 1, 19));
+  line.codigo = head(col(6), 14);
+  line.cuit = clip(head(col(8), 19));
   line.nombre = col(9);
   line.pesos = clip(col(11)) == "PES";
   line.observacion = col(18);
@@ -583,7 +586,7 @@ std::string VoucherPosting::writeVoucher(const VoucherLine& line, const CBTES_TI
   cbt.Cotizacion2 = Decimal(1);
   cbt.Cotizacion = line.cotizacion;
   cbt.Nro_IIBB = prove.Nro_IIBB;
-  cbt.Id_Moneda = line.pesos ? sub(options_.monedaNacional, 1, 3) : options_.Loc_Id_Moneda_DOL;
+  cbt.Id_Moneda = line.pesos ? head(options_.monedaNacional, 3) : options_.Loc_Id_Moneda_DOL;
   cbt.Id_Estado_Cbte = prove.Id_Concepto != 0 && prove.Id_Cuenta != 0 && cbt.Imp_Percep.isZero()
                            ? options_.Loc_Id_Estado_Cbte
                            : int16_t{0};
@@ -603,7 +606,7 @@ std::string VoucherPosting::writeSupplierMovement(const PROVEEDORES_Record& prov
   movement.Id_Proveedor = prove.Id_Proveedor;
   movement.Fecha = cbt.Fecha;
   movement.Fecha_Venc = cbt.Fecha;
-  movement.Descripcion = sub(CBTES_DESCRIP(), 1, 100);
+  movement.Descripcion = head(CBTES_DESCRIP(), 100);
   movement.Importe = cbt.Imp_Total;
   movement.Saldo = cbt.Imp_Saldo;
   movement.Id_Estado_Cbte = cbt.Id_Estado_Cbte;
@@ -621,7 +624,7 @@ std::string VoucherPosting::writeVoucherLines(const PROVEEDORES_Record& prove, i
   if (!cbt.Imp_Percep.isZero()) {
     ACCESS_CBTES_RETEN.Clear();
     reten.Id_Trans = idTrans;
-    reten.Id_Tipo_Reten = sub(options_.Loc_Id_Tipo_Reten, 1, 10);
+    reten.Id_Tipo_Reten = head(options_.Loc_Id_Tipo_Reten, 10);
     reten.Nro = Decimal(cbt.Comprobante_Nro);
     reten.Importe = cbt.Imp_Percep;
     reten.Fecha = cbt.Fecha;
@@ -629,7 +632,7 @@ std::string VoucherPosting::writeVoucherLines(const PROVEEDORES_Record& prove, i
   }
   ACCESS_CBTES_IVA.Clear();
   vat.Id_Trans = idTrans;
-  vat.Id_Iva = sub(options_.idIva21, 1, 3);
+  vat.Id_Iva = head(options_.idIva21, 3);
   vat.Porc = Decimal(21);
   vat.Imp_Neto = cbt.Imp_Gravado;
   vat.Imp_Iva = cbt.Imp_IVA;

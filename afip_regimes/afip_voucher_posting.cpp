@@ -2,6 +2,7 @@
 // purchase voucher with its rows.
 #include "afip_regimes/afip_voucher_posting.h"
 
+#include <initializer_list>
 #include <stdexcept>
 #include <utility>
 
@@ -244,10 +245,11 @@ std::string readDate(std::string_view text, const Written& shown, DayNumber& val
 // The first column of the statement's first row for the values given; NULL
 // when it has no row. The statement is reset afterwards, so it holds no
 // cursor open between lines.
-std::optional<db::Value> firstValue(db::Statement& statement, const std::vector<db::Value>& values,
+std::optional<db::Value> firstValue(db::Statement& statement, std::initializer_list<db::Value> values,
                                     std::string& failure) {
   statement.reset();
-  for (size_t i = 0; i < values.size(); ++i) statement.bind(static_cast<int>(i + 1), values[i]);
+  int parameter = 1;
+  for (const db::Value& v : values) statement.bind(parameter++, v);
   db::Value value;
   if (statement.step()) value = statement.value(0);
   if (statement.failed()) {

@@ -154,6 +154,9 @@ class Statement {
   virtual int parameterCount() const = 0;
   // Binds parameter `index` (1-based, the `?` marks in their order).
   virtual bool bind(int index, const Value& value) = 0;
+  // The same for a text, taken from where it stands (it is copied): for a
+  // statement run per row of millions.
+  virtual bool bindText(int index, std::string_view text) { return bind(index, Value(text)); }
   // true while a row is current; false at the end or on failure (failed()).
   virtual bool step() = 0;
   // Back to before the first row; the bindings are kept.

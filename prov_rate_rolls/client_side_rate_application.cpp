@@ -41,6 +41,14 @@ size_t makeKey(std::string_view cuit, std::array<char, RollList::kKeyLength>& ke
   return length;
 }
 
+// The bit of a key in the filter of wanted keys (FNV-1a, its top bits).
+constexpr int kFilterBits = 20;
+size_t filterBit(const char* key, size_t length) {
+  uint64_t hash = 14695981039346656037ull;
+  for (size_t i = 0; i < length; ++i) hash = (hash ^ static_cast<unsigned char>(key[i])) * 1099511628211ull;
+  return static_cast<size_t>(hash >> (64 - kFilterBits));
+}
+
 int compareKeys(const char* a, size_t aLength, const char* b, size_t bLength) {
   int c = std::char_traits<char>::compare(a, b, std::min(aLength, bLength));
   if (c != 0) return c;
@@ -58,6 +66,8 @@ void RollList::clear() {
   entries_.shrink_to_fit();
   wanted_.clear();
   wanted_.shrink_to_fit();
+  maybeWanted_.clear();
+  maybeWanted_.shrink_to_fit();
   filtering_ = false;
 }
 
@@ -78,6 +88,11 @@ void RollList::keepWanted() {
                             }),
                 wanted_.end());
   wanted_.shrink_to_fit();
+  maybeWanted_.assign((size_t{1} << kFilterBits) / 64, 0);
+  for (const Wanted& wanted : wanted_) {
+    const size_t bit = filterBit(wanted.key.data(), wanted.length);
+    maybeWanted_[bit / 64] |= uint64_t{1} << (bit % 64);
+  }
   filtering_ = true;
   // Most parties have one line in the roll: room for them all at once, so
   // the list does not double its way up.
@@ -89,6 +104,8 @@ void RollList::add(std::string_view cuit, int32_t percepcion, int32_t retencion,
   Entry entry;
   entry.length = static_cast<uint8_t>(makeKey(cuit, entry.key));
   if (filtering_) {
+    const size_t bit = filterBit(entry.key.data(), entry.length);
+    if ((maybeWanted_[bit / 64] & (uint64_t{1} << (bit % 64))) == 0) return;
     auto at = std::lower_bound(wanted_.begin(), wanted_.end(), entry, [](const Wanted& w, const Entry& e) {
       return compareKeys(w.key.data(), w.length, e.key.data(), e.length) < 0;
     });
@@ -123,6 +140,12 @@ const RollList::Entry* RollList::find(std::string_view cuit) const {
 }
 
 Decimal rateOf(int32_t hundredths) { return Decimal::fromUnits(hundredths, 2); }
+
+double rateReal(int32_t hundredths) {
+  // The one correctly rounded quotient of the same two numbers that
+  // Decimal::toDouble divides.
+  return static_cast<double>(hundredths) / 100.0;
+}
 
 Decimal porcOf(int32_t hundredths, bool halved) {
   // Half of a rate in hundredths is exact in ten-thousandths.
@@ -343,8 +366,8 @@ class RollCopy {
         }
         codes[row] = rows[row].code;
       }
-      bound = statement.bind(at + 1, db::Value(std::string_view(rows[row].cuit))) &&
-              statement.bind(at + 6, db::Value::real(rateOf(rows[row].hundredths).toDouble()));
+      bound = statement.bindText(at + 1, rows[row].cuit) &&
+              statement.bind(at + 6, db::Value::real(rateReal(rows[row].hundredths)));
     }
     if (bound) {
       while (statement.step()) {

@@ -92,11 +92,16 @@ class RollList {
   };
   std::vector<Entry> entries_;
   std::vector<Wanted> wanted_;  // sorted by keepWanted()
+  // A bit per hash of the wanted keys: most of a roll's lines are of no
+  // party of the run, and a clear bit tells so without the search.
+  std::vector<uint64_t> maybeWanted_;
   bool filtering_ = false;
 };
 
 // A rate in hundredths as the rate columns take it (1.50).
 Decimal rateOf(int32_t hundredths);
+// The same as a real, rateOf(hundredths).toDouble() without the decimal.
+double rateReal(int32_t hundredths);
 // The rate an entry gives a row: the listed one, or half of it (3.75 gives 1.875).
 Decimal porcOf(int32_t hundredths, bool halved);
 // A coefficient in hundred-thousandths as the coefficient columns take it.

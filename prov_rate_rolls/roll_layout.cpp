@@ -91,18 +91,25 @@ bool skipped(const RollLayout& layout, std::string_view line, const std::vector<
 
 void RollCells::split(std::string_view line, bool quotes) {
   cells_.clear();
-  if (line.find('"') == std::string_view::npos) {
-    // Most lines: every cell is a stretch of the line between two ';'.
-    for (size_t from = 0;;) {
-      const size_t at = line.find(';', from);
-      if (at == std::string_view::npos) {
-        cells_.push_back(line.substr(from));
-        return;
-      }
-      cells_.push_back(line.substr(from, at - from));
+  // Most lines: every cell is a stretch of the line between two ';', found
+  // in one pass over the line (a search per cell costs more on cells this short).
+  const char* text = line.data();
+  bool quoted = false;
+  size_t from = 0;
+  for (size_t at = 0; at < line.size(); ++at) {
+    if (text[at] == ';') {
+      cells_.emplace_back(text + from, at - from);
       from = at + 1;
+    } else if (text[at] == '"') {
+      quoted = true;
+      break;
     }
   }
+  if (!quoted) {
+    cells_.emplace_back(text + from, line.size() - from);
+    return;
+  }
+  cells_.clear();
   // The line without its '"' goes to text_, which never outgrows the line,
   // so the views taken of it stay where they point.
   text_.clear();
@@ -120,10 +127,10 @@ void RollCells::split(std::string_view line, bool quotes) {
     }
   }
   ends_.push_back(text_.size());
-  const std::string_view text = text_;
-  size_t from = 0;
+  const std::string_view unquoted = text_;
+  from = 0;
   for (size_t end : ends_) {
-    cells_.push_back(text.substr(from, end - from));
+    cells_.push_back(unquoted.substr(from, end - from));
     from = end;
   }
 }

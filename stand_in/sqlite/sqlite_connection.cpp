@@ -100,9 +100,14 @@ class SqliteStatement : public Statement, public NativeStatement {
 
   int parameterCount() const override { return sqlite3_bind_parameter_count(stmt_); }
 
-  bool bindText(int index, std::string_view text) {
+  bool bindText(int index, std::string_view text) override {
     forget(index);
-    return sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+    const int rc = sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    if (rc != SQLITE_OK) {
+      error_ = {rc, sqlite3_errmsg(db_)};
+      return false;
+    }
+    return true;
   }
   bool readText(int index, std::string& into) const {
     if (sqlite3_column_type(stmt_, index) != SQLITE_TEXT) return false;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -131,9 +132,45 @@ TEST(RollListTest, SearchesTheFirstThirteenCharactersWithoutTrailingBlanks) {
     }
   }
   EXPECT_EQ(rateOf(150).toString(), "1.50");
+  // The copy stores the rate as a real straight from its hundredths: the
+  // same real as the decimal's, for every rate a roll can hold.
+  for (int32_t hundredths = 0; hundredths <= 9999999; ++hundredths)
+    ASSERT_EQ(rateReal(hundredths), rateOf(hundredths).toDouble()) << hundredths;
   roll.clear();
   EXPECT_TRUE(roll.empty());
   EXPECT_EQ(roll.find("30712345671"), nullptr);
+}
+
+// A run keeps only its parties' lines: the CUITs wanted are listed, cut to
+// the key as the search cuts them, and no other line is, among many.
+TEST(RollListTest, KeepsTheLinesOfTheWantedCuitsOnly) {
+  RollList roll;
+  std::set<std::string> wanted;
+  for (int64_t i = 0; i < 3000; ++i) {
+    const std::string cuit = std::to_string(20000000000LL + i * 7919);
+    roll.want(i % 3 == 0 ? cuit + "  " : cuit);  // the key has no trailing blanks
+    wanted.insert(cuit);
+  }
+  roll.want("27333333338ABCD");  // the key keeps 13 characters
+  roll.want("2055555555Ñ");
+  roll.keepWanted();
+  size_t listed = 0;
+  for (int64_t i = 0; i < 60000; ++i) {
+    const std::string cuit = std::to_string(20000000000LL + i * 1583);
+    roll.add(cuit, 100, 200);
+    listed += wanted.count(cuit);
+  }
+  for (const char* other : {"27333333338ABXY", "2055555555Ñ", "2055555555N", "27333333338A"}) roll.add(other, 300, 400);
+  roll.sort();
+  EXPECT_GT(listed, 0u);
+  EXPECT_EQ(roll.size(), listed + 2);
+  for (int64_t i = 0; i < 60000; ++i) {
+    const std::string cuit = std::to_string(20000000000LL + i * 1583);
+    EXPECT_EQ(roll.find(cuit) != nullptr, wanted.count(cuit) == 1) << cuit;
+  }
+  EXPECT_NE(roll.find("27333333338AB"), nullptr);
+  EXPECT_NE(roll.find("2055555555Ñ"), nullptr);
+  EXPECT_EQ(roll.find("2055555555N"), nullptr);
 }
 
 }  // namespace

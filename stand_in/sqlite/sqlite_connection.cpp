@@ -100,15 +100,9 @@ class SqliteStatement : public Statement, public NativeStatement {
 
   int parameterCount() const override { return sqlite3_bind_parameter_count(stmt_); }
 
-  bool bindText(int index, std::string_view text) override {
-    forget(index);
-    const int rc = sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-    if (rc != SQLITE_OK) {
-      error_ = {rc, sqlite3_errmsg(db_)};
-      return false;
-    }
-    return true;
-  }
+  // From the statement's own copy of the text (no allocation once it has
+  // room), as a native binding does.
+  bool bindText(int index, std::string_view text) override { return NativeStatement::bindText(index, text); }
   bool readText(int index, std::string& into) const {
     if (sqlite3_column_type(stmt_, index) != SQLITE_TEXT) return false;
     const unsigned char* text = sqlite3_column_text(stmt_, index);

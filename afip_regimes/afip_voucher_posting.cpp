@@ -356,6 +356,8 @@ struct VoucherPosting::Statements {
   std::unique_ptr<db::Statement> type;
   std::unique_ptr<db::Statement> duplicate;
   std::unique_ptr<db::Statement> supplier;
+  // The accounting-lines routine's statements and what it read for the run.
+  std::unique_ptr<db::ProcedureState> accountingRun;
   std::string failure;  // not empty: a statement could not be prepared
 };
 
@@ -653,14 +655,16 @@ std::string VoucherPosting::writeVoucherLines(const PROVEEDORES_Record& prove, i
 // The accounting lines of a voucher that starts in a state: the database's
 // routine, called on the posting's connection as EXEC
 // QRT_Cbtes_Ctas_Contables_Generar '{"Id_Trans":"N"}' calls it, without
-// writing and translating that text for every voucher. Its refusal reads
-// as the EXEC's would.
+// writing and translating that text for every voucher, and keeping the
+// routine's statements and what it read for the whole run. Its refusal
+// reads as the EXEC's would.
 std::string VoucherPosting::writeAccountingLines(int32_t idTrans) {
   if (CBT.Id_Estado_Cbte != 0) {
     constexpr const char* kRoutine = "QRT_Cbtes_Ctas_Contables_Generar";
     db::ProcedureCall call{*statements_->connection, kRoutine,
                            {db::ProcedureArgument{"", db::Value("{\"Id_Trans\":\"" + std::to_string(idTrans) + "\"}")}},
-                           {}};
+                           {},
+                           &statements_->accountingRun};
     const db::EngineError error = db::callStoredProcedure(call);
     if (error.failed()) {
       return std::string(kRoutine) + ": " + (error.message.empty() ? dataErrorText(kErrDriver) : error.message);

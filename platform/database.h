@@ -242,6 +242,14 @@ struct ResultRows {
   std::vector<std::vector<Value>> rows;
 };
 
+// What a stored procedure keeps between the calls of one run of its caller
+// (its statements prepared once, what it read of tables the run never
+// writes). The procedure makes it at its first call; the caller holds it and
+// drops it at the run's end.
+struct ProcedureState {
+  virtual ~ProcedureState() = default;
+};
+
 // One EXEC of a stored procedure: its arguments, the connection it runs on
 // (inside the caller's transaction, if any) and the rows it answers.
 struct ProcedureCall {
@@ -249,6 +257,9 @@ struct ProcedureCall {
   std::string name;
   std::vector<ProcedureArgument> arguments;
   ResultRows result;
+  // Where a caller that runs the procedure again and again in one run keeps
+  // the procedure's state; null for a lone EXEC, which keeps nothing.
+  std::unique_ptr<ProcedureState>* runState = nullptr;
 
   // The first argument read as a flat JSON object ('{"Id_Trans":"12"}'):
   // the member's value as text (a JSON string unescaped, a number, true or

@@ -32,6 +32,7 @@
 //
 // It runs on the caller's connection, inside the caller's transaction when
 // there is one, so a posting that rolls back takes the lines with it.
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,18 +48,41 @@ constexpr const char* kName = "QRT_Cbtes_Ctas_Contables_Generar";
 
 EngineError refused(const std::string& why) { return EngineError{1, std::string(kName) + ": " + why, false}; }
 
-// One statement of the procedure, bound; nullptr (with the engine's error in
-// `error`) when the engine refuses it. The routine runs once per voucher of
-// an import, so its statements are prepared once and kept by the connection.
-std::shared_ptr<Statement> prepared(Connection& connection, const char* text, const std::vector<Value>& values,
-                                    EngineError& error) {
-  std::shared_ptr<Statement> statement = connection.prepareCached(text);
-  if (!statement) {
-    error = connection.lastError();
-    return nullptr;
+// The procedure's statements and, for a caller that runs it for every
+// voucher of one run (ProcedureCall::runState), what it read of the system
+// parameters and the chart: the run writes neither, so they answer the same
+// for all its vouchers. A lone EXEC makes one for its call alone, from the
+// connection's kept statements.
+struct EntryAccounts;
+struct RoutineState final : ProcedureState {
+  bool forRun = false;  // its statements are its own, prepared once for the run
+  std::shared_ptr<Statement> voucher;
+  std::shared_ptr<Statement> lines;
+  std::shared_ptr<Statement> parameters;
+  std::shared_ptr<Statement> drop;
+  std::shared_ptr<Statement> insert;
+  std::unique_ptr<EntryAccounts> accounts;  // read at the run's first entry
+  ~RoutineState() override;
+};
+
+// One statement of the procedure, reset and bound; nullptr (with the
+// engine's error in `error`) when the engine refuses it. It is prepared at
+// its first use and kept in `slot`: for the whole run when the state is the
+// run's, else for this call.
+Statement* prepared(Connection& connection, RoutineState& state, std::shared_ptr<Statement>& slot, const char* text,
+                    std::initializer_list<Value> values, EngineError& error) {
+  if (!slot) {
+    slot = state.forRun ? std::shared_ptr<Statement>(connection.prepare(text)) : connection.prepareCached(text);
+    if (!slot) {
+      error = connection.lastError();
+      return nullptr;
+    }
+  } else {
+    slot->reset();
   }
-  for (size_t i = 0; i < values.size(); ++i) statement->bind(static_cast<int>(i + 1), values[i]);
-  return statement;
+  int index = 0;
+  for (const Value& value : values) slot->bind(++index, value);
+  return slot.get();
 }
 
 // Whether the text is a whole number that an Id_Trans can hold.
@@ -87,12 +111,14 @@ struct EntryAccounts {
   std::optional<ChartAccount> vat;
 };
 
-EntryAccounts parameterAccounts(Connection& connection, EngineError& error) {
+RoutineState::~RoutineState() = default;
+
+EntryAccounts parameterAccounts(Connection& connection, RoutineState& state, EngineError& error) {
   // The names as UPPER writes them, so it runs on the stored names alone.
   const Value ledgerName(std::string("CTA_CONT_PROVEEDORES"));
   const Value vatName(std::string("CTA_CONT_IVA_COMPRAS"));
-  std::shared_ptr<Statement> statement = prepared(
-      connection,
+  Statement* statement = prepared(
+      connection, state, state.parameters,
       "SELECT CASE WHEN UPPER(X.Id_Parametro) = ? THEN 1 ELSE 0 END, K.Id_Cuenta, K.Cod_Cuenta "
       "FROM xParametros X JOIN Plan_Ctas_Cuentas_Contables K ON K.Id_Cuenta = X.Valor_Integer "
       "WHERE UPPER(X.Id_Parametro) IN (?, ?) AND X.Valor_Integer <> 0 ORDER BY X.Id_SetDatos",
@@ -108,6 +134,17 @@ EntryAccounts parameterAccounts(Connection& connection, EngineError& error) {
   return found;
 }
 
+// The parameters' accounts: read once per run (a failed read is not kept,
+// so the next voucher reads again and fails as this one did).
+const EntryAccounts* runAccounts(Connection& connection, RoutineState& state, EngineError& error) {
+  if (!state.accounts) {
+    EntryAccounts found = parameterAccounts(connection, state, error);
+    if (error.code != 0) return nullptr;
+    state.accounts = std::make_unique<EntryAccounts>(std::move(found));
+  }
+  return state.accounts.get();
+}
+
 struct EntryLine {
   ChartAccount account;
   Decimal debit;  // negative: on the credit side
@@ -119,9 +156,19 @@ EngineError generate(ProcedureCall& call) {
   if (!member || !wholeNumber(*member, idTrans)) return refused("the argument holds no Id_Trans");
   Connection& connection = call.connection;
   EngineError error;
+  RoutineState callState;  // a lone call's
+  RoutineState* state = &callState;
+  if (call.runState) {
+    if (!*call.runState) {
+      auto made = std::make_unique<RoutineState>();
+      made->forRun = true;
+      *call.runState = std::move(made);
+    }
+    state = static_cast<RoutineState*>(call.runState->get());
+  }
 
-  std::shared_ptr<Statement> voucher = prepared(
-      connection,
+  Statement* voucher = prepared(
+      connection, *state, state->voucher,
       "SELECT C.Fecha, C.Cotizacion, P.Id_Cuenta, K.Cod_Cuenta, C.Imp_Total, "
       "COALESCE(C.Imp_IVA, 0) + COALESCE(C.Imp_IVA2, 0) + COALESCE(C.Imp_IVA3, 0) FROM Cbtes C "
       "LEFT JOIN Proveedores P ON P.Id_Proveedor = C.Id_Proveedor "
@@ -141,12 +188,11 @@ EngineError generate(ProcedureCall& call) {
   const Decimal total = voucher->value(4).asDecimal(2);
   const Decimal vat = voucher->value(5).asDecimal(2);
   voucher->reset();  // a kept statement left on a row would hold its read open
-  voucher.reset();
 
   std::vector<Decimal> concepts;
   if (supplierAccount != 0 && inChart) {
-    std::shared_ptr<Statement> lines = prepared(
-        connection, "SELECT Importe FROM Cbtes_Conceptos WHERE Id_Trans = ? ORDER BY Nro_Linea", {idTrans}, error);
+    Statement* lines = prepared(
+        connection, *state, state->lines, "SELECT Importe FROM Cbtes_Conceptos WHERE Id_Trans = ? ORDER BY Nro_Linea", {idTrans}, error);
     if (!lines) return error;
     while (lines->step()) concepts.push_back(lines->value(0).asDecimal(2));
     if (lines->failed()) return lines->error();
@@ -161,15 +207,15 @@ EngineError generate(ProcedureCall& call) {
     if (sum != total)
       return refused("los conceptos del comprobante suman " + sum.toString() + " y su total es " + total.toString() +
                      which);
-    const EntryAccounts accounts = parameterAccounts(connection, error);
-    if (error.code != 0) return error;
-    const std::optional<ChartAccount>& ledger = accounts.ledger;
+    const EntryAccounts* accounts = runAccounts(connection, *state, error);
+    if (!accounts) return error;
+    const std::optional<ChartAccount>& ledger = accounts->ledger;
     if (!ledger)
       return refused("falta la cuenta contable de proveedores (el parámetro Cta_Cont_Proveedores no está o su "
                      "cuenta no está en el plan de cuentas)" + which);
     std::optional<ChartAccount> vatAccount;
     if (!vat.isZero()) {
-      vatAccount = accounts.vat;
+      vatAccount = accounts->vat;
       if (!vatAccount)
         return refused("falta la cuenta contable del IVA compras (el parámetro Cta_Cont_IVA_Compras no está o su "
                        "cuenta no está en el plan de cuentas)" + which);
@@ -194,16 +240,16 @@ EngineError generate(ProcedureCall& call) {
     entry.push_back({*ledger, -credit});
   }
 
-  std::shared_ptr<Statement> drop =
-      prepared(connection, "DELETE FROM Cbtes_Ctas_Contables WHERE Id_Trans = ?", {idTrans}, error);
+  Statement* drop = prepared(connection, *state, state->drop, "DELETE FROM Cbtes_Ctas_Contables WHERE Id_Trans = ?",
+                             {idTrans}, error);
   if (!drop) return error;
   drop->step();
   if (drop->failed()) return drop->error();
 
   int64_t written = 0;
   if (!entry.empty()) {
-    std::shared_ptr<Statement> insert = prepared(
-        connection,
+    Statement* insert = prepared(
+        connection, *state, state->insert,
         "INSERT INTO Cbtes_Ctas_Contables (Id_Trans, Nro_Linea, Id_Cuenta, Fecha, Debe, Haber, Texto, Cod_Cuenta, "
         "Cod_Contable) VALUES (?, ?, ?, ?, ?, ?, '', ?, '')",
         {}, error);

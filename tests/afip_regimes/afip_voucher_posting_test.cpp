@@ -282,6 +282,48 @@ TEST_F(VoucherPostingTest, ARefusedAccountingEntryReadsAsTheRoutinesExecWould) {
   EXPECT_NE(posted.failure.find("falta la cuenta contable de proveedores"), std::string::npos) << posted.failure;
 }
 
+// One posting runs the accounting routine for all its vouchers with the
+// parameters' accounts read once: parameters named in another case still
+// give every voucher its lines, and with the VAT account missing a voucher
+// without VAT still gets its own while the first with VAT is refused.
+TEST_F(VoucherPostingTest, EveryVoucherOfAPostingGetsItsAccountingLinesFromTheParameters) {
+  execute("UPDATE xParametros SET Id_Parametro = 'cta_cont_proveedores' WHERE Id_Parametro = 'CTA_CONT_PROVEEDORES'");
+  AfipLine second;
+  second.numero = "1235";
+  second.gravado = "500,00";
+  second.iva = "105,00";
+  second.total = "605,00";
+  std::vector<PostedLine> posted = post({AfipLine(), second});
+  ASSERT_EQ(posted.size(), 2u);
+  for (const PostedLine& p : posted) ASSERT_EQ(p.result, LineResult::Posted) << p.failure;
+  EXPECT_EQ(sqlRows("SELECT Id_Trans, Nro_Linea, Id_Cuenta, Debe, Haber, Cod_Cuenta FROM Cbtes_Ctas_Contables "
+                    "ORDER BY Id_Trans, Nro_Linea"),
+            (std::vector<std::string>{"1|1|510|1000.00|0.00|5110203", "1|2|115|210.00|0.00|1150400",
+                                      "1|3|210|0.00|1210.00|2110100", "2|1|510|500.00|0.00|5110203",
+                                      "2|2|115|105.00|0.00|1150400", "2|3|210|0.00|605.00|2110100"}));
+
+  execute("DELETE FROM Cbtes_Ctas_Contables");
+  execute("DELETE FROM xParametros WHERE Id_Parametro = 'CTA_CONT_IVA_COMPRAS'");
+  AfipLine noVat;
+  noVat.numero = "2000";
+  noVat.gravado = "0,00";
+  noVat.exento = "300,00";
+  noVat.iva = "0,00";
+  noVat.total = "300,00";
+  AfipLine withVat;
+  withVat.numero = "2001";
+  posted = post({noVat, withVat});
+  ASSERT_EQ(posted.size(), 2u);
+  ASSERT_EQ(posted[0].result, LineResult::Posted) << posted[0].failure;
+  ASSERT_EQ(posted[1].result, LineResult::Refused);
+  EXPECT_NE(posted[1].failure.find("QRT_Cbtes_Ctas_Contables_Generar: falta la cuenta contable del IVA compras"),
+            std::string::npos)
+      << posted[1].failure;
+  EXPECT_EQ(sqlRows("SELECT Id_Trans, Nro_Linea, Id_Cuenta, Debe, Haber FROM Cbtes_Ctas_Contables ORDER BY Nro_Linea"),
+            (std::vector<std::string>{std::to_string(posted[0].idTrans) + "|1|510|300.00|0.00",
+                                      std::to_string(posted[0].idTrans) + "|2|210|0.00|300.00"}));
+}
+
 TEST_F(VoucherPostingTest, AnUnknownCuitMakesOneSupplierWhoseVatConditionFollowsTheVatColumn) {
   AfipLine charges;
   charges.cuit = "20123456786";

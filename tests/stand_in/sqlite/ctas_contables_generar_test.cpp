@@ -4,9 +4,12 @@
 // it refuses (never an entry that does not balance).
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/database.h"
 #include "platform/datalib.h"
 #include "platform/dictionary/xrespuesta.h"
 #include "tests/stand_in/datalib/test_database.h"
@@ -167,6 +170,69 @@ TEST_F(CtasContablesGenerar, TheLinesBelongToTheCallersTransaction) {
     EXPECT_EQ(lines(1).size(), 4u);
   }  // rolled back
   EXPECT_TRUE(lines(1).empty());
+}
+
+// A caller that posts many vouchers keeps the routine's state for its run
+// (statements prepared once, the parameters' accounts read once): each
+// voucher gets the lines a lone EXEC writes, run after run, and each refusal
+// its message, the missing parameter's included.
+TEST_F(CtasContablesGenerar, ARunsKeptStateGivesTheLinesAndRefusalsOfALoneExec) {
+  // The names as another case writes them, in a later parameter set.
+  run("DELETE FROM xParametros");
+  run("INSERT INTO xParametros (Id_SetDatos, Id_Parametro, Tipo_Dato, Valor_Integer) VALUES "
+      "(2, 'cta_cont_proveedores', 'INTEGER', 210), (2, 'Cta_Cont_IVA_Compras', 'INTEGER', 115)");
+  auto json = [](int id) { return "{\"Id_Trans\":\"" + std::to_string(id) + "\"}"; };
+  std::map<int, std::vector<std::string>> alone;
+  for (int id : {1, 2, 3, 4, 5}) {
+    ASSERT_EQ(generate(json(id)), 0) << id;
+    alone[id] = lines(id);
+  }
+  ASSERT_EQ(alone[1].size(), 4u);
+  run("DELETE FROM Cbtes_Ctas_Contables");
+
+  std::shared_ptr<db::Connection> connection = threadConnection();
+  ASSERT_TRUE(connection);
+  std::unique_ptr<db::ProcedureState> state;
+  auto inRun = [&](int id) {
+    db::ProcedureCall call{*connection, "QRT_Cbtes_Ctas_Contables_Generar", {{"", db::Value(json(id))}}, {}, &state};
+    return db::callStoredProcedure(call);
+  };
+  for (int round = 1; round <= 2; ++round) {  // the second replaces the first's lines
+    for (int id : {1, 2, 3, 4, 5}) {
+      const db::EngineError error = inRun(id);
+      EXPECT_FALSE(error.failed()) << round << " " << id << ": " << error.message;
+      EXPECT_EQ(lines(id), alone[id]) << round << " " << id;
+    }
+  }
+  ASSERT_TRUE(state);
+
+  struct Refusal {
+    const char* what;
+    std::string change;
+    std::string undo;
+  } refusals[] = {
+      {"concepts that do not add up", "UPDATE Cbtes SET Imp_Total = 1200 WHERE Id_Trans = 1",
+       "UPDATE Cbtes SET Imp_Total = 1210 WHERE Id_Trans = 1"},
+      {"no ledger parameter", "DELETE FROM xParametros WHERE Id_Parametro = 'cta_cont_proveedores'",
+       "INSERT INTO xParametros (Id_SetDatos, Id_Parametro, Tipo_Dato, Valor_Integer) VALUES "
+       "(2, 'cta_cont_proveedores', 'INTEGER', 210)"},
+      {"no VAT parameter", "DELETE FROM xParametros WHERE Id_Parametro = 'Cta_Cont_IVA_Compras'",
+       "INSERT INTO xParametros (Id_SetDatos, Id_Parametro, Tipo_Dato, Valor_Integer) VALUES "
+       "(2, 'Cta_Cont_IVA_Compras', 'INTEGER', 115)"},
+  };
+  for (const Refusal& r : refusals) {
+    SCOPED_TRACE(r.what);
+    run(r.change);
+    ASSERT_NE(generate(json(1)), 0);
+    const std::string lone = lastDataError().engineMessage;
+    state.reset();  // a run that starts with the tables as they are now
+    const db::EngineError error = inRun(1);
+    EXPECT_TRUE(error.failed());
+    EXPECT_FALSE(error.message.empty());
+    EXPECT_NE(lone.find(error.message), std::string::npos) << lone << " / " << error.message;
+    EXPECT_EQ(lines(1), alone[1]);  // the lines of the runs before stay
+    run(r.undo);
+  }
 }
 
 }  // namespace

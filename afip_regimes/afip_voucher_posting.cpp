@@ -356,6 +356,12 @@ struct VoucherPosting::Statements {
   std::unique_ptr<db::Statement> type;
   std::unique_ptr<db::Statement> duplicate;
   std::unique_ptr<db::Statement> supplier;
+  // Every supplier's id by its CUIT, read at the run's first CUIT not seen
+  // before (see knownSupplier); `allPlain` is false when a CUIT of the table
+  // is not plain ASCII text, and then each CUIT is looked up by itself.
+  std::unique_ptr<db::Statement> everySupplier;
+  std::optional<std::unordered_map<std::string, int64_t>> supplierIds;
+  bool allPlain = true;
   // The accounting-lines routine's statements and what it read for the run.
   std::unique_ptr<db::ProcedureState> accountingRun;
   std::string failure;  // not empty: a statement could not be prepared
@@ -379,7 +385,9 @@ VoucherPosting::VoucherPosting(Transaction& transaction, PostingOptions options)
       "Comprobante_Nro = ? AND ID_ESTADO_CBTE <> 3 ORDER BY ID_trans DESC");
   s.supplier = s.connection->prepare(
       "SELECT TOP 1 ID_PROVEEDOR FROM Proveedores WHERE  Cuit  = ? ORDER BY Activo DESC, Id_Proveedor DESC");
-  if (!s.type || !s.duplicate || !s.supplier) s.failure = "las consultas de la importación: " + s.connection->lastError().message;
+  s.everySupplier =
+      s.connection->prepare("SELECT Cuit, ID_PROVEEDOR FROM Proveedores ORDER BY Activo DESC, Id_Proveedor DESC");
+  if (!s.type || !s.duplicate || !s.supplier || !s.everySupplier) s.failure = "las consultas de la importación: " + s.connection->lastError().message;
 }
 
 VoucherPosting::~VoucherPosting() = default;
@@ -411,12 +419,74 @@ bool VoucherPosting::alreadyImported(const VoucherLine& line, const CBTES_TIPOS_
   return id && id->asInteger() > 0;
 }
 
+namespace {
+
+// Whether every byte of the text is ASCII.
+bool asciiOnly(std::string_view text) {
+  for (char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
+// Whether the text is ASCII without a letter: the system's text collation
+// (letters folded to one case, trailing blanks ignored) finds it equal to
+// an ASCII text only when both are the same bytes but for trailing blanks.
+bool plainKey(std::string_view text) {
+  for (char c : text) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (u >= 0x80 || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z')) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+// The answer of the supplier statement (the first supplier whose CUIT the
+// collation finds equal, the active one with the highest id first) from
+// one read of every supplier instead of a pass over the table for each new
+// CUIT: a CUIT of ASCII digits and signs (what AFIP writes) equals an ASCII
+// one only byte for byte, so the first supplier of each CUIT in the read's
+// order is that answer. Any other CUIT, or a table with a CUIT that is not
+// ASCII text, is looked up by the statement itself. nullopt: not answered
+// here; a failure leaves `failure` set.
+std::optional<db::Value> VoucherPosting::knownSupplier(const std::string& cuit, std::string& failure) {
+  Statements& s = *statements_;
+  if (!plainKey(cuit)) return std::nullopt;
+  if (!s.supplierIds) {
+    std::unordered_map<std::string, int64_t> ids;
+    db::Statement& every = *s.everySupplier;
+    every.reset();
+    while (every.step()) {
+      const db::Value key = every.value(0);
+      if (key.isNull()) continue;  // equal to no CUIT
+      const std::string text = key.asText();
+      if (key.type() != db::Value::Type::Text || !asciiOnly(text)) {
+        s.allPlain = false;
+        break;
+      }
+      ids.emplace(std::string(clippedView(text)), every.value(1).asInteger());
+    }
+    if (every.failed()) {
+      failure = every.error().message;
+      every.reset();
+      return std::nullopt;
+    }
+    every.reset();
+    s.supplierIds = std::move(ids);
+  }
+  if (!s.allPlain) return std::nullopt;
+  auto found = s.supplierIds->find(std::string(clippedView(cuit)));
+  if (found == s.supplierIds->end()) return db::Value();
+  return db::Value(found->second);
+}
+
 const VoucherPosting::Supplier* VoucherPosting::supplierOf(const VoucherLine& line, std::string& failure) {
   int32_t id = 0;
   if (auto known = supplierByCuit_.find(line.cuit); known != supplierByCuit_.end()) {
     id = known->second;
   } else {
-    std::optional<db::Value> found = firstValue(*statements_->supplier, {line.cuit}, failure);
+    std::optional<db::Value> found = knownSupplier(line.cuit, failure);
+    if (!found && failure.empty()) found = firstValue(*statements_->supplier, {line.cuit}, failure);
     if (!found) {
       failure = "Proveedores: " + failure;
       return nullptr;
@@ -439,6 +509,11 @@ const VoucherPosting::Supplier* VoucherPosting::supplierOf(const VoucherLine& li
       if (ACCESS_PROVEEDORES.Insert() != 0) {
         failure = "Proveedores: " + dataFailureText();
         return nullptr;
+      }
+      // The read of every supplier holds the new one too.
+      if (statements_->supplierIds) {
+        if (!asciiOnly(line.cuit)) statements_->allPlain = false;
+        statements_->supplierIds->emplace(std::string(clippedView(line.cuit)), id);
       }
     }
     supplierByCuit_[line.cuit] = id;

@@ -151,6 +151,7 @@ class VoucherPosting {
   std::optional<std::string> typeOf(const VoucherLine& line, std::string& failure);
   bool alreadyImported(const VoucherLine& line, const CBTES_TIPOS_Record& type, bool& failed, std::string& failure);
   const Supplier* supplierOf(const VoucherLine& line, std::string& failure);
+  std::optional<db::Value> knownSupplier(const std::string& cuit, std::string& failure);
   int16_t daysOf(int16_t condPago);
   PostedLine refused(PostedLine posted, std::string what);
   // The type's record, read once per type; nullptr when the table lacks it.

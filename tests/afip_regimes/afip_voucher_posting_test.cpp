@@ -362,6 +362,52 @@ TEST_F(VoucherPostingTest, ACuitOnSeveralSuppliersGoesToTheActiveOneWithTheHighe
   EXPECT_EQ(sqlRows("SELECT Id_Proveedor FROM Cbtes"), std::vector<std::string>{"26"});
 }
 
+// The run reads every supplier once instead of looking each new CUIT up:
+// each line must still go to the supplier the CUIT's statement answers
+// (the text collation's equality: trailing blanks ignored, letters in either
+// case), a CUIT not in the table makes one supplier for all its lines, and
+// a table with a CUIT that is not ASCII gives the same answers.
+TEST_F(VoucherPostingTest, EachCuitGoesToTheSupplierItsLookUpAnswers) {
+  addSupplier(30, "Viejo", "30999999993", "RI", 0, 0, 0, "", 0);
+  addSupplier(26, "Activo alto", "30999999993", "RI", 0, 0, 0, "");
+  addSupplier(25, "Activo bajo", "30999999993", "RI", 0, 0, 0, "");
+  addSupplier(31, "Con blancos", "30111111118   ", "RI", 0, 0, 0, "");
+  addSupplier(32, "Con letras", "30-ABC", "RI", 0, 0, 0, "");
+  const std::vector<std::string> cuits = {"30999999993", "30111111118", "30-abc", "30712345678", "30222222226"};
+  for (const bool withAccent : {false, true}) {
+    SCOPED_TRACE(withAccent ? "a CUIT that is not ASCII in the table" : "ASCII CUITs");
+    execute("DELETE FROM Cbtes");
+    execute("DELETE FROM Proveedores WHERE Cuit = '30222222226'");
+    if (withAccent) addSupplier(33, "Acentuado", "30ñ", "RI", 0, 0, 0, "");
+    std::vector<std::string> expected;
+    for (const std::string& cuit : cuits) {
+      const std::vector<std::string> answer =
+          sqlRows("SELECT TOP 1 ID_PROVEEDOR FROM Proveedores WHERE  Cuit  = '" + cuit +
+                  "' ORDER BY Activo DESC, Id_Proveedor DESC");
+      expected.push_back(answer.empty() ? "new" : answer.front());
+    }
+    std::vector<AfipLine> lines;
+    for (size_t i = 0; i < cuits.size() * 2; ++i) {
+      AfipLine line;
+      line.cuit = cuits[i % cuits.size()];
+      line.numero = std::to_string(5000 + i);
+      lines.push_back(line);
+    }
+    const std::vector<PostedLine> posted = post(lines);
+    ASSERT_EQ(posted.size(), lines.size());
+    for (const PostedLine& p : posted) ASSERT_EQ(p.result, LineResult::Posted) << p.failure;
+    const std::vector<std::string> made = sqlRows("SELECT Id_Proveedor FROM Proveedores WHERE Cuit = '30222222226'");
+    ASSERT_EQ(made.size(), 1u);  // one supplier for the unknown CUIT's two lines
+    for (std::string& id : expected)
+      if (id == "new") id = made.front();
+    for (size_t i = 0; i < lines.size(); ++i) {
+      EXPECT_EQ(sqlRows("SELECT Id_Proveedor FROM Cbtes WHERE Comprobante_Nro = " + lines[i].numero),
+                std::vector<std::string>{expected[i % cuits.size()]})
+          << lines[i].cuit;
+    }
+  }
+}
+
 TEST_F(VoucherPostingTest, AmountsCarryTheTypesSignAndThePerceptionsComeFromColumn15OrTheDifference) {
   struct Case {
     const char* what;

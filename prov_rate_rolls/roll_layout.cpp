@@ -136,7 +136,8 @@ void RollCells::split(std::string_view line, bool quotes) {
 }
 
 void splitRollCells(std::string_view line, bool quotes, std::vector<std::string>& cells) {
-  RollCells split;
+  // The thread's own, so that a reader of millions of lines allocates once.
+  thread_local RollCells split;
   split.split(line, quotes);
   cells.resize(split.size());
   for (size_t i = 0; i < split.size(); ++i) cells[i].assign(split[i]);

@@ -156,26 +156,6 @@ std::string WrittenTotals::totalForm(int column) const { return amountForm(total
 
 // ---------------------------------------------------------------- voucher records
 
-uint8_t FetchVoucherRefs() {
-  const int32_t idTrans = static_cast<int32_t>(longFromText(SQL.COL(1)));
-  ACCESS_CBTES.Clear();
-  CBT.Id_Trans = idTrans;
-  ACCESS_CBTES.Fetch(CBTES_Record::PORCOD);
-  ACCESS_EMPRESAS_SUC.Clear();
-  SUC.Id_Sucursal = CBT.Id_Sucursal;
-  ACCESS_EMPRESAS_SUC.Fetch(EMPRESAS_SUC_Record::PORID);
-  ACCESS_IVA.Clear();
-  IVA.Id_Iva = CBT.Id_Iva;
-  ACCESS_IVA.Fetch(IVA_Record::PORID);
-  ACCESS_CBTES_TIPOS.Clear();
-  CBTT.Id_Tipo_Cbte = CBT.Id_Tipo_Cbte;
-  ACCESS_CBTES_TIPOS.Fetch(CBTES_TIPOS_Record::PORID);
-  ACCESS_VALORES_MONEDAS.Clear();
-  VMON.Id_Moneda = CBT.Id_Moneda;
-  ACCESS_VALORES_MONEDAS.Fetch(VALORES_MONEDAS_Record::PORID);
-  return 0;
-}
-
 namespace {
 
 // The rows of a small table read by one key, each kept as its buffer stood
@@ -214,7 +194,7 @@ uint8_t VoucherRefs::fetch() {
   ACCESS_CBTES.Clear();
   CBT.Id_Trans = idTrans;
   ACCESS_CBTES.Fetch(CBTES_Record::PORCOD);
-  // The order of FetchVoucherRefs, so the last fetch's outcome is the same.
+  // Branch, VAT category, type and currency in that order: the last fetch's outcome is the one the caller sees.
   fetchKept(kept_->branches, ACCESS_EMPRESAS_SUC, SUC, &EMPRESAS_SUC_Record::Id_Sucursal, CBT.Id_Sucursal,
             EMPRESAS_SUC_Record::PORID);
   fetchKept(kept_->vatCategories, ACCESS_IVA, IVA, &IVA_Record::Id_Iva, CBT.Id_Iva, IVA_Record::PORID);
@@ -224,6 +204,8 @@ uint8_t VoucherRefs::fetch() {
             VALORES_MONEDAS_Record::PORID);
   return 0;
 }
+
+uint8_t FetchVoucherRefs() { return VoucherRefs().fetch(); }
 
 std::string perceptionSumStatement(int32_t idTrans, PerceptionKind kind) {
   std::string statement =

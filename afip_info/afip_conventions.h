@@ -159,8 +159,8 @@ uint8_t FetchVoucherRefs();
 // every time, its branch, VAT category, type and currency once per key, the
 // buffer then filled from the row kept (those small tables do not change
 // under a run that only reads them). A key its table lacks is fetched every
-// time, as FetchVoucherRefs does. Each buffer ends as FetchVoucherRefs
-// leaves it. One object per run, on the calling thread.
+// time. Each buffer ends as a lone FetchVoucherRefs (an object that keeps
+// nothing yet) leaves it. One object per run, on the calling thread.
 class VoucherRefs {
  public:
   VoucherRefs();

@@ -63,12 +63,13 @@ std::string itemTooWideText(int32_t idTrans, std::string_view product, std::stri
 uint8_t ExportRG1361::DetailFileDriver() {
   if (!switchOutput(rg1361::fileName("Detalle_", Loc_Periodo))) return 0;
   uint8_t stop = 0;
+  afip::VoucherRefs refs;
   // No voucher is refused here: one refused in the header file still has
   // its items written.
   const uint8_t read = forEachRow(
       selection(rg1361::Book::Sales), rg1361::kUnreadText,
       [&] {
-        stop |= afip::FetchVoucherRefs();
+        stop |= refs.fetch();
         stop |= DetailRecords();
         return true;
       },

@@ -52,10 +52,11 @@ std::string perceptionTooWideText(int32_t idTrans, std::string_view perceptionTy
 uint8_t ExportRG1361::OtherPerceptionRecords() {
   if (!switchOutput(rg1361::fileName("Otras_Percep_", Loc_Periodo))) return 0;
   uint8_t stop = 0;
+  afip::VoucherRefs refs;
   const uint8_t read = forEachRow(
       selection(rg1361::Book::Sales), rg1361::kUnreadText,
       [&] {
-        stop |= afip::FetchVoucherRefs();
+        stop |= refs.fetch();
         const int32_t idTrans = CBT.Id_Trans;
         // A query that fails (the query file has shown why) gives no lines; its
         // Next must not hand out what is left of the previous voucher's lines.

@@ -150,11 +150,12 @@ uint8_t ExportRG1361::writeVoucherBook(const VoucherBook& book, const std::strin
   // A refused voucher ends the file: it and the vouchers after it are left
   // out, and the totals line sums what was written.
   bool ended = false;
+  afip::VoucherRefs refs;
   const uint8_t read = forEachRow(
       selection(book.book), kUnreadText,
       [&] {
         if (ended) return true;
-        afip::FetchVoucherRefs();
+        refs.fetch();
         const VoucherSource voucher = voucherFromBuffers(book.book);
         if (std::optional<Refusal> refusal = refusalOf(voucher)) {
           afip::refusalBox(book.refusalText(*refusal, voucher));

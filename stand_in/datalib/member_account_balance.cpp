@@ -118,13 +118,17 @@ bool roundedCents(const db::NativeStatement::Cell& cell, int64_t& cents) {
 // A line's date: whether it is on or before the bound ("I.Fecha <= bound"
 // as the engine compares a date column: NULL never holds, a number sorts
 // before any text, a blob after it, two texts compare through the date
-// collation) and its day as Value::asDate reads it. The lines of a run fall
-// on a few dates, so the last one read is kept; a date written as the table
-// managers write it ('yyyy-mm-dd', as the bound is) compares byte by byte,
-// which is what its digits give.
+// collation) and the first day of the period whose balance counts it: the
+// balance at a day takes the lines whose date is on or before that day's
+// date by the same comparison, so a line written with a time of day after
+// midnight counts from the next day, and any other text from the first day
+// that the collation puts at or after it. The lines of a run fall on a few
+// dates, so the last one read is kept; a date written as the table managers
+// write it ('yyyy-mm-dd', as the bound is) compares byte by byte, which is
+// what its digits give.
 class DateReader {
  public:
-  explicit DateReader(std::string bound) : bound_(std::move(bound)) {}
+  DateReader(std::string bound, DayNumber from, DayNumber to) : bound_(std::move(bound)), from_(from), to_(to) {}
 
   // false when the line is past the bound.
   bool read(const db::Statement& statement, int column, const db::NativeStatement::Cell& cell, DayNumber& day) {
@@ -152,10 +156,10 @@ class DateReader {
         digits[i] = text[static_cast<size_t>(kDigit[i])] - '0';
         all = all && digits[i] >= 0 && digits[i] <= 9;
       }
-      if (all) {
-        const int year = digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3];
-        const int month = digits[4] * 10 + digits[5], date = digits[6] * 10 + digits[7];
-        lastDay_ = isValidDate(year, month, date) ? makeDate(month, date, year) : 0;
+      const int year = digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3];
+      const int month = digits[4] * 10 + digits[5], date = digits[6] * 10 + digits[7];
+      if (all && isValidDate(year, month, date)) {
+        lastDay_ = makeDate(month, date, year);
         lastWithin_ = text.compare(bound_) <= 0;
         text.copy(last_, 10);
         haveLast_ = true;
@@ -164,12 +168,30 @@ class DateReader {
       }
     }
     if (sqlite::compareDigits(text, bound_) > 0) return false;
-    day = db::Value(text).asDate();
+    day = firstDayAtOrAfter(text);
     return true;
   }
 
  private:
+  // The first day of the period whose date the collation puts at or after
+  // the text (one that is not past the bound): the dates of the days rise
+  // with the days, so the search halves the period.
+  DayNumber firstDayAtOrAfter(std::string_view text) const {
+    DayNumber low = from_, high = to_;
+    char date[16];
+    while (low < high) {
+      const DayNumber middle = low + (high - low) / 2;
+      const int length = datalib::dateText(middle, date);
+      if (sqlite::compareDigits(text, std::string_view(date, static_cast<size_t>(length))) <= 0)
+        high = middle;
+      else
+        low = middle + 1;
+    }
+    return low;
+  }
+
   std::string bound_;
+  DayNumber from_, to_;
   char last_[10] = {};
   bool haveLast_ = false;
   bool lastWithin_ = false;
@@ -317,7 +339,7 @@ bool MemberAccountBalances::read(int16_t accountType, DayNumber from, DayNumber 
   const db::NativeStatement* native = db::nativeStatement(*query);
   if (!native) return failed(db::EngineError{1, "the balances are read from SQLite only"});
   using Type = db::NativeStatement::Type;
-  DateReader dates(bound.asText());
+  DateReader dates(bound.asText(), from, to);
   std::optional<int64_t> lastAccount, lastVoucher;
   bool lastOfType = false, lastCounts = false;
   std::pair<int32_t, int32_t> lastKey{0, 0};

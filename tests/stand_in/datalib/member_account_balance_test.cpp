@@ -90,6 +90,14 @@ TEST_F(MemberBalanceTest, TheRunsReadTakesEveryLineAsTheBalanceAtADateDoes) {
       "(1, 4, 9, 50, -2.675, '2024-03-02'), (1, 5, 9, 50, NULL, '2024-03-02'), (1, 6, 9, 50, 7.00, NULL), "
       "(1, 7, 9, 50, 20000000000000.07, '2024-03-03'), (1, 8, 9, 50, -20000000000000.05, '2024-03-04'), "
       "(1, 9, 9, 50, 0.125, '20240304'), (1, 10, 9, 50, 1.00, '2024-03-06'), (1, 11, 9, 50, 3.333, '2024-02-29')");
+  // Dates written by hand: with a time of day (counted from the next day
+  // unless it is midnight), past the last day by the time alone, not a day
+  // of the calendar, in other spellings.
+  run("INSERT INTO Cbtes_Items (Id_Trans, Nro_Linea, Id_Cliente, Id_Cta_Banco, Importe, Fecha) VALUES "
+      "(1, 12, 9, 50, 0.40, '2024-03-02 10:30:00'), (1, 13, 9, 50, 0.80, '2024-03-03 00:00:00'), "
+      "(1, 14, 9, 50, 1.60, '2024-02-29 23:00'), (1, 15, 9, 50, 3.20, '2024-03-05 08:00'), "
+      "(1, 16, 9, 50, 6.40, '2024-02-30'), (1, 17, 9, 50, 12.80, '2024-03-04T07:00'), "
+      "(1, 18, 9, 50, 25.60, '2024/03/03'), (1, 19, 9, 50, 51.20, 'sin fecha'), (1, 20, 9, 50, 102.40, '2024-03-1')");
   const DayNumber from = makeDate(3, 1, 2024), to = makeDate(3, 5, 2024);
   MemberAccountBalances all;
   ASSERT_TRUE(all.read(3, from, to));
@@ -97,7 +105,9 @@ TEST_F(MemberBalanceTest, TheRunsReadTakesEveryLineAsTheBalanceAtADateDoes) {
   ASSERT_EQ(daily.size(), static_cast<size_t>(to - from + 1));
   for (DayNumber d = from; d <= to; ++d)
     EXPECT_EQ(text(daily[d - from]), text(BANCO_CTA_CLIENTE_FECHA_SALDO(9, 50, d))) << format(int64_t{d}, "d10-");
-  EXPECT_EQ(text(daily[0]), "3.33");  // 3.333 before the period, 0.005 and -0.005 half away from zero
+  // 3.333 before the period, 0.005 and -0.005 half away from zero; 1.60,
+  // 6.40 and 51.20 from before it too.
+  EXPECT_EQ(text(daily[0]), "62.53");
 }
 
 // The run's read finds each line's voucher itself when the voucher numbers

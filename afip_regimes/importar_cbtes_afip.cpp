@@ -187,6 +187,7 @@ ImportarCbtesAfip::ImportarCbtesAfip() : PlainProcedure("ImportarCbtesAFIP", "P4
 }
 
 void ImportarCbtesAfip::InitOwnControls() {
+  giveCalendarHint(window(), kFechaImputacion, kCalendario);
   // The batch type and the perception type come from the parameters at
   // every opening, whatever was chosen last time.
   Loc_Id_Lote_Tipo = toShort(GetParam("Lote_Impor_Afip").asLong());

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "frame/lifetime/debug_trace.h"
-#include "frame/lifetime/params.h"
+#include "frame/skeleton/window_steps.h"
 #include "frame/writer/export_forms.h"
 #include "platform/dictionary/cbtes.h"
 #include "platform/dictionary/xrespuesta.h"
@@ -21,8 +21,6 @@ constexpr int kList = 4;
 constexpr int kLeer = 5;
 constexpr int kProcesar = 6;
 constexpr int kClose = 7;
-
-constexpr int32_t kListColour = 0xF0F0F0;
 
 // A whole number that fits 64 bits (blanks around it and leading zeros
 // allowed, blank reads as 0), or -1 for anything else.
@@ -84,8 +82,8 @@ ImportPagosRio::ImportPagosRio() : PlainProcedure("Import:PagosRio", "P34$WINDOW
 }
 
 void ImportPagosRio::InitOwnControls() {
-  GLO_BROWSEALTOFILA = toLong(GetParam("Browse_Alto_Fila").asLong());
-  window().control(kList).color = kListColour;
+  applyBrowseRowHeight(window(), kList);
+  window().control(kList).color = kListShade;
 }
 
 void ImportPagosRio::ControlAccepted(int control) {

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "frame/lifetime/debug_trace.h"
-#include "frame/lifetime/params.h"
+#include "frame/skeleton/window_steps.h"
 #include "frame/writer/export_forms.h"
 #include "generic_data/campo_tipo.h"
 #include "platform/datalib.h"
@@ -19,8 +19,6 @@ namespace tolv {
 namespace importador_tablas {
 
 namespace {
-
-constexpr int32_t kListColour = 0xF0F0F0;
 
 bool allDigits(std::string_view text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -290,11 +288,12 @@ void ImportadorTablas::InitOwnControls() {
   FileDialog.Init();
   FileDialog.SetMask("Archivo de Texto", "*.CSV");
   FileDialog.WindowTitle = "Elegir Archivo";
-  // The lists' row height is the window model's own; the parameter is read
-  // as the system reads it, for the host's lists.
-  GLO_BROWSEALTOFILA = static_cast<int32_t>(GetParam("Browse_Alto_Fila").asLong());
-  for (int list : {kColumnsList, kKeysList})
-    if (Control* control = window().find(list)) control->color = importador_tablas::kListColour;
+  // Both lists open with rows 10 high (the definition's); the parameter,
+  // read for each list, may make them taller.
+  for (int list : {kColumnsList, kKeysList}) {
+    applyBrowseRowHeight(window(), list);
+    if (Control* control = window().find(list)) control->color = kListShade;
+  }
   showLists();
 }
 

@@ -201,6 +201,11 @@ BatchImportWindow::BatchImportWindow(std::string_view procedureName, std::string
               &ACCESS_CLIENTES_SUC, &ACCESS_TRANSACCIONES});
 }
 
+void BatchImportWindow::InitOwnControls() {
+  // These windows' date carries the hint in its tip only.
+  giveCalendarHint(window(), kFechaDesde, kCalendario, CalendarHintIn::Tip);
+}
+
 void BatchImportWindow::ControlAccepted(int control) {
   if (control == kTipoCbte) typeEntryAccepted();
   if (control == kTipoCbteLookup) typeButtonAccepted();

@@ -65,6 +65,7 @@ class BatchImportWindow : public PlainProcedure {
   BatchImportWindow(std::string_view procedureName, std::string_view windowDefinition, std::string typeCondition,
                     size_t cellCount);
 
+  void InitOwnControls() override;
   void ControlAccepted(int control) override;
 
   std::string Loc_Id_Tipo_Cbte;  // STRING(4)

@@ -7,6 +7,7 @@
 
 #include "frame/lifetime/debug_trace.h"
 #include "frame/lifetime/params.h"
+#include "frame/skeleton/window_steps.h"
 #include "platform/dictionary/cbtes.h"
 #include "platform/dictionary/cbtes_items.h"
 #include "platform/dictionary/cbtes_tipos.h"
@@ -91,10 +92,8 @@ uint8_t ExportPlanillaAnmat::BeforeOpen() {
 }
 
 void ExportPlanillaAnmat::InitOwnControls() {
-  const int64_t rowHeight = GetParam("Browse_Alto_Fila").asLong();
-  GLO_BROWSEALTOFILA = static_cast<int32_t>(rowHeight);
-  Control& list = window().control(kList);
-  list.color = 0xF0F0F0;
+  applyBrowseRowHeight(window(), kList);
+  window().control(kList).color = kListShade;
   showList();
 }
 

@@ -67,9 +67,9 @@ void BajasPorFallecimientoWindow::InitOwnControls() {
   member::loadCompanyLogo(*PrintedReport, kReportLogo);
   restorePrinterChoice(procedureName(), Loc_Impresora, Loc_UsarSiempreMismaImpresora);
   SkipPreview = Loc_MostrarVistaPrevia == 0;
-  // The list boxes' row height; the model draws rows of one height, so
-  // only the global keeps it.
-  GLO_BROWSEALTOFILA = toShort(GetParam("Browse_Alto_Fila").asLong());
+  giveCalendarHint(window(), kRemovalDate, kCalendar);
+  applyBrowseRowHeight(window(), kList);
+  window().control(kList).gridColor = kListShade;
 }
 
 void BajasPorFallecimientoWindow::ControlAccepted(int control) {

@@ -174,6 +174,11 @@ CargosImportar::CargosImportar() : PlainProcedure("Cargos:Importar", "P29$WINDOW
               &ACCESS_CLIENTES_SUC, &ACCESS_TRANSACCIONES});
 }
 
+void CargosImportar::InitOwnControls() {
+  giveCalendarHint(window(), kFechaCbtes, kFechaCbtesCalendar);
+  giveCalendarHint(window(), kFechaAcreditacion, kFechaAcreditacionCalendar);
+}
+
 void CargosImportar::ControlAccepted(int control) {
   if (dateWithCalendarAccepted(*this, control, kFechaCbtes, kFechaCbtesCalendar, Loc_FechaDesde)) return;
   if (dateWithCalendarAccepted(*this, control, kFechaAcreditacion, kFechaAcreditacionCalendar, Loc_Fecha_Acreditacion))

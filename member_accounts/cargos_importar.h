@@ -75,6 +75,7 @@ class CargosImportar : public PlainProcedure {
  public:
   CargosImportar();
 
+  void InitOwnControls() override;
   void ControlAccepted(int control) override;
 
   std::string Loc_Id_Tipo_Cbte;  // STRING(4)

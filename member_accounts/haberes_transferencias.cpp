@@ -7,6 +7,7 @@
 #include "frame/lifetime/params.h"
 #include "frame/lifetime/user_vars.h"
 #include "frame/skeleton/report_printer.h"
+#include "frame/skeleton/window_steps.h"
 #include "frame/writer/export_forms.h"
 #include "platform/dictionary/bancos_ctas.h"
 #include "platform/dictionary/bancos_ctas_mov.h"
@@ -72,6 +73,7 @@ HaberesTransferencias::HaberesTransferencias()
   remember("Loc:FechaHasta", VarRef::date(Loc_FechaHasta));
   remember("Loc:Pedido", VarRef::text(Loc_Pedido, 50));
   addDateRangeButton(kDateRangeButton, Loc_FechaDesde, Loc_FechaHasta);
+  addCalendarButton(kCreditingDate, kCalendar);
 
   openTables({&RELATE_CLIENTES, &RELATE_EMPRESAS, &RELATE_XRESPUESTA},
              {&ACCESS_CBTES_LOTES, &ACCESS_TRANSACCIONES, &ACCESS_CBTES_TIPOS, &ACCESS_CBTES, &ACCESS_CBTES_ITEMS,
@@ -94,9 +96,11 @@ void HaberesTransferencias::InitOwnControls() {
   member::loadCompanyLogo(*PrintedReport, kReportLogo);
   restorePrinterChoice(procedureName(), Loc_Impresora, Loc_UsarSiempreMismaImpresora);
   SkipPreview = Loc_MostrarVistaPrevia == 0;
+  giveCalendarHint(window(), kCreditingDate, kCalendar);
 }
 
 void HaberesTransferencias::ControlAccepted(int control) {
+  if (dateWithCalendarAccepted(*this, control, kCreditingDate, kCalendar, Loc_Fecha_Acreditacion)) return;
   if (control == kPreviewCheck) SkipPreview = Loc_MostrarVistaPrevia == 0;
   if (control == kPrinterButton) Loc_Impresora = printerName();  // the one printer there is
 }

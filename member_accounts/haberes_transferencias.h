@@ -37,6 +37,8 @@ inline constexpr std::string_view kTransfersAlreadyPosted =
 class HaberesTransferencias : public member::SalaryAccountsRun {
  public:
   static constexpr int kDateRangeButton = 1;
+  static constexpr int kCreditingDate = 7;
+  static constexpr int kCalendar = 8;
   static constexpr int kPrinterButton = 11;
   static constexpr int kPreviewCheck = 13;
 

@@ -40,6 +40,11 @@ MemberLoadWindow::MemberLoadWindow(std::string_view procedureName, std::string_v
   addPicker([] { CBTES_TIPOS_ELEGIRCONFILTRO(0, "(A.Compromete_Promos IN(1,-1))"); });
 }
 
+void MemberLoadWindow::InitOwnControls() {
+  giveCalendarHint(window(), kFechaCbtes, kFechaCbtesCalendar);
+  giveCalendarHint(window(), kFechaAcreditacion, kFechaAcreditacionCalendar);
+}
+
 void MemberLoadWindow::ControlAccepted(int control) {
   if (dateWithCalendarAccepted(*this, control, kFechaCbtes, kFechaCbtesCalendar, Loc_FechaDesde)) return;
   if (dateWithCalendarAccepted(*this, control, kFechaAcreditacion, kFechaAcreditacionCalendar, Loc_Fecha_Acreditacion))

@@ -42,6 +42,7 @@ class MemberLoadWindow : public PlainProcedure {
 
   MemberLoadWindow(std::string_view procedureName, std::string_view windowDefinition, const PostingTerms& terms);
 
+  void InitOwnControls() override;
   void ControlAccepted(int control) override;
 
   std::string Loc_Id_Tipo_Cbte;  // STRING(4)

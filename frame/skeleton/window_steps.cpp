@@ -1,7 +1,9 @@
 // The shared steps of procedure windows' own controls.
 #include "frame/skeleton/window_steps.h"
 
+#include "frame/lifetime/params.h"
 #include "frame/skeleton/calendar_window.h"
+#include "platform/datalib.h"
 #include "platform/runtime.h"
 
 namespace tolv {
@@ -43,6 +45,27 @@ bool dateWithCalendarAccepted(WindowManager& manager, int control, int dateField
     return true;
   }
   return false;
+}
+
+std::string withCalendarHint(std::string_view text) {
+  size_t end = text.find_last_not_of(' ');
+  if (end == std::string_view::npos) return std::string(kCalendarHint);
+  return std::string(text.substr(0, end + 1)) + " - " + std::string(kCalendarHint);
+}
+
+void giveCalendarHint(Window& window, int dateField, int button, CalendarHintIn where) {
+  const int controls[] = {dateField, button};
+  for (int number : controls)
+    if (Control* c = window.find(number)) c->tip = withCalendarHint(c->tip);
+  if (where == CalendarHintIn::Tip) return;
+  for (int number : controls)
+    if (Control* c = window.find(number)) c->msg = withCalendarHint(c->msg);
+}
+
+void applyBrowseRowHeight(Window& window, int list) {
+  GLO_BROWSEALTOFILA = toLong(GetParam("Browse_Alto_Fila").asLong());
+  if (GLO_BROWSEALTOFILA == 0) return;
+  if (Control* c = window.find(list)) c->rowHeight = GLO_BROWSEALTOFILA;
 }
 
 }  // namespace tolv

@@ -39,6 +39,8 @@ void TranslatorClass::TranslateWindow(Window& window) const {
   for (int n : window.controlNumbers()) {
     Control& c = window.control(n);
     if (!c.text.empty()) c.text = Translate(c.text);
+    if (!c.tip.empty()) c.tip = Translate(c.tip);
+    if (!c.msg.empty()) c.msg = Translate(c.msg);
   }
 }
 

@@ -19,8 +19,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTabBar>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/runtime/pictures.h"
@@ -107,14 +109,25 @@ QIcon iconFor(const std::string& file, QStyle* style) {
   return QIcon();
 }
 
-std::string styleSheetOf(const Control& control, const QString& type) {
+std::string styleSheetOf(const Control& control, const QString& type, const DialogUnits& units) {
   QString style;
   const QColor back = modelColor(control.color);
   const QColor fore = modelColor(control.fontColor);
   if (back.isValid()) style += "background-color: " + back.name() + ";";
   if (fore.isValid()) style += "color: " + fore.name() + ";";
-  if (style.isEmpty()) return "";
-  return (type + " { " + style + " }").toStdString();
+  // A list's rows: their height in the window's units (the line under a
+  // row, in the grid's colour, is part of it).
+  QString rows;
+  if (control.kind == ControlKind::List) {
+    const QColor grid = modelColor(control.gridColor);
+    if (control.rowHeight > 0)
+      rows += "height: " + QString::number(std::max(1, units.y(control.rowHeight) - (grid.isValid() ? 1 : 0))) + "px;";
+    if (grid.isValid()) rows += "border-bottom: 1px solid " + grid.name() + ";";
+  }
+  QString sheet;
+  if (!style.isEmpty()) sheet += type + " { " + style + " }";
+  if (!rows.isEmpty()) sheet += (sheet.isEmpty() ? "" : " ") + type + "::item { " + rows + " }";
+  return sheet.toStdString();
 }
 
 }  // namespace
@@ -218,6 +231,7 @@ void WindowView::refresh(const Window& window) {
     auto found = shown_.find(number);
     if (found != shown_.end()) update(window, window.control(number), found->second);
   }
+  showStatusText(window);
   // The model's focus is the screen's.
   if (QWidget* focused = widgetOf(window.focus()); focused && tabIndexOf(window.focus()) < 0 &&
                                                    focused->isVisible() && focused->isEnabled() &&
@@ -232,6 +246,28 @@ void WindowView::refresh(const Window& window) {
     QWidget::update();
   }
   syncing_ = false;
+}
+
+void WindowView::showStatusText(const Window& window) {
+  // The bar comes with the first status text, under the window's controls,
+  // so a window without any keeps the size its definition gives it.
+  if (!status_) {
+    const std::vector<int> numbers = window.controlNumbers();
+    if (std::none_of(numbers.begin(), numbers.end(), [&](int n) { return !window.control(n).msg.empty(); })) return;
+    status_ = new QStatusBar(this);
+    status_->setSizeGripEnabled(false);
+    const int barHeight = status_->sizeHint().height();
+    status_->setGeometry(0, height(), width(), barHeight);
+    setFixedSize(width(), height() + barHeight);
+    status_->show();
+  }
+  const Control* focused = window.find(window.focus());
+  const QString text = focused ? QString::fromStdString(focused->msg) : QString();
+  if (status_->currentMessage() == text) return;
+  if (text.isEmpty())
+    status_->clearMessage();
+  else
+    status_->showMessage(text);
 }
 
 void WindowView::reconcile(const Window& window) {
@@ -401,7 +437,6 @@ QWidget* WindowView::create(const Window& window, const Control& c) {
     case ControlKind::Image: {
       auto* label = new QLabel(this);
       label->setFrameShape(QFrame::NoFrame);
-      label->setToolTip(QString::fromStdString(c.icon));
       w = label;
       break;
     }
@@ -574,6 +609,8 @@ void WindowView::update(const Window& window, const Control& c, Shown& shown) {
     bar->setTabText(shown.tabIndex, mnemonicText(c.text));
     bar->setTabVisible(shown.tabIndex, !c.hidden);
     bar->setTabEnabled(shown.tabIndex, c.enabled);
+    if (bar->tabToolTip(shown.tabIndex) != QString::fromStdString(c.tip))
+      bar->setTabToolTip(shown.tabIndex, QString::fromStdString(c.tip));
     if (const Control* sheet = window.find(c.parent); sheet && sheet->selected - 1 == shown.tabIndex &&
                                                       bar->currentIndex() != shown.tabIndex)
       bar->setCurrentIndex(shown.tabIndex);
@@ -593,10 +630,13 @@ void WindowView::update(const Window& window, const Control& c, Shown& shown) {
   if (w->isVisibleTo(this) != visible) w->setVisible(visible);
   const bool enabled = enabledInModel(window, c);
   if (w->isEnabled() != enabled) w->setEnabled(enabled);
+  // The model's tip; an image without one names its file.
+  const QString tip = QString::fromStdString(c.tip.empty() && c.kind == ControlKind::Image ? c.icon : c.tip);
+  if (w->toolTip() != tip) w->setToolTip(tip);
 
   // Colours and weight: the highlighter paints the focused control this way.
   const char* type = w->metaObject()->className();
-  const std::string style = styleSheetOf(c, type);
+  const std::string style = styleSheetOf(c, type, units_);
   if (style != shown.style) {
     shown.style = style;
     w->setStyleSheet(QString::fromStdString(style));

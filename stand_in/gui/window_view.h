@@ -1,9 +1,11 @@
 // One window of the model on the screen: a Qt widget per control, placed at
 // the control's geometry (dialog units mapped to pixels through the window
 // font's metrics), showing what the model holds (texts, the variables
-// through their pictures, states, colours, rows, the thermometer, the shown
-// tab, the drawing layer) and turning what the person does into steps the
-// model takes when it next asks for an action.
+// through their pictures, states, colours, rows with their height and grid
+// lines, tips, the thermometer, the shown tab, the drawing layer; and, in a
+// status bar under the controls of a window whose controls have status
+// texts, the text of the control that has the focus) and turning what the
+// person does into steps the model takes when it next asks for an action.
 //
 // A view belongs to the GUI thread, which is the thread that runs the
 // procedure; it reads its Window only in refresh() and hands it to the steps
@@ -21,6 +23,7 @@
 #include "platform/runtime/window.h"
 
 class QButtonGroup;
+class QStatusBar;
 class QTabBar;
 
 namespace tolv::gui {
@@ -72,6 +75,9 @@ class WindowView : public QWidget {
   // A tab's index in its sheet's tab bar; -1 for any other control.
   int tabIndexOf(int control) const;
   const DialogUnits& units() const { return units_; }
+  // The status bar, once a control of the window has a status text; null
+  // before.
+  QStatusBar* statusBar() const { return status_; }
   // The control that a widget (or one of its children) shows; 0 when none.
   int controlOfWidget(const QWidget* widget) const;
   // Commits text the person typed into an entry and has not left yet.
@@ -100,6 +106,7 @@ class WindowView : public QWidget {
   };
 
   void reconcile(const Window& window);
+  void showStatusText(const Window& window);
   QWidget* create(const Window& window, const Control& control);
   void update(const Window& window, const Control& control, Shown& shown);
   void connectEdits(int number, QWidget* widget, const Control& control);
@@ -112,6 +119,7 @@ class WindowView : public QWidget {
   std::map<int, QButtonGroup*> optionGroups_;
   std::deque<Step> steps_;
   std::vector<Drawing> drawings_;
+  QStatusBar* status_ = nullptr;
   DialogUnits units_;
   QFont font_;
   bool attached_ = true;

@@ -258,5 +258,16 @@ TEST_F(ImportarCbtesTest, AnUnknownTypeOpensThePickerOfDeliveryTypes) {
   EXPECT_EQ(second.Loc_Id_Tipo_Cbte, "XX");
 }
 
+TEST_F(ImportarCbtesTest, TheDateAndItsCalendarHintAtF3InTheirTipsOnly) {
+  ImportarCbtes procedure;
+  user_ = ScriptedUser();
+  user_.press("&Salir");
+  runProcedure([&] { procedure.Run(); });
+  for (int control : {7, 8}) {
+    EXPECT_EQ(procedure.window().control(control).tip, "Presione F3 para ver el calendario.") << control;
+    EXPECT_EQ(procedure.window().control(control).msg, "") << control;
+  }
+}
+
 }  // namespace
 }  // namespace tolv

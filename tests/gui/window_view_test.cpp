@@ -2,12 +2,14 @@
 // user's actions do: a tab shown, an entry typed, a check box ticked, a
 // radio of an option, a drop-down row, a button, each with the model's
 // events; and a thermometer moves while a window's timer steps its work on
-// real time.
+// real time. Tips, status texts and a list's rows show as the model has them.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTest>
 #include <set>
@@ -35,6 +37,13 @@ window TEST$GUIPROGRESS "Avance"
   at 0 0 120 40
   timer 1
   control 1 progress use Loc:Avance at 4 4 112 10
+end
+window TEST$GUIHINTS "Pistas"
+  at 0 0 160 110
+  control 1 entry use Loc:Fecha picture d6 tip "Fecha del lote" msg "La fecha del lote" at 4 4 60 12
+  control 2 button "Cal" tip "Calendario" at 70 4 20 12
+  control 3 list from "Uno|Dos|Tres" rowheight 16 gridcolor 0F0F0F0h at 4 20 150 70
+  control 4 entry use Loc:Otro picture s10 at 4 94 60 12
 end
 )";
 
@@ -187,6 +196,57 @@ TEST_F(WindowWidgets, TheThermometerMovesWhileTheTimerStepsTheWork) {
   size_t between = 0;
   for (int value : seen) between += value > 0 && value < 100;
   EXPECT_GE(between, 5u);
+}
+
+TEST_F(WindowWidgets, TipsStatusTextsAndRowHeightsShowAsTheModelHasThem) {
+  DayNumber fecha = 0;
+  std::string otro;
+  QString tips, statusOnDate, statusElsewhere;
+  int rowHeight = 0, expectedRowHeight = -1, extraHeight = -1;
+  Robot robot(user_);
+  robot
+      .then("the date entry", [&] {
+        WindowView* view = viewShowing("TEST$GUIHINTS");
+        if (!view || !view->isActiveWindow() || !view->statusBar()) return false;
+        tips = view->widgetOf(1)->toolTip() + "|" + view->widgetOf(2)->toolTip() + "|" + view->widgetOf(4)->toolTip();
+        auto* list = qobject_cast<QListWidget*>(view->widgetOf(3));
+        rowHeight = list->visualItemRect(list->item(0)).height();
+        expectedRowHeight = view->units().y(16);
+        extraHeight = view->height() - view->units().rect(0, 0, 160, 110).height();
+        saveScreenshot(view, "tips_and_rows");
+        view->widgetOf(1)->setFocus();
+        return true;
+      })
+      .then("the other entry", [&] {
+        WindowView* view = viewShowing("TEST$GUIHINTS");
+        if (!view || view->hasSteps() || user_.currentWindow()->focus() != 1) return false;
+        statusOnDate = view->statusBar()->currentMessage();
+        view->widgetOf(4)->setFocus();
+        return true;
+      })
+      .then("the window closed", [&] {
+        WindowView* view = viewShowing("TEST$GUIHINTS");
+        if (!view || view->hasSteps() || user_.currentWindow()->focus() != 4) return false;
+        statusElsewhere = view->statusBar()->currentMessage();
+        QTest::keyClick(view, Qt::Key_Escape);
+        return true;
+      });
+  {
+    UserScope scope(user_);
+    Window window("TEST$GUIHINTS");
+    window.bind("Loc:Fecha", VarRef::date(fecha));
+    window.bind("Loc:Otro", VarRef::text(otro, 10));
+    window.open();
+    while (window.accept()) {
+    }
+  }
+  EXPECT_TRUE(robot.finished());
+  EXPECT_EQ(tips, "Fecha del lote|Calendario|");
+  EXPECT_EQ(statusOnDate, "La fecha del lote");
+  EXPECT_EQ(statusElsewhere, "");
+  EXPECT_EQ(rowHeight, expectedRowHeight);
+  // The status bar stands under the controls, not over them.
+  EXPECT_GT(extraHeight, 0);
 }
 
 }  // namespace

@@ -176,5 +176,25 @@ TEST_F(RemovalTest, AMemberNumberThatMatchesNoMemberOpensThePicker) {
   EXPECT_EQ(procedure.Loc_Id_Cliente, 102);
 }
 
+TEST_F(RemovalTest, TheRemovalDateHintsAtF3AndTheListTakesTheParametersRowHeight) {
+  const std::string hint = "Presione F3 para ver el calendario.";
+  for (int32_t height : {0, 14}) {
+    SCOPED_TRACE("Browse_Alto_Fila " + std::to_string(height));
+    testing::cacheParam("Browse_Alto_Fila", height);
+    BajasPorFallecimientoWindow procedure;
+    run(procedure, [](ScriptedUser& u) { u.key("Esc"); }, false);
+    Window& window = procedure.window();
+    for (int control : {BajasPorFallecimientoWindow::kRemovalDate, BajasPorFallecimientoWindow::kCalendar}) {
+      EXPECT_EQ(window.control(control).tip, hint) << control;
+      EXPECT_EQ(window.control(control).msg, hint) << control;
+    }
+    const Control& list = window.control(BajasPorFallecimientoWindow::kList);
+    EXPECT_EQ(list.rowHeight, height);  // 0: the list's own height
+    EXPECT_EQ(GLO_BROWSEALTOFILA, height);
+    EXPECT_EQ(list.gridColor, 0xF0F0F0);
+    EXPECT_EQ(list.color, kColorNone);
+  }
+}
+
 }  // namespace
 }  // namespace tolv

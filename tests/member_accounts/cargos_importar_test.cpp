@@ -284,5 +284,23 @@ TEST_F(ChargesImportTest, UnknownCodesOpenTheirPickersAndTheVoucherTypesAreThose
   }
 }
 
+TEST_F(ChargesImportTest, BothDatesAndTheirCalendarsHintAtF3InTipAndStatusText) {
+  CargosImportar procedure;
+  user_ = ScriptedUser();
+  user_.press("&Salir");
+  {
+    UserScope scope(user_);
+    runProcedure([&] { procedure.Run(); });
+  }
+  const std::string hint = "Presione F3 para ver el calendario.";
+  for (int control : {7, 8, 10, 11}) {
+    EXPECT_EQ(procedure.window().control(control).tip, hint) << control;
+    EXPECT_EQ(procedure.window().control(control).msg, hint) << control;
+  }
+  // The voucher type's own texts are left as they are.
+  EXPECT_EQ(procedure.window().control(3).tip, "Nro de Tipo de Comprobante");
+  EXPECT_EQ(procedure.window().control(3).msg, "Nro de Tipo de Comprobante");
+}
+
 }  // namespace
 }  // namespace tolv

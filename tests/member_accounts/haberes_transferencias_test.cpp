@@ -183,6 +183,24 @@ TEST_F(SalaryTransferTest, AKeptPrinterIsTheReportsAtTheNextOpening) {
   EXPECT_EQ(second.Loc_UsarSiempreMismaImpresora, 1);
 }
 
+TEST_F(SalaryTransferTest, TheCreditingDatesCalendarHintsAtF3AndPutsTheDayPickedIntoTheDate) {
+  HaberesTransferencias procedure;
+  // 1 April 2024 is a Monday: the calendar's second button; the 15th is its 16th.
+  run(
+      procedure,
+      [](ScriptedUser& u) {
+        u.set("Loc:Fecha_Acreditacion", "2024-04-01").press("?Calendario").press("?Dia16").key("Esc");
+      },
+      false);
+  EXPECT_EQ(procedure.Loc_Fecha_Acreditacion, makeDate(4, 15, 2024));
+  const std::string hint = "Presione F3 para ver el calendario.";
+  for (int control : {HaberesTransferencias::kCreditingDate, HaberesTransferencias::kCalendar}) {
+    EXPECT_EQ(procedure.window().control(control).tip, hint) << control;
+    EXPECT_EQ(procedure.window().control(control).msg, hint) << control;
+  }
+  EXPECT_EQ(procedure.window().control(HaberesTransferencias::kCalendar).key, 0);
+}
+
 TEST_F(SalaryTransferTest, ASecondRunOverThePeriodSendsNothingAgain) {
   salaryAccount(1, "500.00", kTransferDestination);
   HaberesTransferencias first;

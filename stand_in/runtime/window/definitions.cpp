@@ -283,6 +283,15 @@ struct Parser {
         c.color = r.colour(value());
       } else if (word == "FONTCOLOR" || word == "FONTCOLOUR") {
         c.fontColor = r.colour(value());
+      } else if (word == "GRIDCOLOR" || word == "GRIDCOLOUR") {
+        c.gridColor = r.colour(value());
+      } else if (word == "TIP") {
+        c.tip = value().text;
+      } else if (word == "MSG") {
+        c.msg = value().text;
+      } else if (word == "ROWHEIGHT") {
+        c.rowHeight = r.number(value(), "a row height");
+        if (c.rowHeight < 0) r.fail("a negative row height");
       } else if (word == "FONT") {
         c.fontName = value().text;
         if (i + 1 < t.size() && !t[i + 1].quoted && !t[i + 1].text.empty() && t[i + 1].text[0] >= '0' &&

@@ -19,7 +19,7 @@ namespace {
 constexpr const char* kDefinition = R"(
 window TEST$TRANSLATED "Exportación de Datos"
   control 1 string "Archivo a Generar: "
-  control 2 button "Cancelar"
+  control 2 button "Cancelar" tip "Archivo a Generar:" msg "Sin traducción"
   control 3 button "Sin traducción"
 end
 )";
@@ -75,6 +75,9 @@ TEST_F(Translations, TheChosenLanguageTranslatesAWindowsCaptionAndControls) {
   EXPECT_EQ(window.caption(), "Data Export");
   EXPECT_EQ(window.text(2), "Cancel");
   EXPECT_EQ(window.text(3), "Sin traducción");
+  // Tips and status texts are texts the person reads too.
+  EXPECT_EQ(window.control(2).tip, "File to create:");
+  EXPECT_EQ(window.control(2).msg, "Sin traducción");
   // Pairs are stored without trailing blanks; the translator matches whole texts.
   EXPECT_EQ(translator.Translate("Archivo a Generar:"), "File to create:");
 }

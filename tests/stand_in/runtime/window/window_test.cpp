@@ -96,6 +96,23 @@ TEST_F(WindowTest, DefinitionsKeepEveryPropertyAndLayOutControlsWithoutGeometry)
     }
     bottom = std::max(bottom, c.y + c.height);
   }
+  // Tips, status texts and a list's rows.
+  const auto shown = parseWindowDefinitions(
+      "window W\n  control 1 entry use Loc:A tip \"Nro\" msg \"Nro de Tipo\"\n"
+      "  control 2 list rowheight 12 gridcolor 0F0F0F0h color 0FFh\n  control 3 list\nend\n",
+      "shown.win");
+  ASSERT_EQ(shown.size(), 1u);
+  const Control& tipped = shown[0].controls[0];
+  const Control& list = shown[0].controls[1];
+  const Control& plain = shown[0].controls[2];
+  EXPECT_EQ(tipped.tip, "Nro");
+  EXPECT_EQ(tipped.msg, "Nro de Tipo");
+  EXPECT_EQ(list.rowHeight, 12);
+  EXPECT_EQ(list.gridColor, 0xF0F0F0);
+  EXPECT_EQ(list.color, 0xFF);
+  EXPECT_EQ(plain.rowHeight, 0);
+  EXPECT_EQ(plain.gridColor, kColorNone);
+  EXPECT_EQ(plain.tip, "");
 }
 
 TEST_F(WindowTest, BadDefinitionsNameTheFileAndLine) {
@@ -111,6 +128,8 @@ TEST_F(WindowTest, BadDefinitionsNameTheFileAndLine) {
       {"window W\n  control 1 button key Ctrl+Foo\n", "bad.win:2: unknown key \"Ctrl+Foo\""},
       {"control 1 button\n", "bad.win:1: \"control\" outside a window"},
       {"window W\n  control 2 entry colour 1FFFFFFh\n", "bad.win:2: colour out of range: 1FFFFFFh"},
+      {"window W\n  control 2 list rowheight -3\n", "bad.win:2: a negative row height"},
+      {"window W\n  control 2 entry tip\n", "bad.win:2: \"tip\" needs a value"},
   };
   for (const auto& c : cases) {
     try {

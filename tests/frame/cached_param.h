@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "platform/datalib.h"
 #include "platform/runtime.h"
@@ -19,6 +20,16 @@ inline void cacheParam(std::string_view name, int32_t whole, std::string_view de
   entry.integerValue = whole;
   if (!decimal.empty()) entry.decimalValue = Decimal::parse(decimal);
   XPARAM.Add(entry);
+}
+
+// A whole-number parameter given another value: cacheParam keeps the value
+// of one cached already, so the cache is refilled without it first.
+inline void recacheParam(std::string_view name, int32_t whole) {
+  std::vector<ParamEntry> kept = XPARAM.Entries();
+  XPARAM.Clear();
+  for (const ParamEntry& entry : kept)
+    if (entry.id != ParametersClass::idOf(name)) XPARAM.Add(entry);
+  cacheParam(name, whole);
 }
 
 // A text (STRING) parameter.

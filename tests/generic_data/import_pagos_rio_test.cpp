@@ -187,5 +187,19 @@ TEST_F(ImportPagosRioTest, TheLookupButtonPutsTheChosenFileIntoTheEntry) {
       << user_.printTranscript();
 }
 
+TEST_F(ImportPagosRioTest, TheListsRowsAreTenHighUnlessBrowseAltoFilaGivesAnotherHeight) {
+  for (int32_t height : {0, 18}) {
+    SCOPED_TRACE("Browse_Alto_Fila " + std::to_string(height));
+    testing::recacheParam("Browse_Alto_Fila", height);
+    ImportPagosRio procedure;
+    user_ = ScriptedUser();  // the window is closed as it opens
+    runProcedure([&] { procedure.Run(); });
+    const Control& list = procedure.window().control(procedure.window().resolveControl("?LIST1"));
+    EXPECT_EQ(list.rowHeight, height == 0 ? 10 : height);
+    EXPECT_EQ(GLO_BROWSEALTOFILA, height);
+    EXPECT_EQ(list.color, 0xF0F0F0);
+  }
+}
+
 }  // namespace
 }  // namespace tolv

@@ -180,7 +180,7 @@ TEST_F(RemovalTest, TheRemovalDateHintsAtF3AndTheListTakesTheParametersRowHeight
   const std::string hint = "Presione F3 para ver el calendario.";
   for (int32_t height : {0, 14}) {
     SCOPED_TRACE("Browse_Alto_Fila " + std::to_string(height));
-    testing::cacheParam("Browse_Alto_Fila", height);
+    testing::recacheParam("Browse_Alto_Fila", height);
     BajasPorFallecimientoWindow procedure;
     run(procedure, [](ScriptedUser& u) { u.key("Esc"); }, false);
     Window& window = procedure.window();

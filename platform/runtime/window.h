@@ -220,7 +220,7 @@ struct Control {
   int companion = 0;               // combo boxes: the companion list control
   std::map<int, KeyCode> alerts;   // alert slots of the control (slot -> key)
   int progress = 0;                // thermometer position when it uses no variable (0..100)
-  std::string tip;                 // the tool tip shown while the pointer rests on it
+  std::string tip;                 // the tool tip shown while the pointer rests on it; "|" breaks the line
   std::string msg;                 // the status-bar text shown while it has the focus
   int rowHeight = 0;               // lists: the height of one row, in the window's units; 0 = the font's
   int32_t gridColor = kColorNone;  // lists: the colour of the lines between rows; none = no lines

@@ -609,8 +609,8 @@ void WindowView::update(const Window& window, const Control& c, Shown& shown) {
     bar->setTabText(shown.tabIndex, mnemonicText(c.text));
     bar->setTabVisible(shown.tabIndex, !c.hidden);
     bar->setTabEnabled(shown.tabIndex, c.enabled);
-    if (bar->tabToolTip(shown.tabIndex) != QString::fromStdString(c.tip))
-      bar->setTabToolTip(shown.tabIndex, QString::fromStdString(c.tip));
+    if (const QString tip = QString::fromStdString(c.tip).replace('|', '\n'); bar->tabToolTip(shown.tabIndex) != tip)
+      bar->setTabToolTip(shown.tabIndex, tip);
     if (const Control* sheet = window.find(c.parent); sheet && sheet->selected - 1 == shown.tabIndex &&
                                                       bar->currentIndex() != shown.tabIndex)
       bar->setCurrentIndex(shown.tabIndex);
@@ -630,8 +630,10 @@ void WindowView::update(const Window& window, const Control& c, Shown& shown) {
   if (w->isVisibleTo(this) != visible) w->setVisible(visible);
   const bool enabled = enabledInModel(window, c);
   if (w->isEnabled() != enabled) w->setEnabled(enabled);
-  // The model's tip; an image without one names its file.
-  const QString tip = QString::fromStdString(c.tip.empty() && c.kind == ControlKind::Image ? c.icon : c.tip);
+  // The model's tip, "|" breaking its lines as in message boxes; an image
+  // without one names its file.
+  const QString tip =
+      QString::fromStdString(c.tip.empty() && c.kind == ControlKind::Image ? c.icon : c.tip).replace('|', '\n');
   if (w->toolTip() != tip) w->setToolTip(tip);
 
   // Colours and weight: the highlighter paints the focused control this way.

@@ -41,7 +41,7 @@ end
 window TEST$GUIHINTS "Pistas"
   at 0 0 160 110
   control 1 entry use Loc:Fecha picture d6 tip "Fecha del lote" msg "La fecha del lote" at 4 4 60 12
-  control 2 button "Cal" tip "Calendario" at 70 4 20 12
+  control 2 button "Cal" tip "Presione F3|para ver el calendario" at 70 4 20 12
   control 3 list from "Uno|Dos|Tres" rowheight 16 gridcolor 0F0F0F0h at 4 20 150 70
   control 4 entry use Loc:Otro picture s10 at 4 94 60 12
 end
@@ -241,7 +241,7 @@ TEST_F(WindowWidgets, TipsStatusTextsAndRowHeightsShowAsTheModelHasThem) {
     }
   }
   EXPECT_TRUE(robot.finished());
-  EXPECT_EQ(tips, "Fecha del lote|Calendario|");
+  EXPECT_EQ(tips, "Fecha del lote|Presione F3\npara ver el calendario|");
   EXPECT_EQ(statusOnDate, "La fecha del lote");
   EXPECT_EQ(statusElsewhere, "");
   EXPECT_EQ(rowHeight, expectedRowHeight);

@@ -32,10 +32,14 @@
 //
 // It runs on the caller's connection, inside the caller's transaction when
 // there is one, so a posting that rolls back takes the lines with it.
+#include <algorithm>
+#include <array>
 #include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/database.h"
@@ -53,15 +57,26 @@ EngineError refused(const std::string& why) { return EngineError{1, std::string(
 // parameters and the chart: the run writes neither, so they answer the same
 // for all its vouchers. A lone EXEC makes one for its call alone, from the
 // connection's kept statements.
+// A chart account: its id and its code; none when the id is 0 or not in
+// the chart.
+struct ChartAccount {
+  int64_t id = 0;
+  std::string code;
+};
+
 struct EntryAccounts;
+// The most lines one INSERT writes: an entry of more is written in pieces.
+constexpr size_t kLinesPerInsert = 4;
 struct RoutineState final : ProcedureState {
   bool forRun = false;  // its statements are its own, prepared once for the run
   std::shared_ptr<Statement> voucher;
-  std::shared_ptr<Statement> lines;
+  std::shared_ptr<Statement> chart;
   std::shared_ptr<Statement> parameters;
   std::shared_ptr<Statement> drop;
-  std::shared_ptr<Statement> insert;
+  std::array<std::shared_ptr<Statement>, kLinesPerInsert> inserts;  // of 1, 2, ... lines
   std::unique_ptr<EntryAccounts> accounts;  // read at the run's first entry
+  // The chart's accounts by id as read (none: not in the chart).
+  std::unordered_map<int64_t, std::optional<ChartAccount>> chartAccounts;
   ~RoutineState() override;
 };
 
@@ -69,8 +84,8 @@ struct RoutineState final : ProcedureState {
 // engine's error in `error`) when the engine refuses it. It is prepared at
 // its first use and kept in `slot`: for the whole run when the state is the
 // run's, else for this call.
-Statement* prepared(Connection& connection, RoutineState& state, std::shared_ptr<Statement>& slot, const char* text,
-                    std::initializer_list<Value> values, EngineError& error) {
+Statement* prepared(Connection& connection, RoutineState& state, std::shared_ptr<Statement>& slot,
+                    std::string_view text, std::initializer_list<Value> values, EngineError& error) {
   if (!slot) {
     slot = state.forRun ? std::shared_ptr<Statement>(connection.prepare(text)) : connection.prepareCached(text);
     if (!slot) {
@@ -93,13 +108,6 @@ bool wholeNumber(const std::string& text, int64_t& value) {
   value = std::stoll(text);
   return value > 0 && value <= 2147483647;
 }
-
-// A chart account: its id and its code; none when the id is 0 or not in
-// the chart.
-struct ChartAccount {
-  int64_t id = 0;
-  std::string code;
-};
 
 // The chart accounts the system parameters Cta_Cont_Proveedores (the
 // suppliers' ledger) and Cta_Cont_IVA_Compras (purchases VAT) hold (their
@@ -145,10 +153,56 @@ const EntryAccounts* runAccounts(Connection& connection, RoutineState& state, En
   return state.accounts.get();
 }
 
+// The supplier's account as the chart has it (the account's code), read
+// once per account for the run: none when it is not in the chart or its code
+// is not set. An id the column holds as anything but a whole number is
+// looked up as it stands, every time.
+const std::optional<ChartAccount>* chartAccount(Connection& connection, RoutineState& state, const Value& id,
+                                                std::optional<ChartAccount>& uncached, EngineError& error) {
+  const bool keyed = id.type() == Value::Type::Integer;
+  if (keyed) {
+    auto known = state.chartAccounts.find(id.asInteger());
+    if (known != state.chartAccounts.end()) return &known->second;
+  }
+  Statement* chart = prepared(connection, state, state.chart,
+                              "SELECT Cod_Cuenta FROM Plan_Ctas_Cuentas_Contables WHERE Id_Cuenta = ?", {id}, error);
+  if (!chart) return nullptr;
+  std::optional<ChartAccount> found;
+  if (chart->step()) {
+    const Value code = chart->value(0);
+    if (!code.isNull()) found = ChartAccount{id.asInteger(), code.asDecimal(0).toString()};
+  } else if (chart->failed()) {
+    error = chart->error();
+    return nullptr;
+  }
+  chart->reset();
+  if (!keyed) {
+    uncached = std::move(found);
+    return &uncached;
+  }
+  return &state.chartAccounts.emplace(id.asInteger(), std::move(found)).first->second;
+}
+
 struct EntryLine {
-  ChartAccount account;
+  const ChartAccount* account;
   Decimal debit;  // negative: on the credit side
 };
+
+// The INSERT of `count` lines of an entry (1 to kLinesPerInsert), each
+// line's values bound in the order of the columns given.
+const std::string& insertText(size_t count) {
+  static const std::array<std::string, kLinesPerInsert> texts = [] {
+    std::array<std::string, kLinesPerInsert> made;
+    std::string values;
+    for (size_t i = 0; i < kLinesPerInsert; ++i) {
+      values += i == 0 ? "(?, ?, ?, ?, ?, ?, '', ?, '')" : ", (?, ?, ?, ?, ?, ?, '', ?, '')";
+      made[i] = "INSERT INTO Cbtes_Ctas_Contables (Id_Trans, Nro_Linea, Id_Cuenta, Fecha, Debe, Haber, Texto, "
+                "Cod_Cuenta, Cod_Contable) VALUES " + values;
+    }
+    return made;
+  }();
+  return texts[count - 1];
+}
 
 EngineError generate(ProcedureCall& call) {
   std::optional<std::string> member = call.jsonMember("Id_Trans");
@@ -167,12 +221,16 @@ EngineError generate(ProcedureCall& call) {
     state = static_cast<RoutineState*>(call.runState->get());
   }
 
+  // The voucher, its supplier's account, whether it has lines already and
+  // its concept lines in order (one row with no line when it has none), in
+  // one statement.
   Statement* voucher = prepared(
       connection, *state, state->voucher,
-      "SELECT C.Fecha, C.Cotizacion, P.Id_Cuenta, K.Cod_Cuenta, C.Imp_Total, "
-      "COALESCE(C.Imp_IVA, 0) + COALESCE(C.Imp_IVA2, 0) + COALESCE(C.Imp_IVA3, 0) FROM Cbtes C "
-      "LEFT JOIN Proveedores P ON P.Id_Proveedor = C.Id_Proveedor "
-      "LEFT JOIN Plan_Ctas_Cuentas_Contables K ON K.Id_Cuenta = P.Id_Cuenta WHERE C.Id_Trans = ?",
+      "SELECT C.Fecha, C.Cotizacion, P.Id_Cuenta, C.Imp_Total, "
+      "COALESCE(C.Imp_IVA, 0) + COALESCE(C.Imp_IVA2, 0) + COALESCE(C.Imp_IVA3, 0), "
+      "EXISTS (SELECT 1 FROM Cbtes_Ctas_Contables E WHERE E.Id_Trans = C.Id_Trans), L.Id_Trans, L.Importe "
+      "FROM Cbtes C LEFT JOIN Proveedores P ON P.Id_Proveedor = C.Id_Proveedor "
+      "LEFT JOIN Cbtes_Conceptos L ON L.Id_Trans = C.Id_Trans WHERE C.Id_Trans = ? ORDER BY L.Nro_Linea",
       {idTrans}, error);
   if (!voucher) return error;
   if (!voucher->step()) {
@@ -182,25 +240,29 @@ EngineError generate(ProcedureCall& call) {
   const Value fecha = voucher->value(0);
   Decimal rate = voucher->value(1).asDecimal(4);
   if (rate.isZero() || rate.isNegative()) rate = Decimal(1);
-  const int64_t supplierAccount = voucher->value(2).asInteger();
-  const bool inChart = !voucher->value(3).isNull();
-  const ChartAccount conceptAccount{supplierAccount, inChart ? voucher->value(3).asDecimal(0).toString() : std::string()};
-  const Decimal total = voucher->value(4).asDecimal(2);
-  const Decimal vat = voucher->value(5).asDecimal(2);
+  const Value supplierAccount = voucher->value(2);
+  const Decimal total = voucher->value(3).asDecimal(2);
+  const Decimal vat = voucher->value(4).asDecimal(2);
+  const bool hasLines = voucher->value(5).asInteger() != 0;
+  std::vector<Decimal> concepts;
+  if (!voucher->value(6).isNull()) {
+    do concepts.push_back(voucher->value(7).asDecimal(2));
+    while (voucher->step());
+    if (voucher->failed()) return voucher->error();
+  }
   voucher->reset();  // a kept statement left on a row would hold its read open
 
-  std::vector<Decimal> concepts;
-  if (supplierAccount != 0 && inChart) {
-    Statement* lines = prepared(
-        connection, *state, state->lines, "SELECT Importe FROM Cbtes_Conceptos WHERE Id_Trans = ? ORDER BY Nro_Linea", {idTrans}, error);
-    if (!lines) return error;
-    while (lines->step()) concepts.push_back(lines->value(0).asDecimal(2));
-    if (lines->failed()) return lines->error();
-    lines->reset();
+  // Concepts on a supplier without an account, or with one the chart does
+  // not have, give no entry.
+  std::optional<ChartAccount> uncached;
+  const std::optional<ChartAccount>* conceptAccount = nullptr;
+  if (!concepts.empty() && supplierAccount.asInteger() != 0) {
+    conceptAccount = chartAccount(connection, *state, supplierAccount, uncached, error);
+    if (!conceptAccount) return error;
   }
 
   std::vector<EntryLine> entry;
-  if (!concepts.empty()) {
+  if (conceptAccount && *conceptAccount) {
     const std::string which = "; no se generó el asiento del comprobante " + std::to_string(idTrans) + ".";
     Decimal sum(0);
     for (const Decimal& amount : concepts) sum = sum + amount;
@@ -213,12 +275,12 @@ EngineError generate(ProcedureCall& call) {
     if (!ledger)
       return refused("falta la cuenta contable de proveedores (el parámetro Cta_Cont_Proveedores no está o su "
                      "cuenta no está en el plan de cuentas)" + which);
-    std::optional<ChartAccount> vatAccount;
+    const ChartAccount* vatAccount = nullptr;
     if (!vat.isZero()) {
-      vatAccount = accounts->vat;
-      if (!vatAccount)
+      if (!accounts->vat)
         return refused("falta la cuenta contable del IVA compras (el parámetro Cta_Cont_IVA_Compras no está o su "
                        "cuenta no está en el plan de cuentas)" + which);
+      vatAccount = &*accounts->vat;
     }
     // Each concept gives up its share of the VAT; the last takes what the
     // rounding of the others leaves, so the shares add up to the VAT.
@@ -229,48 +291,48 @@ EngineError generate(ProcedureCall& call) {
       if (i + 1 < concepts.size()) share = total.isZero() ? Decimal(0) : (vat * concepts[i] / total).rounded(2);
       vatLeft = vatLeft - share;
       const Decimal debit = ((concepts[i] - share) * rate).rounded(2);
-      entry.push_back({conceptAccount, debit});
+      entry.push_back({&**conceptAccount, debit});
       credit = credit + debit;
     }
     if (vatAccount) {
       const Decimal debit = (vat * rate).rounded(2);
-      entry.push_back({*vatAccount, debit});
+      entry.push_back({vatAccount, debit});
       credit = credit + debit;
     }
-    entry.push_back({*ledger, -credit});
+    entry.push_back({&*ledger, -credit});
   }
 
-  Statement* drop = prepared(connection, *state, state->drop, "DELETE FROM Cbtes_Ctas_Contables WHERE Id_Trans = ?",
-                             {idTrans}, error);
-  if (!drop) return error;
-  drop->step();
-  if (drop->failed()) return drop->error();
+  // The lines written before go, when there are any.
+  if (hasLines) {
+    Statement* drop = prepared(connection, *state, state->drop, "DELETE FROM Cbtes_Ctas_Contables WHERE Id_Trans = ?",
+                               {idTrans}, error);
+    if (!drop) return error;
+    drop->step();
+    if (drop->failed()) return drop->error();
+  }
 
-  int64_t written = 0;
-  if (!entry.empty()) {
-    Statement* insert = prepared(
-        connection, *state, state->insert,
-        "INSERT INTO Cbtes_Ctas_Contables (Id_Trans, Nro_Linea, Id_Cuenta, Fecha, Debe, Haber, Texto, Cod_Cuenta, "
-        "Cod_Contable) VALUES (?, ?, ?, ?, ?, ?, '', ?, '')",
-        {}, error);
+  // The lines, numbered from 1, a few to each INSERT.
+  const Decimal zero(0);
+  for (size_t first = 0; first < entry.size(); first += kLinesPerInsert) {
+    const size_t count = std::min(kLinesPerInsert, entry.size() - first);
+    Statement* insert = prepared(connection, *state, state->inserts[count - 1], insertText(count), {}, error);
     if (!insert) return error;
-    const Decimal zero(0);
-    for (const EntryLine& line : entry) {
-      ++written;
-      insert->reset();
-      insert->bind(1, idTrans);
-      insert->bind(2, written);
-      insert->bind(3, line.account.id);
-      insert->bind(4, fecha);
-      insert->bind(5, Value(line.debit.isNegative() ? zero : line.debit));
-      insert->bind(6, Value(line.debit.isNegative() ? -line.debit : zero));
-      insert->bind(7, line.account.code);
-      insert->step();
-      if (insert->failed()) return insert->error();
+    int index = 0;
+    for (size_t i = first; i < first + count; ++i) {
+      const EntryLine& line = entry[i];
+      insert->bind(++index, idTrans);
+      insert->bind(++index, static_cast<int64_t>(i + 1));
+      insert->bind(++index, line.account->id);
+      insert->bind(++index, fecha);
+      insert->bind(++index, Value(line.debit.isNegative() ? zero : line.debit));
+      insert->bind(++index, Value(line.debit.isNegative() ? -line.debit : zero));
+      insert->bindText(++index, line.account->code);
     }
+    insert->step();
+    if (insert->failed()) return insert->error();
   }
   call.result.columns = {"Lineas"};
-  call.result.rows = {{Value(written)}};
+  call.result.rows = {{Value(static_cast<int64_t>(entry.size()))}};
   return {};
 }
 

@@ -95,6 +95,81 @@ TEST_F(CtasContablesGenerar, RunningAgainReplacesTheLinesAndAnAccountOutsideTheC
   }
 }
 
+// An entry of any number of concepts is written whole and numbered in
+// order, the same by a lone EXEC and by a run's kept state; lines written
+// before go even when the voucher no longer gives an entry.
+TEST_F(CtasContablesGenerar, EveryLineOfAnEntryOfManyConceptsIsWrittenInOrder) {
+  run("INSERT INTO Cbtes (Id_Trans, Id_Proveedor, Fecha, Cotizacion, Imp_Total, Imp_IVA) VALUES "
+      "(6, 20, '2024-03-08', 1, 1210, 210)");
+  run("INSERT INTO Cbtes_Conceptos (Id_Trans, Nro_Linea, Id_Concepto, Importe) VALUES (6, 5, 44, 310), "
+      "(6, 1, 44, 200), (6, 3, 44, 200), (6, 2, 44, 200), (6, 4, 44, 300)");
+  ASSERT_EQ(generate("{\"Id_Trans\":\"6\"}"), 0);
+  EXPECT_EQ(XR.C1, "7");
+  EXPECT_EQ(lines(6), (std::vector<std::string>{"1|510|2024-03-08|165.29|0.00|5110203",
+                                                "2|510|2024-03-08|165.29|0.00|5110203",
+                                                "3|510|2024-03-08|165.29|0.00|5110203",
+                                                "4|510|2024-03-08|247.93|0.00|5110203",
+                                                "5|510|2024-03-08|256.20|0.00|5110203",
+                                                "6|115|2024-03-08|210.00|0.00|1150400",
+                                                "7|210|2024-03-08|0.00|1210.00|2110100"}));
+
+  // One voucher for each number of concepts, from 1 to 10.
+  constexpr int kFirst = 100;
+  for (int n = 1; n <= 10; ++n) {
+    const std::string id = std::to_string(kFirst + n);
+    run("INSERT INTO Cbtes (Id_Trans, Id_Proveedor, Fecha, Cotizacion, Imp_Total, Imp_IVA) VALUES (" + id +
+        ", 20, '2024-03-09', 1.5, " + std::to_string(100 * n) + ", " + std::to_string(7 * n) + ")");
+    for (int line = 1; line <= n; ++line)
+      run("INSERT INTO Cbtes_Conceptos (Id_Trans, Nro_Linea, Id_Concepto, Importe) VALUES (" + id + ", " +
+          std::to_string(line) + ", 44, 100)");
+  }
+  std::map<int, std::vector<std::string>> alone;
+  for (int n = 1; n <= 10; ++n) {
+    ASSERT_EQ(generate("{\"Id_Trans\":\"" + std::to_string(kFirst + n) + "\"}"), 0) << n;
+    alone[n] = lines(kFirst + n);
+    ASSERT_EQ(alone[n].size(), static_cast<size_t>(n + 2)) << n;
+    Decimal debit(0), credit(0);
+    for (size_t i = 0; i < alone[n].size(); ++i) {
+      std::vector<std::string> cells(1);
+      for (char c : alone[n][i]) {
+        if (c == '|') cells.emplace_back();
+        else cells.back().push_back(c);
+      }
+      EXPECT_EQ(cells[0], std::to_string(i + 1)) << n;
+      debit = debit + Decimal::parse(cells[3]);
+      credit = credit + Decimal::parse(cells[4]);
+    }
+    EXPECT_EQ(debit, credit) << n;
+    EXPECT_EQ(credit.toString(), Decimal::parse(std::to_string(150 * n)).rounded(2).toString()) << n;
+  }
+  run("DELETE FROM Cbtes_Ctas_Contables WHERE Id_Trans > " + std::to_string(kFirst));
+  std::shared_ptr<db::Connection> connection = threadConnection();
+  ASSERT_TRUE(connection);
+  std::unique_ptr<db::ProcedureState> state;
+  for (int n = 10; n >= 1; --n) {
+    db::ProcedureCall call{*connection, "QRT_Cbtes_Ctas_Contables_Generar",
+                           {{"", db::Value("{\"Id_Trans\":\"" + std::to_string(kFirst + n) + "\"}")}}, {}, &state};
+    const db::EngineError error = db::callStoredProcedure(call);
+    EXPECT_FALSE(error.failed()) << n << ": " << error.message;
+    EXPECT_EQ(lines(kFirst + n), alone[n]) << n;
+  }
+
+  // The supplier's account leaves the chart, or its code is not set: the
+  // voucher's lines go and none come.
+  for (const char* change : {"UPDATE Proveedores SET Id_Cuenta = 999 WHERE Id_Proveedor = 20",
+                             "UPDATE Plan_Ctas_Cuentas_Contables SET Cod_Cuenta = NULL WHERE Id_Cuenta = 510"}) {
+    SCOPED_TRACE(change);
+    ASSERT_EQ(generate("{\"Id_Trans\":\"6\"}"), 0);
+    ASSERT_EQ(lines(6).size(), 7u);
+    run(change);
+    ASSERT_EQ(generate("{\"Id_Trans\":\"6\"}"), 0);
+    EXPECT_EQ(XR.C1, "0");
+    EXPECT_TRUE(lines(6).empty());
+    run("UPDATE Proveedores SET Id_Cuenta = 510 WHERE Id_Proveedor = 20");
+    run("UPDATE Plan_Ctas_Cuentas_Contables SET Cod_Cuenta = 5110203 WHERE Id_Cuenta = 510");
+  }
+}
+
 // Both accounts are read in one statement: each from the first parameter
 // set (by number) whose account is set and in the chart, whatever the case
 // of the parameter's name.

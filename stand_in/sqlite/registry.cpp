@@ -158,9 +158,30 @@ std::optional<std::map<std::string, std::string>> parseFlatJsonObject(std::strin
   return JsonReader(text).object();
 }
 
+namespace {
+
+// The value of an argument that is exactly {"member":"value"}, without
+// blanks or escapes, as the reading of the whole object gives it; nullopt
+// for any other text. A routine run for every voucher of an import gets such
+// an argument each time.
+std::optional<std::string_view> onlyMember(std::string_view text, std::string_view member) {
+  auto plain = [](std::string_view piece) { return piece.find_first_of("\"\\") == std::string_view::npos; };
+  if (!plain(member) || text.size() < member.size() + 7 || text.substr(0, 2) != "{\"" ||
+      text.substr(2, member.size()) != member || text.substr(2 + member.size(), 3) != "\":\"" ||
+      text.substr(text.size() - 2) != "\"}")
+    return std::nullopt;
+  const std::string_view value = text.substr(member.size() + 5, text.size() - member.size() - 7);
+  if (!plain(value)) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
 std::optional<std::string> ProcedureCall::jsonMember(std::string_view member) const {
   if (arguments.empty() || arguments.front().value.type() != Value::Type::Text) return std::nullopt;
-  auto members = parseFlatJsonObject(arguments.front().value.asText());
+  const std::string text = arguments.front().value.asText();
+  if (std::optional<std::string_view> value = onlyMember(text, member)) return std::string(*value);
+  auto members = parseFlatJsonObject(text);
   if (!members) return std::nullopt;
   auto found = members->find(std::string(member));
   if (found == members->end()) return std::nullopt;

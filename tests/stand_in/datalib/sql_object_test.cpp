@@ -409,6 +409,47 @@ TEST_F(DatabaseTest, ExecCallsTheRegisteredProcedureWithItsJson) {
   EXPECT_NE(lastDataError().engineMessage.find("Could not find stored procedure"), std::string::npos);
 }
 
+// A member is read the same whether its argument is the plain form a
+// posting sends for every voucher or any other flat object: as the reading
+// of the whole object answers it.
+TEST_F(DatabaseTest, AProcedureArgumentsMemberReadsAsTheWholeObjectsReadingAnswersIt) {
+  struct Case {
+    std::string json;
+    std::optional<std::string> member;
+  } cases[] = {
+      {"{\"Id_Trans\":\"12\"}", "12"},
+      {"{\"Id_Trans\":\"\"}", ""},
+      {"{\"Id_Trans\":\"a b;c\"}", "a b;c"},
+      {"{\"Id_Trans\":\"1\\\"2\"}", "1\"2"},
+      {"{\"Id_Trans\":\"\\u00e9\"}", "\xc3\xa9"},
+      {"{\"Id_Trans\":12}", "12"},
+      {"{ \"Id_Trans\" : \"12\" }", "12"},
+      {"{\"Id_Trans\":\"12\"} ", "12"},
+      {"{\"Id_Trans\":\"12\",\"Otro\":\"3\"}", "12"},
+      {"{\"Otro\":\"3\",\"Id_Trans\":\"12\"}", "12"},
+      {"{\"Id_Trans\":\"1\",\"Id_Trans\":\"2\"}", "2"},
+      {"{\"Id_Trans\":\"\"}\"}", std::nullopt},
+      {"{\"Id_Trans\":\"12\"}x", std::nullopt},
+      {"{\"Id_Trans\":\"12\"", std::nullopt},
+      {"{\"Id_Trans\":\"}", std::nullopt},
+      {"{\"Id_TransX\":\"12\"}", std::nullopt},
+      {"{\"id_trans\":\"12\"}", std::nullopt},
+      {"[\"Id_Trans\",\"12\"]", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    db::ProcedureCall call{*threadConnection(), "QRT_Test", {{"", db::Value(c.json)}}, {}};
+    const std::optional<std::string> read = call.jsonMember("Id_Trans");
+    EXPECT_EQ(read, c.member);
+    std::optional<std::string> whole;
+    if (auto members = db::parseFlatJsonObject(c.json); members && members->count("Id_Trans"))
+      whole = members->at("Id_Trans");
+    EXPECT_EQ(read, whole);
+  }
+  db::ProcedureCall number{*threadConnection(), "QRT_Test", {{"", db::Value(12)}}, {}};
+  EXPECT_EQ(number.jsonMember("Id_Trans"), std::nullopt);
+}
+
 TEST_F(DatabaseTest, ScalarFunctionsOfTheDboSchemaAreCalled) {
   db::registerScalarFunction("SF_Test_Twice", 1, [](db::Connection&, const std::vector<db::Value>& args) {
     if (args[0].isNull()) throw std::runtime_error("no value");

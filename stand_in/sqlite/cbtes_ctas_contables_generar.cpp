@@ -189,14 +189,18 @@ struct EntryLine {
 };
 
 // The INSERT of `count` lines of an entry (1 to kLinesPerInsert), each
-// line's values bound in the order of the columns given.
+// line's values bound in the order of the columns given. OR FAIL: a line
+// the table refuses stops the statement with the lines before it kept, as
+// one INSERT per line did (the caller's transaction drops them all), and
+// the engine keeps no statement journal for it, which for a statement of
+// several rows that may abort would copy every page the rows touch.
 const std::string& insertText(size_t count) {
   static const std::array<std::string, kLinesPerInsert> texts = [] {
     std::array<std::string, kLinesPerInsert> made;
     std::string values;
     for (size_t i = 0; i < kLinesPerInsert; ++i) {
       values += i == 0 ? "(?, ?, ?, ?, ?, ?, '', ?, '')" : ", (?, ?, ?, ?, ?, ?, '', ?, '')";
-      made[i] = "INSERT INTO Cbtes_Ctas_Contables (Id_Trans, Nro_Linea, Id_Cuenta, Fecha, Debe, Haber, Texto, "
+      made[i] = "INSERT OR FAIL INTO Cbtes_Ctas_Contables (Id_Trans, Nro_Linea, Id_Cuenta, Fecha, Debe, Haber, Texto, "
                 "Cod_Cuenta, Cod_Contable) VALUES " + values;
     }
     return made;

@@ -2,6 +2,7 @@
 // balance as the sum of the voucher lines posted to it. Amounts are summed
 // as whole cents, so the balance is exact whatever the number of lines.
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <unordered_set>
 #include <cmath>
@@ -122,49 +123,41 @@ bool roundedCents(const db::NativeStatement::Cell& cell, int64_t& cents) {
 // balance at a day takes the lines whose date is on or before that day's
 // date by the same comparison, so a line written with a time of day after
 // midnight counts from the next day, and any other text from the first day
-// that the collation puts at or after it. The lines of a run fall on a few
-// dates, so the last one read is kept; a date written as the table managers
-// write it ('yyyy-mm-dd', as the bound is) compares byte by byte, which is
-// what its digits give.
+// that the collation puts at or after it. A date written as the table
+// managers write it ('yyyy-mm-dd', as the bound is) compares byte by byte,
+// which is what its digits give; the lines of a run fall on a few dates, so
+// the days of those dates are kept once worked out.
 class DateReader {
  public:
-  DateReader(std::string bound, DayNumber from, DayNumber to) : bound_(std::move(bound)), from_(from), to_(to) {}
+  DateReader(std::string bound, DayNumber from, DayNumber to)
+      : bound_(std::move(bound)), boundDigits_(digitsOf(bound_)), from_(from), to_(to) {}
 
   // false when the line is past the bound.
-  bool read(const db::Statement& statement, int column, const db::NativeStatement::Cell& cell, DayNumber& day) {
+  bool read(const db::NativeStatement::Cell& cell, DayNumber& day) {
     switch (cell.type()) {
       case db::NativeStatement::Type::Null:
       case db::NativeStatement::Type::Blob:
         return false;
       case db::NativeStatement::Type::Integer:
       case db::NativeStatement::Type::Real:
-        day = statement.value(column).asDate();
+        day = cell.value().asDate();
         return true;
       case db::NativeStatement::Type::Text:
         break;
     }
     const std::string_view text = cell.text();
-    if (haveLast_ && text == std::string_view(last_, 10)) {
-      day = lastDay_;
-      return lastWithin_;
-    }
-    if (text.size() == 10 && bound_.size() == 10 && text[4] == '-' && text[7] == '-') {
-      static constexpr int kDigit[8] = {0, 1, 2, 3, 5, 6, 8, 9};
-      int digits[8];
-      bool all = true;
-      for (int i = 0; i < 8; ++i) {
-        digits[i] = text[static_cast<size_t>(kDigit[i])] - '0';
-        all = all && digits[i] >= 0 && digits[i] <= 9;
-      }
-      const int year = digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3];
-      const int month = digits[4] * 10 + digits[5], date = digits[6] * 10 + digits[7];
-      if (all && isValidDate(year, month, date)) {
-        lastDay_ = makeDate(month, date, year);
-        lastWithin_ = text.compare(bound_) <= 0;
-        text.copy(last_, 10);
-        haveLast_ = true;
-        day = lastDay_;
-        return lastWithin_;
+    if (boundDigits_ >= 0) {
+      if (const int32_t digits = digitsOf(text); digits >= 0) {
+        Known& known = known_[static_cast<size_t>(digits) % kKnown];
+        if (known.digits != digits) {
+          const int year = digits / 10000, month = digits / 100 % 100, date = digits % 100;
+          known.day = isValidDate(year, month, date) ? makeDate(month, date, year) : 0;
+          known.digits = digits;
+        }
+        if (known.day != 0) {
+          day = known.day;
+          return digits <= boundDigits_;
+        }
       }
     }
     if (sqlite::compareDigits(text, bound_) > 0) return false;
@@ -173,6 +166,20 @@ class DateReader {
   }
 
  private:
+  // 'yyyy-mm-dd' of ASCII digits as the number yyyymmdd, which orders as the
+  // text does; -1 for any other text.
+  static int32_t digitsOf(std::string_view text) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return -1;
+    static constexpr size_t kAt[8] = {0, 1, 2, 3, 5, 6, 8, 9};
+    int32_t digits = 0;
+    for (size_t i : kAt) {
+      const unsigned d = static_cast<unsigned char>(text[i]) - static_cast<unsigned>('0');
+      if (d > 9) return -1;
+      digits = digits * 10 + static_cast<int32_t>(d);
+    }
+    return digits;
+  }
+
   // The first day of the period whose date the collation puts at or after
   // the text (one that is not past the bound): the dates of the days rise
   // with the days, so the search halves the period.
@@ -190,12 +197,15 @@ class DateReader {
     return low;
   }
 
+  struct Known {
+    int32_t digits = -1;
+    DayNumber day = 0;  // 0 for digits that are no day of the calendar
+  };
+  static constexpr size_t kKnown = 512;
   std::string bound_;
+  int32_t boundDigits_;
   DayNumber from_, to_;
-  char last_[10] = {};
-  bool haveLast_ = false;
-  bool lastWithin_ = false;
-  DayNumber lastDay_ = 0;
+  std::vector<Known> known_ = std::vector<Known>(kKnown);
 };
 
 // An integer column as the engine would match it with an integer key: the
@@ -282,6 +292,75 @@ class CountedVouchers {
   std::vector<uint64_t> bits_;
 };
 
+// The lines as the engine hands them over: whether the voucher counts (when
+// the engine joined it), voucher, account, member, date and amount times
+// 100; each one that counts added to its account's cents (the balances'
+// map of (account, member) to lines).
+template <class Accounts>
+class LineSums final : public db::NativeStatement::RowSink {
+ public:
+  LineSums(Accounts& accounts, DayNumber from, DayNumber to, const std::unordered_set<int64_t>& ofType,
+           const CountedVouchers& vouchers, std::string bound)
+      : accounts_(accounts), from_(from), ofType_(ofType), vouchers_(vouchers), dates_(std::move(bound), from, to) {}
+
+  bool overflowed() const { return overflowed_; }
+
+  bool take(const db::NativeStatement::Cell* cells, int count) override {
+    using Type = db::NativeStatement::Type;
+    if (count != 6) return false;
+    const db::NativeStatement::Cell& joined = cells[0];
+    if (joined.type() != Type::Integer || joined.integer() == 0) return true;
+    if (vouchers_.usable()) {
+      const std::optional<int64_t> voucher = integerKey(cells[1]);
+      if (!voucher) return true;
+      if (voucher != lastVoucher_) {
+        lastVoucher_ = voucher;
+        lastCounts_ = vouchers_.counts(*voucher);
+      }
+      if (!lastCounts_) return true;
+    }
+    const std::optional<int64_t> account = integerKey(cells[2]);
+    if (!account) return true;
+    if (account != lastAccount_) {
+      lastAccount_ = account;
+      lastOfType_ = ofType_.count(*account) != 0;
+    }
+    if (!lastOfType_) return true;
+    DayNumber date = 0;
+    if (!dates_.read(cells[4], date)) return true;
+    // The member as "Id_Cliente = ?" matches it: a line of no member, or of
+    // one that is no whole number, is no member's.
+    const std::optional<int64_t> member = integerKey(cells[3]);
+    if (!member) return true;
+    const std::pair<int32_t, int32_t> key{static_cast<int32_t>(*account), static_cast<int32_t>(*member)};
+    if (!last_ || key != lastKey_) {
+      last_ = &accounts_[key];
+      lastKey_ = key;
+    }
+    int64_t cents = 0;
+    if (!roundedCents(cells[5], cents)) {
+      overflowed_ = true;
+      return false;
+    }
+    if (date < from_)
+      last_->opening += cents;
+    else
+      last_->days.emplace_back(date, cents);
+    return true;
+  }
+
+ private:
+  Accounts& accounts_;
+  DayNumber from_;
+  const std::unordered_set<int64_t>& ofType_;
+  const CountedVouchers& vouchers_;
+  DateReader dates_;
+  std::optional<int64_t> lastAccount_, lastVoucher_;
+  bool lastOfType_ = false, lastCounts_ = false, overflowed_ = false;
+  std::pair<int32_t, int32_t> lastKey_{0, 0};
+  typename Accounts::mapped_type* last_ = nullptr;
+};
+
 }  // namespace
 
 bool MemberAccountBalances::read(int16_t accountType, DayNumber from, DayNumber to) {
@@ -327,57 +406,25 @@ bool MemberAccountBalances::read(int16_t accountType, DayNumber from, DayNumber 
   // bound on the date and the rounding of each line to cents are applied
   // here too, as the joins, the date collation and the engine's ROUND apply
   // them: a call of the collation per line cost the engine as much again as
-  // reading the line, each join a third more. The lines come account by
-  // account, so the last account found is looked up first.
+  // reading the line, each join a third more. The engine hands each line
+  // over within its own loop (a step per line cost as much as reading it).
+  // The first value says whether the line's voucher counts, when the engine
+  // joins the vouchers itself.
   std::unique_ptr<db::Statement> query = connection->prepare(
-      vouchers.usable() ? "SELECT I.Id_Trans, I.Id_Cta_Banco, I.Id_Cliente, I.Fecha, I.Importe * 100"
-                          " FROM Cbtes_Items I"
-                        : "SELECT I.Id_Trans, I.Id_Cta_Banco, I.Id_Cliente, I.Fecha, I.Importe * 100"
-                          " FROM Cbtes_Items I JOIN Cbtes C ON C.Id_Trans = I.Id_Trans"
-                          " WHERE C.Id_Estado_Cbte <> 3");
+      vouchers.usable() ? "SELECT 0 FROM Cbtes_Items I"
+                          " WHERE tolv_take_row(?, 1, I.Id_Trans, I.Id_Cta_Banco, I.Id_Cliente, I.Fecha,"
+                          " I.Importe * 100)"
+                        : "SELECT 0 FROM Cbtes_Items I JOIN Cbtes C ON C.Id_Trans = I.Id_Trans"
+                          " WHERE tolv_take_row(?, C.Id_Estado_Cbte <> 3, I.Id_Trans, I.Id_Cta_Banco, I.Id_Cliente,"
+                          " I.Fecha, I.Importe * 100)");
   if (!query) return failed(connection->lastError());
-  const db::NativeStatement* native = db::nativeStatement(*query);
+  db::NativeStatement* native = db::nativeStatement(*query);
   if (!native) return failed(db::EngineError{1, "the balances are read from SQLite only"});
-  using Type = db::NativeStatement::Type;
-  DateReader dates(bound.asText(), from, to);
-  std::optional<int64_t> lastAccount, lastVoucher;
-  bool lastOfType = false, lastCounts = false;
-  std::pair<int32_t, int32_t> lastKey{0, 0};
-  Lines* last = nullptr;
+  LineSums<decltype(accounts_)> sums(accounts_, from, to, ofType, vouchers, bound.asText());
+  if (!native->bindRowSink(1, sums)) return failed(query->error());
   while (query->step()) {
-    if (vouchers.usable()) {
-      const std::optional<int64_t> voucher = integerKey(native->cell(0));
-      if (!voucher) continue;
-      if (voucher != lastVoucher) {
-        lastVoucher = voucher;
-        lastCounts = vouchers.counts(*voucher);
-      }
-      if (!lastCounts) continue;
-    }
-    const std::optional<int64_t> account = integerKey(native->cell(1));
-    if (!account) continue;
-    if (account != lastAccount) {
-      lastAccount = account;
-      lastOfType = ofType.count(*account) != 0;
-    }
-    if (!lastOfType) continue;
-    DayNumber date = 0;
-    if (!dates.read(*query, 3, native->cell(3), date)) continue;
-    const db::NativeStatement::Cell member = native->cell(2);
-    const std::pair<int32_t, int32_t> key{
-        static_cast<int32_t>(*account),
-        static_cast<int32_t>(member.type() == Type::Integer ? member.integer() : query->value(2).asInteger())};
-    if (!last || key != lastKey) {
-      last = &accounts_[key];
-      lastKey = key;
-    }
-    int64_t cents = 0;
-    if (!roundedCents(native->cell(4), cents)) return failed(db::EngineError{1, "Arithmetic overflow error."});
-    if (date < from)
-      last->opening += cents;
-    else
-      last->days.emplace_back(date, cents);
   }
+  if (sums.overflowed()) return failed(db::EngineError{1, "Arithmetic overflow error."});
   if (query->failed()) return failed(query->error());
   for (auto& [key, lines] : accounts_) std::sort(lines.days.begin(), lines.days.end());
   return true;

@@ -378,6 +378,10 @@ class SqliteConnection : public Connection, public sql::SchemaInfo {
   // file is no database.
   bool start() {
     if (!sqlite::registerBuiltins(db_)) return failEngine();
+    // Called from the statements' own texts only, never from the schema.
+    if (sqlite3_create_function_v2(db_, NativeStatement::kTakeRowFunction, -1, SQLITE_UTF8 | SQLITE_DIRECTONLY,
+                                   nullptr, NativeStatement::takeRow, nullptr, nullptr, nullptr) != SQLITE_OK)
+      return failEngine();
     // The system's lock timeout when none is set is 15 seconds; it applies to
     // the journal switch too, which waits for another connection's writes.
     setLockTimeout(15000);
@@ -907,6 +911,44 @@ std::string_view NativeStatement::Cell::text() const {
   const unsigned char* text = sqlite3_value_text(value);
   if (!text) return {};
   return {reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_value_bytes(value))};
+}
+
+Value NativeStatement::Cell::value() const {
+  auto* value = static_cast<sqlite3_value*>(value_);
+  switch (sqlite3_value_type(value)) {
+    case SQLITE_INTEGER:
+      return Value(static_cast<int64_t>(sqlite3_value_int64(value)));
+    case SQLITE_FLOAT:
+      return Value::real(sqlite3_value_double(value));
+    case SQLITE_NULL:
+      return Value();
+    default:
+      return Value(std::string(text()));
+  }
+}
+
+namespace {
+constexpr const char* kRowSinkType = "tolv_row_sink";
+}  // namespace
+
+bool NativeStatement::bindRowSink(int index, RowSink& sink) {
+  forget(index);
+  return bound(sqlite3_bind_pointer(stmt_, index, &sink, kRowSinkType, nullptr));
+}
+
+void NativeStatement::takeRow(sqlite3_context* context, int count, sqlite3_value** values) {
+  auto* sink = count > 0 ? static_cast<RowSink*>(sqlite3_value_pointer(values[0], kRowSinkType)) : nullptr;
+  if (!sink || count - 1 > kMaxRowCells) {
+    sqlite3_result_error(context, "tolv_take_row takes a row sink and at most 16 values", -1);
+    return;
+  }
+  Cell cells[kMaxRowCells];
+  for (int i = 1; i < count; ++i) cells[i - 1].value_ = values[i];
+  if (!sink->take(cells, count - 1)) {
+    sqlite3_result_error(context, "the read was stopped", -1);
+    return;
+  }
+  sqlite3_result_int(context, 0);
 }
 
 NativeStatement::Type NativeStatement::columnType(int index) const {

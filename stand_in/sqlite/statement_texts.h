@@ -15,6 +15,8 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct sqlite3_context;
+struct sqlite3_value;
 
 namespace tolv::db {
 
@@ -66,13 +68,37 @@ class NativeStatement {
     int64_t integer() const;
     double real() const;
     std::string_view text() const;
+    // The cell as Statement::value gives its column.
+    Value value() const;
 
    private:
     friend class NativeStatement;
+    Cell() = default;
     explicit Cell(void* value) : value_(value) {}
-    void* value_;
+    void* value_ = nullptr;
   };
   Cell cell(int index) const;
+
+  // A read handed over row by row inside the engine's own loop, instead of
+  // a step out of the engine and a look-up of each cell per row: the text's
+  // condition calls tolv_take_row(?, expressions...), the parameter bound to
+  // the sink with bindRowSink. The function gives the sink the row's
+  // expressions and holds for no row, so one step reads the whole table and
+  // the statement returns nothing. A sink that answers false stops the read:
+  // the step fails.
+  class RowSink {
+   public:
+    // At most kMaxRowCells cells, valid during the call.
+    virtual bool take(const Cell* cells, int count) = 0;
+
+   protected:
+    ~RowSink() = default;
+  };
+  static constexpr int kMaxRowCells = 16;
+  static constexpr const char* kTakeRowFunction = "tolv_take_row";
+  bool bindRowSink(int index, RowSink& sink);
+  // The function itself, registered on every connection.
+  static void takeRow(sqlite3_context* context, int count, sqlite3_value** values);
 
   // The current row's column `index` (0-based).
   Type columnType(int index) const;

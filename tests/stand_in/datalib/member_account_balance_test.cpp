@@ -132,6 +132,45 @@ TEST_F(MemberBalanceTest, TheRunsReadCountsTheLinesOfTheVouchersTheBalanceAtADat
   }
 }
 
+// Lines written by hand rather than by the table managers: numbers stored
+// as texts or reals in the key columns, amounts as texts, dates with a time,
+// as numbers or without their dashes. The run's read, with the vouchers
+// found by itself or joined by the engine, gives what the balance at each
+// date gives.
+TEST_F(MemberBalanceTest, TheRunsReadTakesHandWrittenLinesAsTheBalanceAtADateDoes) {
+  run("INSERT INTO Bancos_Ctas (Id_Cta_Banco, Id_Cliente, Id_Bco_Cta_Tipo) VALUES (60, 11, 3)");
+  run("INSERT INTO Cbtes (Id_Trans, Id_Estado_Cbte) VALUES (20, 2), (21, '3'), (22, 3.0)");
+  const char* lines[] = {
+      "(1, 1, 11, 60, 1.25, '2024-03-02 10:30:00')", "(1, 2, '11', 60, 2.50, '2024-03-02')",
+      "(1, 3, 11.0, 60, 4.00, '2024-03-03')",        "(1, 4, 11, '60', 8.00, '2024-03-03')",
+      "(1, 5, 11, 60.0, 16.00, '2024-03-03')",       "(1, 6, 11, 60.5, 32.00, '2024-03-03')",
+      "(1, 7, 11, 60, '64.125', '2024-03-04')",      "(1, 8, 11, 60, 'abc', '2024-03-04')",
+      "(1, 9, 11, 60, X'31', '2024-03-04')",         "(1, 10, 11, 60, 128.00, 20240303)",
+      "(1, 11, 11, 60, 256.00, '20240305')",         "(1, 12, 11, 60, 512.00, '2024-3-5')",
+      "(1, 13, 11, 60, 1024.00, X'323032342D30332D3031')", "(1, 14, 11, 60, 2048.00, '2024-02-30')",
+      "(1, 15, 11, 60, 4096.00, '2024-13-01')",      "(1, 16, 11, 60, 8192.00, ' 2024-03-01')",
+      "('20', 1, 11, 60, 0.01, '2024-03-02')",       "(21, 1, 11, 60, 0.02, '2024-03-02')",
+      "(22, 1, 11, 60, 0.04, '2024-03-02')",         "(20.0, 2, 11, 60, 0.08, '2024-03-02')",
+      "(NULL, 1, 11, 60, 0.16, '2024-03-02')",       "(1, 17, NULL, 60, 0.32, '2024-03-02')",
+  };
+  for (const char* line : lines)
+    run(std::string("INSERT INTO Cbtes_Items (Id_Trans, Nro_Linea, Id_Cliente, Id_Cta_Banco, Importe, Fecha) VALUES ") +
+        line);
+  const DayNumber from = makeDate(3, 1, 2024), to = makeDate(3, 6, 2024);
+  for (const char* sparse : {"", "INSERT INTO Cbtes (Id_Trans, Id_Estado_Cbte) VALUES (2000000000, 2)"}) {
+    if (*sparse) run(sparse);
+    MemberAccountBalances all;
+    ASSERT_TRUE(all.read(3, from, to));
+    for (auto [member, account] : {std::pair{11, 60}, std::pair{0, 60}}) {
+      const std::vector<Decimal> daily = all.daily(member, account);
+      ASSERT_EQ(daily.size(), static_cast<size_t>(to - from + 1));
+      for (DayNumber d = from; d <= to; ++d)
+        EXPECT_EQ(text(daily[d - from]), text(BANCO_CTA_CLIENTE_FECHA_SALDO(member, account, d)))
+            << member << " " << format(int64_t{d}, "d10-") << (*sparse ? " joined" : "");
+    }
+  }
+}
+
 TEST_F(MemberBalanceTest, AReadThatFailsIsReportedNotTakenForAZeroBalance) {
   run("DROP TABLE Cbtes_Items");
   EXPECT_EQ(text(BANCO_CTA_CLIENTE_FECHA_SALDO(7, 40, makeDate(3, 1, 2024))), "0.00");

@@ -36,8 +36,73 @@ const InterestRunKind kSavingsRun{
     13,                              false,                &kSavingsInterest, "Saldo",
     "Cant.Dias"};
 
+namespace {
+
+// The day's interest of a balance as Decimal arithmetic gives it (the
+// product at the sum of the scales, rounded half away from zero into the
+// result's 2 places) worked out in 128 bits: false when the factors are too
+// large for that, or the result may not fit 21 digits, so that the Decimal
+// arithmetic decides, with its own overflow.
+bool dayInterestUnits(const Decimal& balance, const Decimal& rate, __int128& units) {
+  constexpr __int128 kSmall = __int128{1} << 62, kFits = __int128{1000000000000000000} * 1000;  // 10^21
+  const __int128 a = balance.units(), b = rate.units();
+  const int scale = balance.scale() + rate.scale();
+  // Past 31 places the product itself is rounded first.
+  if (a <= -kSmall || a >= kSmall || b <= -kSmall || b >= kSmall || scale > 31) return false;
+  __int128 product = a * b;
+  if (scale < 2) {
+    if (product <= -kFits || product >= kFits) return false;
+    for (int k = scale; k < 2; ++k) product *= 10;
+  } else if (scale > 2) {
+    __int128 divisor = 1;
+    for (int k = 2; k < scale; ++k) divisor *= 10;
+    const bool negative = product < 0;
+    const __int128 magnitude = negative ? -product : product;
+    __int128 quotient = magnitude / divisor;
+    if ((magnitude % divisor) * 2 >= divisor) ++quotient;
+    product = negative ? -quotient : quotient;
+  }
+  if (product <= -kFits || product >= kFits) return false;
+  units = product;
+  return true;
+}
+
+// The same, day by day, in whole units of the 2 places: false when a day or
+// the running total leaves what 128 bits keep exact.
+bool accountInterestUnits(bool overdraft, const std::vector<Decimal>& balances, const Decimal& dailyRate,
+                          AccountInterest& out) {
+  constexpr __int128 kFits = __int128{1000000000000000000} * 1000;  // 10^21, what DECIMAL(21,2) holds
+  const size_t n = balances.size();
+  __int128 day = 0, total = 0;
+  int16_t days = 0;
+  for (size_t i = 1; i <= n; ++i) {
+    const Decimal& balance = balances[i - 1];
+    if (overdraft ? !balance.isNegative() : balance.isNegative() || balance.isZero()) continue;
+    if (!dayInterestUnits(balance, dailyRate, day)) return false;
+    if (overdraft) {
+      total += day < 0 ? -day : day;
+      ++days;
+    } else {
+      total += day;
+      days = toShort(static_cast<int64_t>(n - i));
+    }
+    if (total <= -kFits || total >= kFits) return false;
+  }
+  out.dayInterest = Decimal::fromUnits(day, 2);
+  out.interest = Decimal::fromUnits(total, 2);
+  out.days = days;
+  return true;
+}
+
+}  // namespace
+
 AccountInterest accountInterest(bool overdraft, const std::vector<Decimal>& balances, const Decimal& dailyRate) {
+  // Whole units first (a run takes every account's every day): the same
+  // figures as the Decimal arithmetic below, which stays for what they
+  // cannot hold exactly.
   AccountInterest out;
+  if (accountInterestUnits(overdraft, balances, dailyRate, out)) return out;
+  out = AccountInterest{};
   const size_t n = balances.size();
   for (size_t i = 1; i <= n; ++i) {
     const Decimal& balance = balances[i - 1];

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,64 @@ TEST(InterestDaysTest, EachRunCountsItsDaysAndAddsItsInterest) {
     EXPECT_EQ(got.dayInterest.toString(), c.dayInterest);
     EXPECT_EQ(got.days, c.days);
     EXPECT_EQ(got.interest.toString(), c.interest);
+  }
+}
+
+// The day's interest worked out as Decimal arithmetic does, day by day: what
+// the run's figures must equal whatever the amounts, scales and rates.
+member::AccountInterest interestByDecimals(bool overdraft, const std::vector<Decimal>& balances, const Decimal& rate) {
+  member::AccountInterest out;
+  for (size_t i = 1; i <= balances.size(); ++i) {
+    const Decimal& balance = balances[i - 1];
+    if (overdraft ? !balance.isNegative() : balance.isNegative() || balance.isZero()) continue;
+    out.dayInterest = balance * rate;
+    out.interest += overdraft ? out.dayInterest.abs() : out.dayInterest;
+    out.days = overdraft ? static_cast<int16_t>(out.days + 1) : static_cast<int16_t>(balances.size() - i);
+  }
+  return out;
+}
+
+TEST(InterestDaysTest, TheInterestIsTheDecimalArithmeticsForAnyAmountScaleAndRate) {
+  auto parsed = [](std::vector<const char*> texts) {
+    std::vector<Decimal> out;
+    for (const char* t : texts) out.push_back(Decimal::parse(t));
+    return out;
+  };
+  const std::vector<std::vector<Decimal>> balances = {
+      parsed({"-5.55", "-0.05", "5.55", "0.05", "-4.99", "-5.00", "-5.01"}),  // halves and just below them
+      parsed({"-1000", "-3", "7", "2500"}),                                    // whole amounts, no decimals
+      parsed({"-1234.5678", "-0.125", "0.125", "98765.4321"}),                 // more places than cents
+      parsed({"-9999999999999999999.99", "-1", "9999999999999999999.99"}),     // DECIMAL(21,2) at its limit
+      parsed({"-170141183460469231731687303715884.1", "3"}),                   // past 64 bits
+      parsed({"0.00", "0", "-0.00"}),
+  };
+  const std::vector<Decimal> rates = {
+      Decimal::parse("0.0010000"), Decimal::parse("0.0015000"),  Decimal::parse("-0.0010000"), Decimal::parse("1"),
+      Decimal::parse("0"),         Decimal::parse("12345.678"),  Decimal::parse("0.00000000000000000000000000005"),
+      Decimal::parse("0.0000000000000000000000000000015")};
+  for (bool overdraft : {true, false}) {
+    for (const std::vector<Decimal>& days : balances) {
+      for (const Decimal& rate : rates) {
+        SCOPED_TRACE((overdraft ? "overdraft " : "savings ") + days.front().toString() + " x " + rate.toString());
+        std::optional<member::AccountInterest> expected;
+        std::string expectedOverflow;
+        try {
+          expected = interestByDecimals(overdraft, days, rate);
+        } catch (const DecimalOverflow& e) {
+          expectedOverflow = e.what();
+        }
+        try {
+          const member::AccountInterest got = member::accountInterest(overdraft, days, rate);
+          ASSERT_TRUE(expected) << "expected the overflow " << expectedOverflow;
+          EXPECT_EQ(got.dayInterest.toString(), expected->dayInterest.toString());
+          EXPECT_EQ(got.days, expected->days);
+          EXPECT_EQ(got.interest.toString(), expected->interest.toString());
+          EXPECT_EQ(got.interest.scale(), 2);
+        } catch (const DecimalOverflow& e) {
+          EXPECT_EQ(e.what(), expectedOverflow);
+        }
+      }
+    }
   }
 }
 

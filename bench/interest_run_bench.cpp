@@ -7,6 +7,7 @@
 // postings agree.
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -200,6 +201,10 @@ int main() {
   }
   const RunTimes fast = runOver(fastFile, false);
   closeThreadConnection();
+  if (std::getenv("TOLV_BENCH_FAST_ONLY")) {  // the run's own form alone, for profiling it
+    for (const auto& f : {seed, fastFile, slowFile}) removeDatabase(f);
+    return 0;
+  }
   const RunTimes slow = runOver(slowFile, true);
   closeThreadConnection();
   const bool same = posted(fastFile) == posted(slowFile);

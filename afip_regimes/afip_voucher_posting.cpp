@@ -362,8 +362,10 @@ struct VoucherPosting::Statements {
   std::unique_ptr<db::Statement> everySupplier;
   std::optional<std::unordered_map<std::string, int64_t>> supplierIds;
   bool allPlain = true;
-  // The accounting-lines routine's statements and what it read for the run.
+  // The accounting-lines routine's statements and what it read for the run,
+  // and its call, made at the first voucher that starts in a state.
   std::unique_ptr<db::ProcedureState> accountingRun;
+  std::optional<db::ProcedureCall> accountingCall;
   std::string failure;  // not empty: a statement could not be prepared
 };
 
@@ -731,15 +733,17 @@ std::string VoucherPosting::writeVoucherLines(const PROVEEDORES_Record& prove, i
 // routine, called on the posting's connection as EXEC
 // QRT_Cbtes_Ctas_Contables_Generar '{"Id_Trans":"N"}' calls it, without
 // writing and translating that text for every voucher, and keeping the
-// routine's statements and what it read for the whole run. Its refusal
-// reads as the EXEC's would.
+// routine's statements, what it read and the call itself for the whole run.
+// Its refusal reads as the EXEC's would.
 std::string VoucherPosting::writeAccountingLines(int32_t idTrans) {
   if (CBT.Id_Estado_Cbte != 0) {
     constexpr const char* kRoutine = "QRT_Cbtes_Ctas_Contables_Generar";
-    db::ProcedureCall call{*statements_->connection, kRoutine,
-                           {db::ProcedureArgument{"", db::Value("{\"Id_Trans\":\"" + std::to_string(idTrans) + "\"}")}},
-                           {},
-                           &statements_->accountingRun};
+    Statements& s = *statements_;
+    if (!s.accountingCall)
+      s.accountingCall.emplace(
+          db::ProcedureCall{*s.connection, kRoutine, {db::ProcedureArgument{}}, {}, &s.accountingRun});
+    db::ProcedureCall& call = *s.accountingCall;
+    call.arguments.front().value = db::Value("{\"Id_Trans\":\"" + std::to_string(idTrans) + "\"}");
     const db::EngineError error = db::callStoredProcedure(call);
     if (error.failed()) {
       return std::string(kRoutine) + ": " + (error.message.empty() ? dataErrorText(kErrDriver) : error.message);

@@ -43,6 +43,7 @@
 #include <vector>
 
 #include "platform/database.h"
+#include "stand_in/sqlite/statement_texts.h"
 
 namespace tolv::db {
 
@@ -64,6 +65,11 @@ struct ChartAccount {
   std::string code;
 };
 
+struct EntryLine {
+  const ChartAccount* account;
+  Decimal debit;  // negative: on the credit side
+};
+
 struct EntryAccounts;
 // The most lines one INSERT writes: an entry of more is written in pieces.
 constexpr size_t kLinesPerInsert = 4;
@@ -77,6 +83,11 @@ struct RoutineState final : ProcedureState {
   std::unique_ptr<EntryAccounts> accounts;  // read at the run's first entry
   // The chart's accounts by id as read (none: not in the chart).
   std::unordered_map<int64_t, std::optional<ChartAccount>> chartAccounts;
+  // One voucher's date as read, concepts and entry, their room kept from
+  // one voucher to the next.
+  std::string fecha;
+  std::vector<Decimal> concepts;
+  std::vector<EntryLine> entry;
   ~RoutineState() override;
 };
 
@@ -183,11 +194,6 @@ const std::optional<ChartAccount>* chartAccount(Connection& connection, RoutineS
   return &state.chartAccounts.emplace(id.asInteger(), std::move(found)).first->second;
 }
 
-struct EntryLine {
-  const ChartAccount* account;
-  Decimal debit;  // negative: on the credit side
-};
-
 // The INSERT of `count` lines of an entry (1 to kLinesPerInsert), each
 // line's values bound in the order of the columns given. OR FAIL: a line
 // the table refuses stops the statement with the lines before it kept, as
@@ -199,7 +205,11 @@ const std::string& insertText(size_t count) {
     std::array<std::string, kLinesPerInsert> made;
     std::string values;
     for (size_t i = 0; i < kLinesPerInsert; ++i) {
-      values += i == 0 ? "(?, ?, ?, ?, ?, ?, '', ?, '')" : ", (?, ?, ?, ?, ?, ?, '', ?, '')";
+      // ?1 the voucher, ?2 its date, ?3 the first line's number; then each
+      // line's account, debit, credit and account code.
+      const auto mark = [&](size_t k) { return "?" + std::to_string(4 + 4 * i + k); };
+      values += (i == 0 ? "(?1, ?3, " : ", (?1, ?3 + " + std::to_string(i) + ", ") + mark(0) + ", ?2, " + mark(1) +
+                ", " + mark(2) + ", '', " + mark(3) + ", '')";
       made[i] = "INSERT OR FAIL INTO Cbtes_Ctas_Contables (Id_Trans, Nro_Linea, Id_Cuenta, Fecha, Debe, Haber, Texto, "
                 "Cod_Cuenta, Cod_Contable) VALUES " + values;
     }
@@ -214,9 +224,11 @@ EngineError generate(ProcedureCall& call) {
   if (!member || !wholeNumber(*member, idTrans)) return refused("the argument holds no Id_Trans");
   Connection& connection = call.connection;
   EngineError error;
-  RoutineState callState;  // a lone call's
-  RoutineState* state = &callState;
-  if (call.runState) {
+  std::optional<RoutineState> callState;  // a lone call's
+  RoutineState* state = nullptr;
+  if (!call.runState) {
+    state = &callState.emplace();
+  } else {
     if (!*call.runState) {
       auto made = std::make_unique<RoutineState>();
       made->forRun = true;
@@ -241,14 +253,19 @@ EngineError generate(ProcedureCall& call) {
     if (voucher->failed()) return voucher->error();
     return refused("there is no voucher " + std::to_string(idTrans));
   }
-  const Value fecha = voucher->value(0);
+  // The date as a text read into the state's room (a voucher's date is
+  // one), else as the value it is.
+  Value fecha;
+  const bool fechaText = readText(*voucher, 0, state->fecha);
+  if (!fechaText) fecha = voucher->value(0);
   Decimal rate = voucher->value(1).asDecimal(4);
   if (rate.isZero() || rate.isNegative()) rate = Decimal(1);
   const Value supplierAccount = voucher->value(2);
   const Decimal total = voucher->value(3).asDecimal(2);
   const Decimal vat = voucher->value(4).asDecimal(2);
   const bool hasLines = voucher->value(5).asInteger() != 0;
-  std::vector<Decimal> concepts;
+  std::vector<Decimal>& concepts = state->concepts;
+  concepts.clear();
   if (!voucher->value(6).isNull()) {
     do concepts.push_back(voucher->value(7).asDecimal(2));
     while (voucher->step());
@@ -265,25 +282,28 @@ EngineError generate(ProcedureCall& call) {
     if (!conceptAccount) return error;
   }
 
-  std::vector<EntryLine> entry;
+  std::vector<EntryLine>& entry = state->entry;
+  entry.clear();
   if (conceptAccount && *conceptAccount) {
-    const std::string which = "; no se generó el asiento del comprobante " + std::to_string(idTrans) + ".";
+    const auto which = [idTrans] {
+      return "; no se generó el asiento del comprobante " + std::to_string(idTrans) + ".";
+    };
     Decimal sum(0);
     for (const Decimal& amount : concepts) sum = sum + amount;
     if (sum != total)
       return refused("los conceptos del comprobante suman " + sum.toString() + " y su total es " + total.toString() +
-                     which);
+                     which());
     const EntryAccounts* accounts = runAccounts(connection, *state, error);
     if (!accounts) return error;
     const std::optional<ChartAccount>& ledger = accounts->ledger;
     if (!ledger)
       return refused("falta la cuenta contable de proveedores (el parámetro Cta_Cont_Proveedores no está o su "
-                     "cuenta no está en el plan de cuentas)" + which);
+                     "cuenta no está en el plan de cuentas)" + which());
     const ChartAccount* vatAccount = nullptr;
     if (!vat.isZero()) {
       if (!accounts->vat)
         return refused("falta la cuenta contable del IVA compras (el parámetro Cta_Cont_IVA_Compras no está o su "
-                       "cuenta no está en el plan de cuentas)" + which);
+                       "cuenta no está en el plan de cuentas)" + which());
       vatAccount = &*accounts->vat;
     }
     // Each concept gives up its share of the VAT; the last takes what the
@@ -321,22 +341,37 @@ EngineError generate(ProcedureCall& call) {
     const size_t count = std::min(kLinesPerInsert, entry.size() - first);
     Statement* insert = prepared(connection, *state, state->inserts[count - 1], insertText(count), {}, error);
     if (!insert) return error;
-    int index = 0;
+    // Through the engine's own statement where it is one: the date, the
+    // accounts and their codes, the same line after line, are not bound again.
+    NativeStatement* native = nativeStatement(*insert);
+    const auto bindInteger = [&](int index, int64_t value) {
+      native ? native->bindInteger(index, value) : insert->bind(index, Value(value));
+    };
+    const auto bindAmount = [&](int index, const Decimal& value) {
+      native ? native->bindReal(index, value.toDouble()) : insert->bind(index, Value(value));
+    };
+    bindInteger(1, idTrans);
+    if (!fechaText)
+      insert->bind(2, fecha);
+    else if (!native || !native->bindText(2, state->fecha))
+      insert->bind(2, Value(state->fecha));
+    bindInteger(3, static_cast<int64_t>(first + 1));
+    int index = 3;
     for (size_t i = first; i < first + count; ++i) {
       const EntryLine& line = entry[i];
-      insert->bind(++index, idTrans);
-      insert->bind(++index, static_cast<int64_t>(i + 1));
-      insert->bind(++index, line.account->id);
-      insert->bind(++index, fecha);
-      insert->bind(++index, Value(line.debit.isNegative() ? zero : line.debit));
-      insert->bind(++index, Value(line.debit.isNegative() ? -line.debit : zero));
+      bindInteger(++index, line.account->id);
+      bindAmount(++index, line.debit.isNegative() ? zero : line.debit);
+      bindAmount(++index, line.debit.isNegative() ? -line.debit : zero);
       insert->bindText(++index, line.account->code);
     }
     insert->step();
     if (insert->failed()) return insert->error();
   }
-  call.result.columns = {"Lineas"};
-  call.result.rows = {{Value(static_cast<int64_t>(entry.size()))}};
+  // One row, the lines written; a call kept for a run keeps the answer's room.
+  ResultRows& result = call.result;
+  if (result.columns.size() != 1 || result.columns.front() != "Lineas") result.columns = {"Lineas"};
+  result.rows.resize(1);
+  result.rows.front().assign(1, Value(static_cast<int64_t>(entry.size())));
   return {};
 }
 

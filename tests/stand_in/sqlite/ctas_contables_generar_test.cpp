@@ -12,6 +12,7 @@
 #include "platform/database.h"
 #include "platform/datalib.h"
 #include "platform/dictionary/xrespuesta.h"
+#include "tests/frame/sql_rows.h"
 #include "tests/stand_in/datalib/test_database.h"
 
 namespace tolv {
@@ -153,6 +154,23 @@ TEST_F(CtasContablesGenerar, EveryLineOfAnEntryOfManyConceptsIsWrittenInOrder) {
     EXPECT_FALSE(error.failed()) << n << ": " << error.message;
     EXPECT_EQ(lines(kFirst + n), alone[n]) << n;
   }
+  // Each voucher's lines carry its own date, none when it has none, whatever
+  // the voucher before had.
+  run("INSERT INTO Cbtes (Id_Trans, Id_Proveedor, Fecha, Cotizacion, Imp_Total, Imp_IVA) VALUES "
+      "(201, 20, '2024-03-10', 1, 100, 0), (202, 20, NULL, 1, 100, 0), (203, 20, '2024-03-10', 1, 100, 0), "
+      "(204, 20, '2024-03-11', 1, 100, 0)");
+  run("INSERT INTO Cbtes_Conceptos (Id_Trans, Nro_Linea, Id_Concepto, Importe) VALUES (201, 1, 44, 100), "
+      "(202, 1, 44, 100), (203, 1, 44, 100), (204, 1, 44, 100)");
+  for (int id : {201, 202, 203, 204}) {
+    db::ProcedureCall call{*connection, "QRT_Cbtes_Ctas_Contables_Generar",
+                           {{"", db::Value("{\"Id_Trans\":\"" + std::to_string(id) + "\"}")}}, {}, &state};
+    ASSERT_FALSE(db::callStoredProcedure(call).failed()) << id;
+  }
+  EXPECT_EQ(sqlRows("SELECT Id_Trans, Nro_Linea, COALESCE(Fecha, 'none') FROM Cbtes_Ctas_Contables WHERE Id_Trans > 200 "
+                    "ORDER BY Id_Trans, Nro_Linea"),
+            (std::vector<std::string>{"201|1|2024-03-10", "201|2|2024-03-10", "202|1|none", "202|2|none",
+                                      "203|1|2024-03-10", "203|2|2024-03-10", "204|1|2024-03-11",
+                                      "204|2|2024-03-11"}));
 
   // The supplier's account leaves the chart, or its code is not set: the
   // voucher's lines go and none come.

@@ -22,6 +22,7 @@ std::string registryKey(std::string_view name) {
 struct Registry {
   std::mutex mutex;
   std::map<std::string, StoredProcedure> procedures;
+  uint64_t proceduresVersion = 0;  // grows with every procedure registered
   std::map<std::string, RegisteredFunction> functions;
   uint64_t functionsVersion = 0;
 };
@@ -192,6 +193,7 @@ void registerStoredProcedure(std::string_view name, StoredProcedure procedure) {
   Registry& r = registry();
   std::lock_guard lock(r.mutex);
   r.procedures[registryKey(name)] = std::move(procedure);
+  ++r.proceduresVersion;
 }
 
 bool hasStoredProcedure(std::string_view name) {
@@ -201,12 +203,28 @@ bool hasStoredProcedure(std::string_view name) {
 }
 
 EngineError callStoredProcedure(ProcedureCall& call) {
+  // The thread's last procedure, found again by the name as the caller
+  // wrote it while nothing was registered since: a posting calls one
+  // procedure for every voucher.
+  struct Last {
+    std::string name;
+    uint64_t version = 0;
+    StoredProcedure procedure;
+  };
+  thread_local Last last;
   StoredProcedure procedure;
   {
     Registry& r = registry();
     std::lock_guard lock(r.mutex);
-    auto found = r.procedures.find(registryKey(call.name));
-    if (found != r.procedures.end()) procedure = found->second;
+    if (last.procedure && last.version == r.proceduresVersion && last.name == call.name) {
+      procedure = last.procedure;
+    } else {
+      auto found = r.procedures.find(registryKey(call.name));
+      if (found != r.procedures.end()) {
+        procedure = found->second;
+        last = Last{call.name, r.proceduresVersion, procedure};
+      }
+    }
   }
   if (!procedure) return EngineError{2812, "Could not find stored procedure '" + call.name + "'."};
   return procedure(call);

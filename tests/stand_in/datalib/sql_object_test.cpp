@@ -409,6 +409,35 @@ TEST_F(DatabaseTest, ExecCallsTheRegisteredProcedureWithItsJson) {
   EXPECT_NE(lastDataError().engineMessage.find("Could not find stored procedure"), std::string::npos);
 }
 
+// A procedure registered again under its name (in any case) answers its
+// new form from the next call on, the same thread's calls included.
+TEST_F(DatabaseTest, AProcedureRegisteredAgainAnswersItsNewFormAtTheNextCall) {
+  auto answering = [](std::string answer) {
+    return [answer](db::ProcedureCall& call) {
+      call.result.columns = {"Codigo", "Mensaje"};
+      call.result.rows = {{db::Value(0), db::Value(answer)}};
+      return db::EngineError{};
+    };
+  };
+  std::shared_ptr<db::Connection> connection = threadConnection();
+  ASSERT_TRUE(connection);
+  auto call = [&](const char* name) {
+    db::ProcedureCall direct{*connection, name, {{"", db::Value("{}")}}, {}};
+    const db::EngineError error = db::callStoredProcedure(direct);
+    if (error.failed()) return error.message;
+    return direct.result.rows.at(0).at(1).asText();
+  };
+  db::registerStoredProcedure("QRT_Test_Again", answering("first"));
+  EXPECT_EQ(call("QRT_Test_Again"), "first");
+  EXPECT_EQ(call("QRT_Test_Again"), "first");
+  db::registerStoredProcedure("qrt_test_again", answering("second"));
+  EXPECT_EQ(call("QRT_Test_Again"), "second");
+  EXPECT_EQ(call("dbo.QRT_TEST_AGAIN"), "second");
+  ASSERT_EQ(XRESP_ROWSET("EXEC QRT_Test_Again '{}'"), 0) << lastDataError().engineMessage;
+  EXPECT_EQ(XR.C2, "second");
+  EXPECT_NE(call("QRT_Test_Again_Not").find("Could not find stored procedure"), std::string::npos);
+}
+
 // A member is read the same whether its argument is the plain form a
 // posting sends for every voucher or any other flat object: as the reading
 // of the whole object answers it.

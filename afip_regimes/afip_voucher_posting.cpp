@@ -245,11 +245,11 @@ std::string readDate(std::string_view text, const Written& shown, DayNumber& val
 // The first column of the statement's first row for the values given; NULL
 // when it has no row. The statement is reset afterwards, so it holds no
 // cursor open between lines.
-std::optional<db::Value> firstValue(db::Statement& statement, std::initializer_list<db::Value> values,
-                                    std::string& failure) {
+// `bind` binds the statement's parameters.
+template <typename Bind>
+std::optional<db::Value> firstValueOf(db::Statement& statement, Bind bind, std::string& failure) {
   statement.reset();
-  int parameter = 1;
-  for (const db::Value& v : values) statement.bind(parameter++, v);
+  bind(statement);
   db::Value value;
   if (statement.step()) value = statement.value(0);
   if (statement.failed()) {
@@ -259,6 +259,17 @@ std::optional<db::Value> firstValue(db::Statement& statement, std::initializer_l
   }
   statement.reset();
   return value;
+}
+
+std::optional<db::Value> firstValue(db::Statement& statement, std::initializer_list<db::Value> values,
+                                    std::string& failure) {
+  return firstValueOf(
+      statement,
+      [&](db::Statement& bound) {
+        int parameter = 1;
+        for (const db::Value& v : values) bound.bind(parameter++, v);
+      },
+      failure);
 }
 
 }  // namespace
@@ -367,11 +378,18 @@ struct VoucherPosting::Statements {
   std::unique_ptr<db::ProcedureState> accountingRun;
   std::optional<db::ProcedureCall> accountingCall;
   std::string failure;  // not empty: a statement could not be prepared
+  // The options' texts cut to the columns they go to, once for the run.
+  std::string monedaNacional;  // Cbtes.Id_Moneda
+  std::string tipoReten;       // Cbtes_Reten.Id_Tipo_Reten
+  std::string idIva21;         // Cbtes_Iva.Id_Iva
 };
 
 VoucherPosting::VoucherPosting(Transaction& transaction, PostingOptions options)
     : transaction_(transaction), options_(std::move(options)), statements_(std::make_unique<Statements>()) {
   Statements& s = *statements_;
+  s.monedaNacional = head(options_.monedaNacional, 3);
+  s.tipoReten = head(options_.Loc_Id_Tipo_Reten, 10);
+  s.idIva21 = head(options_.idIva21, 3);
   s.connection = threadConnection();
   if (!s.connection) {
     s.failure = "la base de datos: " + dataFailureText();
@@ -415,8 +433,16 @@ bool VoucherPosting::alreadyImported(const VoucherLine& line, const CBTES_TIPOS_
                                      std::string& failure) {
   Decimal total(21, 2);
   total = line.total * Decimal(type.Compromete_Compras);
-  std::optional<db::Value> id = firstValue(
-      *statements_->duplicate, {clip(type.Id_Tipo_Cbte), line.cuit, db::Value(total), line.numero}, failure);
+  // The texts bound from where they stand.
+  std::optional<db::Value> id = firstValueOf(
+      *statements_->duplicate,
+      [&](db::Statement& bound) {
+        bound.bindText(1, clippedView(type.Id_Tipo_Cbte));
+        bound.bindText(2, line.cuit);
+        bound.bind(3, db::Value(total));
+        bound.bind(4, db::Value(line.numero));
+      },
+      failure);
   failed = !id.has_value();
   return id && id->asInteger() > 0;
 }
@@ -635,7 +661,7 @@ std::string VoucherPosting::writeVoucher(const VoucherLine& line, const CBTES_TI
   cbt.Id_Sucursal = line.puntoVenta;
   cbt.Comprobante_Nro = line.numero;
   cbt.Nro_Auto_Trib = line.codigo;
-  cbt.Lote = std::string(lote);
+  cbt.Lote.assign(lote);
   cbt.Id_Proveedor = prove.Id_Proveedor;
   cbt.Id_Iva = prove.Id_Iva;
   cbt.Cuit = line.cuit;
@@ -652,7 +678,7 @@ std::string VoucherPosting::writeVoucher(const VoucherLine& line, const CBTES_TI
   cbt.Imp_Gravado = line.gravado * sign;
   cbt.Imp_Neto = cbt.Imp_Gravado;
   cbt.Imp_NoGravado = line.noGravado * sign;
-  if (upper(clip(tipo.Letra)) == "C") {
+  if (const std::string_view letra = clippedView(tipo.Letra); letra == "C" || letra == "c") {  // UPPER(CLIP()) = 'C'
     cbt.Imp_Exento = (line.iva.isZero() ? line.total : line.iva) * sign;
   } else {
     cbt.Imp_Exento = line.exento * sign;
@@ -667,7 +693,7 @@ std::string VoucherPosting::writeVoucher(const VoucherLine& line, const CBTES_TI
   cbt.Cotizacion2 = Decimal(1);
   cbt.Cotizacion = line.cotizacion;
   cbt.Nro_IIBB = prove.Nro_IIBB;
-  cbt.Id_Moneda = line.pesos ? head(options_.monedaNacional, 3) : options_.Loc_Id_Moneda_DOL;
+  cbt.Id_Moneda = line.pesos ? statements_->monedaNacional : options_.Loc_Id_Moneda_DOL;
   cbt.Id_Estado_Cbte = prove.Id_Concepto != 0 && prove.Id_Cuenta != 0 && cbt.Imp_Percep.isZero()
                            ? options_.Loc_Id_Estado_Cbte
                            : int16_t{0};
@@ -705,7 +731,7 @@ std::string VoucherPosting::writeVoucherLines(const PROVEEDORES_Record& prove, i
   if (!cbt.Imp_Percep.isZero()) {
     ACCESS_CBTES_RETEN.Clear();
     reten.Id_Trans = idTrans;
-    reten.Id_Tipo_Reten = head(options_.Loc_Id_Tipo_Reten, 10);
+    reten.Id_Tipo_Reten = statements_->tipoReten;
     reten.Nro = Decimal(cbt.Comprobante_Nro);
     reten.Importe = cbt.Imp_Percep;
     reten.Fecha = cbt.Fecha;
@@ -713,7 +739,7 @@ std::string VoucherPosting::writeVoucherLines(const PROVEEDORES_Record& prove, i
   }
   ACCESS_CBTES_IVA.Clear();
   vat.Id_Trans = idTrans;
-  vat.Id_Iva = head(options_.idIva21, 3);
+  vat.Id_Iva = statements_->idIva21;
   vat.Porc = Decimal(21);
   vat.Imp_Neto = cbt.Imp_Gravado;
   vat.Imp_Iva = cbt.Imp_IVA;

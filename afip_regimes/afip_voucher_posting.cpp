@@ -2,6 +2,7 @@
 // purchase voucher with its rows.
 #include "afip_regimes/afip_voucher_posting.h"
 
+#include <cstring>
 #include <initializer_list>
 #include <stdexcept>
 #include <utility>
@@ -90,12 +91,26 @@ std::string encodingProblem(std::string_view record) {
 // passes, and its characters are its bytes. The files AFIP publishes are
 // such records but for a name's accents now and then.
 bool plainAscii(std::string_view record) {
-  bool plain = true;
-  for (char c : record) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    plain &= (static_cast<unsigned char>(u - 0x20) < 0x60) | (u == '\t');  // 0x20..0x7F or a tab
+  const auto plainBytes = [](std::string_view bytes) {
+    bool plain = true;
+    for (char c : bytes) {
+      const unsigned char u = static_cast<unsigned char>(c);
+      plain &= (static_cast<unsigned char>(u - 0x20) < 0x60) | (u == '\t');  // 0x20..0x7F or a tab
+    }
+    return plain;
+  };
+  // Eight bytes at a time: a word with no byte of 0x80 or more and none
+  // below 0x20 is plain; one that may have either (a tab is below 0x20) is
+  // looked at byte by byte.
+  constexpr uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr uint64_t kHigh = 0x8080808080808080ULL;
+  size_t i = 0;
+  for (; i + 8 <= record.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, record.data() + i, sizeof word);
+    if (((word | ((word - 0x20 * kOnes) & ~word)) & kHigh) != 0 && !plainBytes(record.substr(i, 8))) return false;
   }
-  return plain;
+  return plainBytes(record.substr(i));
 }
 
 // The text's first `count` characters (SUB(text, 1, count)); a text of no

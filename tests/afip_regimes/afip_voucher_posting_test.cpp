@@ -131,6 +131,38 @@ TEST(AfipRecord, RefusesWhatIsNotAVoucherLineAndSaysWhy) {
   }
 }
 
+// Whatever its place in the record, a character is read for what it is:
+// a tab or DEL is text, a control character refuses the line, a character
+// beyond ASCII sends the record through the encoding checks.
+TEST(AfipRecord, ACharacterIsReadForWhatItIsAtAnyPlaceInTheRecord) {
+  struct Case {
+    std::string character;
+    std::string problem;  // "": the line is read with the character in its name
+  } cases[] = {
+      {"\t", ""},
+      {"\x7F", ""},
+      {"é", ""},
+      {"\x01", "tiene un carácter de control (código 1): no es un archivo de texto en la página de códigos 1252 "
+               "(¿está en UTF-16?)"},
+      {"\x1F", "tiene un carácter de control (código 31): no es un archivo de texto en la página de códigos 1252 "
+               "(¿está en UTF-16?)"},
+      {"\xC2\x81", "tiene un carácter que la página de códigos 1252 no define (código 129)"},
+  };
+  for (const Case& c : cases) {
+    for (size_t before = 0; before < 24; ++before) {
+      AfipLine l;
+      const std::string name = std::string(before, 'n') + c.character + "x";
+      l.nombre = name;
+      const LineReading reading = readVoucherLine(l.text());
+      SCOPED_TRACE(::testing::Message() << "code " << static_cast<int>(static_cast<unsigned char>(c.character[0]))
+                                      << " after " << before);
+      EXPECT_EQ(reading.problem, c.problem);
+      ASSERT_EQ(reading.line.has_value(), c.problem.empty());
+      if (reading.line) EXPECT_EQ(reading.line->nombre, name);
+    }
+  }
+}
+
 // A record of plain ASCII takes a shorter road than one with accents (no
 // encoding passes, bytes counted as characters): both must read alike.
 TEST(AfipRecord, APlainAsciiRecordReadsAsTheSameRecordWithAnAccent) {

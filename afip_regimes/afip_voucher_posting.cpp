@@ -223,11 +223,40 @@ std::string readWhole(std::string_view text, const Written& shown, int n, int64_
   return {};
 }
 
+// The value of an amount written as digits with at most one point, an
+// optional "-" first and at most 18 digits ("1210.00", ".5", "-3."): the
+// decimal Decimal::parse reads from it, without its general reading; none
+// for any other text.
+std::optional<Decimal> plainAmount(std::string_view t) {
+  const bool negative = !t.empty() && t.front() == '-';
+  if (negative) t.remove_prefix(1);
+  int64_t units = 0;
+  int digits = 0, scale = 0;
+  bool point = false;
+  for (char c : t) {
+    if (c == '.' && !point) {
+      point = true;
+    } else if (c >= '0' && c <= '9' && digits < 18) {
+      units = units * 10 + (c - '0');
+      ++digits;
+      scale += point;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (digits == 0) return std::nullopt;
+  return Decimal::fromUnits(negative ? -units : units, scale);
+}
+
 // An amount (blank reads as 0) into a declared decimal, rounded to its scale.
 std::string readAmount(std::string_view text, const Written& shown, int n, Decimal& value) {
   std::string_view t = trimmed(text);
   if (t.empty()) {
     value = Decimal(0);
+    return {};
+  }
+  if (std::optional<Decimal> plain = plainAmount(t)) {
+    value = *plain;
     return {};
   }
   if (!isNumeric(t)) return columnLabel(n) + " no es un importe: " + quotedExactly(shown(n));

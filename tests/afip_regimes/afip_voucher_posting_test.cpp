@@ -131,6 +131,38 @@ TEST(AfipRecord, RefusesWhatIsNotAVoucherLineAndSaysWhy) {
   }
 }
 
+// An amount reads as the runtime's reading of its text gives it, rounded to
+// the column, however it is written.
+TEST(AfipRecord, AnAmountReadsAsTheRuntimesReadingOfItsText) {
+  const char* amounts[] = {"1210,00", "0,5", ",5", "5,", "-12,34", "-,01", "007,10", "1,005", "1,004", "-1,005",
+                           "123456789012345678", "1234567890123456789", "12345678901234567,895", "0", "-0",
+                           "  42,1 ", "+3", "1,2,3", "12-", "--1", "", "0,0000000000000000001"};
+  for (const char* amount : amounts) {
+    SCOPED_TRACE(amount);
+    AfipLine l;
+    l.total = amount;
+    const LineReading reading = readVoucherLine(l.text());
+    std::string asRead = amount;
+    for (char& c : asRead) {
+      if (c == ',') c = '.';
+    }
+    std::optional<Decimal> expected;
+    Decimal declared(21, 2);
+    if (asRead.find_first_not_of(' ') == std::string::npos) {
+      expected = declared = Decimal(0);
+    } else if (isNumeric(asRead)) {
+      try {
+        expected = declared = Decimal::parse(asRead);
+      } catch (const DecimalOverflow&) {
+      }
+    }
+    ASSERT_EQ(reading.line.has_value(), expected.has_value()) << reading.problem;
+    if (reading.line) {
+      EXPECT_EQ(reading.line->total.toString(), declared.toString());
+    }
+  }
+}
+
 // Whatever its place in the record, a character is read for what it is:
 // a tab or DEL is text, a control character refuses the line, a character
 // beyond ASCII sends the record through the encoding checks.
@@ -158,7 +190,9 @@ TEST(AfipRecord, ACharacterIsReadForWhatItIsAtAnyPlaceInTheRecord) {
                                       << " after " << before);
       EXPECT_EQ(reading.problem, c.problem);
       ASSERT_EQ(reading.line.has_value(), c.problem.empty());
-      if (reading.line) EXPECT_EQ(reading.line->nombre, name);
+      if (reading.line) {
+        EXPECT_EQ(reading.line->nombre, name);
+      }
     }
   }
 }

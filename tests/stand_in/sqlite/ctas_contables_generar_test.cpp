@@ -172,6 +172,13 @@ TEST_F(CtasContablesGenerar, EveryLineOfAnEntryOfManyConceptsIsWrittenInOrder) {
                                       "203|1|2024-03-10", "203|2|2024-03-10", "204|1|2024-03-11",
                                       "204|2|2024-03-11"}));
 
+  // Lines the voucher had under other numbers go too.
+  run("DELETE FROM Cbtes_Ctas_Contables WHERE Id_Trans = 6");
+  run("INSERT INTO Cbtes_Ctas_Contables (Id_Trans, Nro_Linea, Id_Cuenta, Debe) VALUES (6, 8, 510, 1), (6, 9, 510, 2)");
+  ASSERT_EQ(generate("{\"Id_Trans\":\"6\"}"), 0);
+  EXPECT_EQ(sqlCount("SELECT COUNT(*) FROM Cbtes_Ctas_Contables WHERE Id_Trans = 6 AND Nro_Linea > 7"), 0);
+  EXPECT_EQ(lines(6).size(), 7u);
+
   // The supplier's account leaves the chart, or its code is not set: the
   // voucher's lines go and none come.
   for (const char* change : {"UPDATE Proveedores SET Id_Cuenta = 999 WHERE Id_Proveedor = 20",

@@ -163,16 +163,24 @@ bool cutRecord(std::string_view clipped, Piece piece) {
   return inQuote;
 }
 
-// A piece's text: its quotes removed and, with `decimalPoint`, every ","
-// turned into "." (the file's amounts have a decimal comma).
-std::string pieceText(std::string_view clipped, const Cut& cut, bool decimalPoint) {
+// A piece's text into `text`: its quotes removed and, with `decimalPoint`,
+// every "," turned into "." (the file's amounts have a decimal comma).
+void pieceInto(std::string_view clipped, const Cut& cut, bool decimalPoint, std::string& text) {
   const std::string_view bytes = clipped.substr(cut.begin, cut.end - cut.begin);
-  if (!cut.quoted && !(decimalPoint && cut.comma)) return std::string(bytes);
-  std::string text;
+  if (!cut.quoted && !(decimalPoint && cut.comma)) {
+    text.assign(bytes);
+    return;
+  }
+  text.clear();
   text.reserve(bytes.size());
   for (char c : bytes) {
     if (c != '"') text += decimalPoint && c == ',' ? '.' : c;
   }
+}
+
+std::string pieceText(std::string_view clipped, const Cut& cut, bool decimalPoint) {
+  std::string text;
+  pieceInto(clipped, cut, decimalPoint, text);
   return text;
 }
 
@@ -363,9 +371,15 @@ LineReading readVoucherLine(std::string_view record) {
 
   VoucherLine& line = reading.line.emplace();
   for (size_t i = 0; i < count; ++i) {
-    std::string text = pieceText(clipped, cuts[i], true);
-    if (ascii && text.size() > kColumnSize) text.resize(kColumnSize);
-    line.columns[i] = head(std::move(text), kColumnSize);
+    std::string& text = line.columns[i];
+    pieceInto(clipped, cuts[i], true, text);
+    if (text.size() > kColumnSize) {
+      if (ascii) {
+        text.resize(kColumnSize);
+      } else {
+        text = head(std::move(text), kColumnSize);
+      }
+    }
   }
   const auto& col = [&](int n) -> const std::string& { return line.column(n); };
   // A message quotes the value as the file holds it ("1O0,00"), not as read.
@@ -396,10 +410,20 @@ LineReading readVoucherLine(std::string_view record) {
     reading.problem = std::move(problem);
     return reading;
   }
-  line.codigo = head(col(6), 14);
-  line.cuit = clip(head(col(8), 19));
+  // Each cut to its column's characters (a column of no more bytes than
+  // that is all of it), the CUIT without trailing blanks.
+  const auto cutTo = [](const std::string& text, size_t count, std::string& into) {
+    if (text.size() <= count) {
+      into.assign(text);
+    } else {
+      into = sub(text, 1, static_cast<long>(count));
+    }
+  };
+  cutTo(col(6), 14, line.codigo);
+  cutTo(col(8), 19, line.cuit);
+  line.cuit.resize(clippedView(line.cuit).size());
   line.nombre = col(9);
-  line.pesos = clip(col(11)) == "PES";
+  line.pesos = clippedView(col(11)) == "PES";
   line.observacion = col(18);
   return reading;
 }

@@ -80,6 +80,24 @@ TEST(AfipRecord, ReadsTheColumnsOfAVoucherLine) {
   EXPECT_EQ(reading.line->nombre, std::string(100, 'x'));
   EXPECT_FALSE(reading.line->pesos);
   EXPECT_EQ(reading.line->observacion, "");
+
+  // The code and the CUIT are cut to their fields, the CUIT without
+  // trailing blanks, in plain and accented records alike.
+  for (const char* extra : {"", "é"}) {
+    AfipLine cut;
+    cut.codigo = "1234567890123456789";
+    cut.cuit = std::string("30712345678") + extra + "        x";
+    reading = readVoucherLine(cut.text());
+    ASSERT_TRUE(reading.line) << reading.problem;
+    EXPECT_EQ(reading.line->codigo, "12345678901234");
+    EXPECT_EQ(reading.line->cuit, std::string("30712345678") + extra);
+    cut.cuit = std::string("  30712345678") + extra + "   ";
+    cut.moneda = "PES  ";
+    reading = readVoucherLine(cut.text());
+    ASSERT_TRUE(reading.line) << reading.problem;
+    EXPECT_EQ(reading.line->cuit, std::string("  30712345678") + extra);
+    EXPECT_TRUE(reading.line->pesos);
+  }
 }
 
 TEST(AfipRecord, RefusesWhatIsNotAVoucherLineAndSaysWhy) {

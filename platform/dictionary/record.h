@@ -40,6 +40,9 @@ class NullMarks {
   void reset(int column) { bits_.reset(static_cast<size_t>(column)); }
   bool test(int column) const { return bits_.test(static_cast<size_t>(column)); }
   void clear() { bits_.reset(); }
+  // Whether any column is marked: a row posted without marks (most are) is
+  // bound without asking column by column.
+  bool any() const { return bits_.any(); }
 
  private:
   std::bitset<256> bits_;

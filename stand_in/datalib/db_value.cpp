@@ -290,11 +290,22 @@ std::vector<int> parsedKeyColumns(const TableMeta& table, int key) {
 const std::vector<int>& TableMeta::keyColumns(int key) const {
   static const std::vector<int> kNone;
   if (key < 0 || key >= keyCount) return kNone;
+  // The managers ask for their key's columns at every row they post or
+  // read: each thread keeps the ones it asked for last, without the lock.
+  struct Known {
+    const TableMeta* table = nullptr;
+    int key = -1;
+    const std::vector<int>* columns = nullptr;
+  };
+  thread_local Known known[64];
+  Known& slot = known[(reinterpret_cast<uintptr_t>(this) / sizeof(TableMeta) + static_cast<uintptr_t>(key) * 7) % 64];
+  if (slot.table == this && slot.key == key) return *slot.columns;
   static std::mutex guard;
   static std::map<std::pair<const TableMeta*, int>, std::vector<int>> parsed;
   std::lock_guard<std::mutex> lock(guard);
   auto [at, added] = parsed.try_emplace({this, key});
   if (added) at->second = parsedKeyColumns(*this, key);
+  slot = Known{this, key, &at->second};
   return at->second;  // a map's entries stay where they are as others are added
 }
 

@@ -87,7 +87,13 @@ ErrorSink& defaultErrorSink() {
 
 const DataError& lastDataError() { return lastError; }
 
-void clearDataError() { lastError = DataError{}; }
+void clearDataError() {
+  // Every operation that succeeds clears the error: most find none.
+  if (lastError.code == 0 && lastError.text.empty() && lastError.operation == DataOperation::Execute &&
+      lastError.file.empty() && lastError.engineCode == 0 && lastError.engineMessage.empty())
+    return;
+  lastError = DataError{};
+}
 
 namespace datalib {
 

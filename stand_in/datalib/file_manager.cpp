@@ -170,17 +170,52 @@ void bindMember(db::Statement& statement, int parameter, const db::ColumnMeta& c
   statement.bind(parameter, datalib::memberValue(column, record, nulls, index));
 }
 
+// A table's columns as the bindings go through them for one record buffer:
+// where each member is and what it holds, worked out once rather than
+// asked of the column's metadata for every column of every row posted.
+struct Slot {
+  ptrdiff_t offset;  // of the member from the record's start
+  const db::ColumnMeta* column;
+  db::ColumnType type;
+};
+const std::vector<Slot>& slotsOf(const db::TableMeta& table, const void* record) {
+  struct Known {
+    const db::TableMeta* table = nullptr;
+    const db::ColumnMeta* columns = nullptr;
+    const void* record = nullptr;
+    std::vector<Slot> slots;
+  };
+  thread_local Known known[32];
+  Known& k = known[(reinterpret_cast<uintptr_t>(record) / 64 + reinterpret_cast<uintptr_t>(&table) / 8) % 32];
+  if (k.table != &table || k.columns != table.columns || k.record != record ||
+      k.slots.size() != static_cast<size_t>(table.columnCount)) {
+    k.slots.clear();
+    auto* base = static_cast<char*>(const_cast<void*>(record));
+    for (int c = 0; c < table.columnCount; ++c)
+      k.slots.push_back({static_cast<char*>(table.columns[c].member(base)) - base, &table.columns[c], table.columns[c].type});
+    k.table = &table;
+    k.columns = table.columns;
+    k.record = record;
+  }
+  return k.slots;
+}
+
+// What a parameter's value is made from, for NativeStatement::holdsSource:
+// a decimal by its units, scale and the column's scale; a date or a time by
+// its number.
+constexpr uint32_t kFromDecimal = 1u << 16, kFromDate = 2u << 16, kFromTime = 3u << 16;
+
 // bindMember through the engine's own bindings (which the statement skips
 // for a parameter that already holds the value): no Value is built. A
 // member whose value needs more than a move (a text cut to its column, a
 // text or zero marked NULL) goes as memberValue gives it.
-void bindNative(db::NativeStatement& native, db::Statement& statement, int parameter, const db::ColumnMeta& column,
-                const void* record, const NullMarks& nulls, int index) {
+void bindNative(db::NativeStatement& native, db::Statement& statement, int parameter, const Slot& slot,
+                const void* record, bool marked, int index, const NullMarks& nulls) {
   char text[16];
-  const void* member = column.member(const_cast<void*>(record));
-  const bool marked = index >= 0 && nulls.test(index);
+  const db::ColumnMeta& column = *slot.column;
+  const void* member = static_cast<const char*>(record) + slot.offset;
   auto integer = [&](int64_t v) { marked && v == 0 ? native.bindNull(parameter) : native.bindInteger(parameter, v); };
-  switch (column.type) {
+  switch (slot.type) {
     case db::ColumnType::Long:
       return integer(*static_cast<const int32_t*>(member));
     case db::ColumnType::Short:
@@ -204,21 +239,31 @@ void bindNative(db::NativeStatement& native, db::Statement& statement, int param
       const Decimal& value = *static_cast<const Decimal*>(member);
       if (marked && value.isZero()) {
         native.bindNull(parameter);
-      } else {
-        native.bindReal(parameter, value.scale() <= column.scale ? value.toDouble()
-                                                                 : value.rounded(column.scale).toDouble());
+        return;
       }
+      const uint32_t source = kFromDecimal | static_cast<uint32_t>(value.scale()) << 8 |
+                              static_cast<uint32_t>(column.scale & 0xff);
+      if (native.holdsSource(parameter, source, value.units())) return;
+      if (native.bindReal(parameter, value.scale() <= column.scale ? value.toDouble()
+                                                                   : value.rounded(column.scale).toDouble()))
+        native.keepSource(parameter, source, value.units());
       return;
     }
     case db::ColumnType::Date: {
-      const int length = datalib::dateText(*static_cast<const DayNumber*>(member), text);
-      length == 0 ? native.bindNull(parameter) : native.bindText(parameter, {text, 10});
+      const DayNumber day = *static_cast<const DayNumber*>(member);
+      if (native.holdsSource(parameter, kFromDate, day)) return;
+      const int length = datalib::dateText(day, text);
+      if (length == 0 ? native.bindNull(parameter) : native.bindText(parameter, {text, 10}))
+        native.keepSource(parameter, kFromDate, day);
       return;
     }
     case db::ColumnType::Time: {
-      const int length = datalib::timeText(*static_cast<const TimeNumber*>(member), text);
+      const TimeNumber time = *static_cast<const TimeNumber*>(member);
+      if (native.holdsSource(parameter, kFromTime, time)) return;
+      const int length = datalib::timeText(time, text);
       if (length < 0) break;
-      length == 0 ? native.bindNull(parameter) : native.bindText(parameter, {text, static_cast<size_t>(length)});
+      if (length == 0 ? native.bindNull(parameter) : native.bindText(parameter, {text, static_cast<size_t>(length)}))
+        native.keepSource(parameter, kFromTime, time);
       return;
     }
     case db::ColumnType::Real: {
@@ -232,13 +277,15 @@ void bindNative(db::NativeStatement& native, db::Statement& statement, int param
 
 // Binds the record's columns to parameters 1.. of the statement.
 void bindRecord(db::Statement& statement, const db::TableMeta& table, const void* record, const NullMarks& nulls) {
-  db::NativeStatement* native = db::nativeStatement(statement);
-  for (int c = 0; c < table.columnCount; ++c) {
-    if (native)
-      bindNative(*native, statement, c + 1, table.columns[c], record, nulls, c);
-    else
-      bindMember(statement, c + 1, table.columns[c], record, nulls, c);
+  if (db::NativeStatement* native = db::nativeStatement(statement)) {
+    const std::vector<Slot>& slots = slotsOf(table, record);
+    const bool anyMarked = nulls.any();
+    for (int c = 0; c < static_cast<int>(slots.size()); ++c)
+      bindNative(*native, statement, c + 1, slots[static_cast<size_t>(c)], record, anyMarked && nulls.test(c), c,
+                 nulls);
+    return;
   }
+  for (int c = 0; c < table.columnCount; ++c) bindMember(statement, c + 1, table.columns[c], record, nulls, c);
 }
 
 enum TextId { kInsert = 0, kUpdate = 1, kDelete = 2, kCount = 3, kSetAll = 4, kFetch = 100, kSet = 200, kSetFrom = 300 };

@@ -16,6 +16,7 @@
 #include <mutex>
 #include <set>
 #include <thread>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "platform/database.h"
@@ -88,7 +89,7 @@ std::string columnDefinition(const ColumnMeta& column) {
   return text;
 }
 
-class SqliteStatement : public Statement, public NativeStatement {
+class SqliteStatement final : public Statement, public NativeStatement {
  public:
   SqliteStatement(sqlite3* db, sqlite3_stmt* stmt) : NativeStatement(db, stmt), buildsIndex_(makesIndex(stmt)) {
     describeColumns();
@@ -818,13 +819,13 @@ class SqliteConnection : public Connection, public sql::SchemaInfo {
 }  // namespace
 
 bool bindText(Statement& statement, int index, std::string_view text) {
-  auto* sqlite = dynamic_cast<SqliteStatement*>(&statement);
-  return sqlite != nullptr && sqlite->bindText(index, text);
+  if (typeid(statement) != typeid(SqliteStatement)) return false;
+  return static_cast<SqliteStatement&>(statement).bindText(index, text);
 }
 
 bool readText(const Statement& statement, int index, std::string& into) {
-  const auto* sqlite = dynamic_cast<const SqliteStatement*>(&statement);
-  return sqlite != nullptr && sqlite->readText(index, into);
+  if (typeid(statement) != typeid(SqliteStatement)) return false;
+  return static_cast<const SqliteStatement&>(statement).readText(index, into);
 }
 
 bool NativeStatement::bound(int rc) {
@@ -834,13 +835,19 @@ bool NativeStatement::bound(int rc) {
 }
 
 NativeStatement::NativeStatement(sqlite3* db, sqlite3_stmt* stmt)
-    : db_(db), stmt_(stmt), held_(static_cast<size_t>(sqlite3_bind_parameter_count(stmt)) + 1) {}
+    : db_(db),
+      stmt_(stmt),
+      held_(static_cast<size_t>(sqlite3_bind_parameter_count(stmt)) + 1),
+      heldCount_(static_cast<unsigned>(held_.size())) {}
 
 // The engine's binding, and what the parameter then holds (nothing known
 // when the engine refused it; an index it refuses has no entry).
 bool NativeStatement::bindNullNow(int index) {
   Held* h = heldAt(index);
-  if (h) h->kind = Held::Unknown;
+  if (h) {
+    h->kind = Held::Unknown;
+    h->source = 0;
+  }
   if (!bound(sqlite3_bind_null(stmt_, index))) return false;
   if (h) h->kind = Held::Null;
   return true;
@@ -848,7 +855,10 @@ bool NativeStatement::bindNullNow(int index) {
 
 bool NativeStatement::bindIntegerNow(int index, int64_t value) {
   Held* h = heldAt(index);
-  if (h) h->kind = Held::Unknown;
+  if (h) {
+    h->kind = Held::Unknown;
+    h->source = 0;
+  }
   if (!bound(sqlite3_bind_int64(stmt_, index, value))) return false;
   if (h) {
     h->kind = Held::Integer;
@@ -859,7 +869,10 @@ bool NativeStatement::bindIntegerNow(int index, int64_t value) {
 
 bool NativeStatement::bindRealNow(int index, double value) {
   Held* h = heldAt(index);
-  if (h) h->kind = Held::Unknown;
+  if (h) {
+    h->kind = Held::Unknown;
+    h->source = 0;
+  }
   if (!bound(sqlite3_bind_double(stmt_, index, value))) return false;
   if (h) {
     h->kind = Held::Real;
@@ -872,6 +885,7 @@ bool NativeStatement::bindTextNow(int index, std::string_view text) {
   Held* h = heldAt(index);
   if (!h) return bound(sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT));
   h->kind = Held::Unknown;
+  h->source = 0;
   h->text.assign(text);
   // The engine reads the copy where it stands; it changes only here, and is
   // bound again whenever it does.
@@ -881,40 +895,13 @@ bool NativeStatement::bindTextNow(int index, std::string_view text) {
   return true;
 }
 
-namespace {
-NativeStatement::Type typeOf(int type) {
-  switch (type) {
-    case SQLITE_INTEGER:
-      return NativeStatement::Type::Integer;
-    case SQLITE_FLOAT:
-      return NativeStatement::Type::Real;
-    case SQLITE_NULL:
-      return NativeStatement::Type::Null;
-    case SQLITE_BLOB:
-      return NativeStatement::Type::Blob;
-    default:
-      return NativeStatement::Type::Text;
-  }
-}
-}  // namespace
 
 // The connection runs without the engine's locks (one thread per
 // connection), so a column's value is read in place.
 NativeStatement::Cell NativeStatement::cell(int index) const { return Cell(sqlite3_column_value(stmt_, index)); }
-NativeStatement::Type NativeStatement::Cell::type() const {
-  return typeOf(sqlite3_value_type(static_cast<sqlite3_value*>(value_)));
-}
-int64_t NativeStatement::Cell::integer() const { return sqlite3_value_int64(static_cast<sqlite3_value*>(value_)); }
-double NativeStatement::Cell::real() const { return sqlite3_value_double(static_cast<sqlite3_value*>(value_)); }
-std::string_view NativeStatement::Cell::text() const {
-  auto* value = static_cast<sqlite3_value*>(value_);
-  const unsigned char* text = sqlite3_value_text(value);
-  if (!text) return {};
-  return {reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_value_bytes(value))};
-}
 
 Value NativeStatement::Cell::value() const {
-  auto* value = static_cast<sqlite3_value*>(value_);
+  sqlite3_value* value = value_;
   switch (sqlite3_value_type(value)) {
     case SQLITE_INTEGER:
       return Value(static_cast<int64_t>(sqlite3_value_int64(value)));
@@ -951,20 +938,7 @@ void NativeStatement::takeRow(sqlite3_context* context, int count, sqlite3_value
   sqlite3_result_int(context, 0);
 }
 
-NativeStatement::Type NativeStatement::columnType(int index) const {
-  switch (sqlite3_column_type(stmt_, index)) {
-    case SQLITE_INTEGER:
-      return Type::Integer;
-    case SQLITE_FLOAT:
-      return Type::Real;
-    case SQLITE_NULL:
-      return Type::Null;
-    case SQLITE_BLOB:
-      return Type::Blob;
-    default:
-      return Type::Text;
-  }
-}
+NativeStatement::Type NativeStatement::columnType(int index) const { return typeOf(sqlite3_column_type(stmt_, index)); }
 int64_t NativeStatement::columnInteger(int index) const { return sqlite3_column_int64(stmt_, index); }
 double NativeStatement::columnReal(int index) const { return sqlite3_column_double(stmt_, index); }
 std::string_view NativeStatement::columnText(int index) const {
@@ -982,13 +956,13 @@ ReadSnapshot::~ReadSnapshot() {
   if (connection_) static_cast<SqliteConnection*>(connection_)->endRead();
 }
 
+// Asked for every row a manager posts or reads: the statement's own type
+// is compared rather than searched for (nothing derives from it).
 NativeStatement* nativeStatement(Statement& statement) {
-  auto* sqlite = dynamic_cast<SqliteStatement*>(&statement);
-  return sqlite;
+  return typeid(statement) == typeid(SqliteStatement) ? static_cast<SqliteStatement*>(&statement) : nullptr;
 }
 const NativeStatement* nativeStatement(const Statement& statement) {
-  const auto* sqlite = dynamic_cast<const SqliteStatement*>(&statement);
-  return sqlite;
+  return typeid(statement) == typeid(SqliteStatement) ? static_cast<const SqliteStatement*>(&statement) : nullptr;
 }
 
 std::shared_ptr<Connection> openConnection(const std::string& path, bool create, EngineError& error) {

@@ -11,12 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/database.h"
+#include <sqlite3.h>
 
-struct sqlite3;
-struct sqlite3_stmt;
-struct sqlite3_context;
-struct sqlite3_value;
+#include "platform/database.h"
 
 namespace tolv::db {
 
@@ -41,6 +38,21 @@ bool readText(const Statement& statement, int index, std::string& into);
 class NativeStatement {
  public:
   enum class Type { Null, Integer, Real, Text, Blob };
+  // The type of the engine's type code.
+  static Type typeOf(int engineType) {
+    switch (engineType) {
+      case SQLITE_INTEGER:
+        return Type::Integer;
+      case SQLITE_FLOAT:
+        return Type::Real;
+      case SQLITE_NULL:
+        return Type::Null;
+      case SQLITE_BLOB:
+        return Type::Blob;
+      default:
+        return Type::Text;
+    }
+  }
 
   bool bindNull(int index) {
     const Held* h = heldAt(index);
@@ -59,23 +71,46 @@ class NativeStatement {
     return (h && h->kind == Held::Text && h->text == text) || bindTextNow(index, text);
   }
 
+  // What a parameter's value was made from, as its binder tells it (a
+  // decimal's units, a day number): a binder that finds its value's source
+  // held binds nothing and makes nothing (no double, no date text) for a
+  // row that repeats the one before. Any binding of another value forgets
+  // the source; `source` 0 is none.
+  bool holdsSource(int index, uint32_t source, __int128 key) const {
+    const Held* h = heldAt(index);
+    return h && h->kind != Held::Unknown && source != 0 && h->source == source && h->sourceKey == key;
+  }
+  // After a binding of the value made from the source succeeded.
+  void keepSource(int index, uint32_t source, __int128 key) {
+    if (Held* h = heldAt(index); h && h->kind != Held::Unknown) {
+      h->source = source;
+      h->sourceKey = key;
+    }
+  }
+
   // The current row's column `index` (0-based) as the engine holds it: one
   // call to find it, then its reads cost next to nothing (a read of many
   // rows reads every column this way). Valid until the next step.
+  // Its reads go straight to the engine: a read of many rows makes several
+  // per row.
   class Cell {
    public:
-    Type type() const;
-    int64_t integer() const;
-    double real() const;
-    std::string_view text() const;
+    Type type() const { return typeOf(sqlite3_value_type(value_)); }
+    int64_t integer() const { return sqlite3_value_int64(value_); }
+    double real() const { return sqlite3_value_double(value_); }
+    std::string_view text() const {
+      const unsigned char* text = sqlite3_value_text(value_);
+      if (!text) return {};
+      return {reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_value_bytes(value_))};
+    }
     // The cell as Statement::value gives its column.
     Value value() const;
 
    private:
     friend class NativeStatement;
     Cell() = default;
-    explicit Cell(void* value) : value_(value) {}
-    void* value_ = nullptr;
+    explicit Cell(sqlite3_value* value) : value_(value) {}
+    sqlite3_value* value_ = nullptr;
   };
   Cell cell(int index) const;
 
@@ -123,11 +158,16 @@ class NativeStatement {
  private:
   struct Held {
     enum Kind : uint8_t { Unknown, Null, Integer, Real, Text } kind = Unknown;
-    int64_t bits = 0;  // the integer, or the real's bits
+    uint32_t source = 0;     // what the value was made from (see holdsSource), 0 for nothing known
+    int64_t bits = 0;        // the integer, or the real's bits
+    __int128 sourceKey = 0;
     std::string text;  // the text the engine's binding points at
   };
   Held* heldAt(int index) {
-    return index >= 0 && static_cast<size_t>(index) < held_.size() ? &held_[static_cast<size_t>(index)] : nullptr;
+    return static_cast<unsigned>(index) < heldCount_ ? &held_[static_cast<size_t>(index)] : nullptr;
+  }
+  const Held* heldAt(int index) const {
+    return static_cast<unsigned>(index) < heldCount_ ? &held_[static_cast<size_t>(index)] : nullptr;
   }
   static int64_t bitsOf(double value) {
     int64_t bits;
@@ -140,6 +180,7 @@ class NativeStatement {
   bool bindRealNow(int index, double value);
   bool bindTextNow(int index, std::string_view text);
   std::vector<Held> held_;  // by parameter index, sized once: the engine keeps pointers into it
+  unsigned heldCount_;
 };
 
 // The statement as the SQLite engine's; nullptr for a statement the

@@ -171,6 +171,71 @@ TEST_F(DatabaseTest, AnInsertedRowHoldsEachMembersValueAsMemberValueGivesIt) {
             "NDIX|23:59:59.99|null");
 }
 
+// A posting binds only what changed since the row before: rows that repeat
+// a value, give it up for NULL or no date and take it again, or change a
+// decimal to one of the same double, post what binding every value anew
+// posts.
+TEST_F(DatabaseTest, RowAfterRowEachInsertedRowHoldsEachMembersValue) {
+  struct Row {
+    const char* total;  // Imp_Total
+    bool totalNull;     // marked NULL
+    const char* rate;   // Cotizacion
+    DayNumber date;     // Fecha (0: none)
+    TimeNumber time;    // Hora (0: none)
+    const char* text;   // Lote
+  } rows[] = {
+      {"1.10", false, "1", makeDate(3, 31, 2024), makeTime(7, 5, 9, 0), "L1"},
+      {"1.10", false, "1", makeDate(3, 31, 2024), makeTime(7, 5, 9, 0), "L1"},    // all repeated
+      {"0", true, "1.0000", 0, 0, ""},                                            // NULL, no date, no time
+      {"0", false, "1.0000", 0, 0, ""},                                           // the zero itself
+      {"0", true, "0.0001", makeDate(3, 31, 2024), makeTime(7, 5, 9, 1), "L1"},  // back to the date
+      {"0.05", true, "0.0001", makeDate(1, 1, 1900), makeTime(7, 5, 9, 1), "L2"},  // marked, with a value
+      {"-0.05", false, "1234.5678", makeDate(12, 31, 9999), makeTime(23, 59, 59, 99), "L2"},
+      {"1.10", false, "1", makeDate(3, 31, 2024), makeTime(7, 5, 9, 0), "L1"},
+  };
+  const auto& table = ACCESS_CBTES.Table();
+  std::shared_ptr<db::Connection> connection = threadConnection();
+  std::string columns, marks, quoted;
+  for (int c = 0; c < table.columnCount; ++c) {
+    columns += std::string(c ? ", " : "") + "[" + table.columns[c].name + "]";
+    marks += c ? ", ?" : "?";
+    if (c > 0) quoted += std::string(c > 1 ? " || '|' || " : "") + "quote([" + table.columns[c].name + "])";
+  }
+  int32_t id = 1;
+  for (const Row& row : rows) {
+    ACCESS_CBTES.Clear();
+    CBT.Id_Trans = id;
+    CBT.Imp_Total.assign(Decimal::parse(row.total));
+    if (row.totalNull) ACCESS_CBTES.SetNull("Imp_Total");
+    if (row.totalNull && std::string(row.total) != "0") CBT.Imp_Total.assign(Decimal::parse(row.total));
+    CBT.Cotizacion.assign(Decimal::parse(row.rate));
+    CBT.Fecha = row.date;
+    CBT.Hora = row.time;
+    CBT.Lote = row.text;
+    ASSERT_EQ(ACCESS_CBTES.Insert(), 0) << lastDataError().engineMessage;
+    std::unique_ptr<db::Statement> insert =
+        connection->prepare("INSERT INTO Cbtes (" + columns + ") VALUES (" + marks + ")");
+    ASSERT_TRUE(insert);
+    const NullMarks& nulls = datalib::nullMarksOf(table, &CBT);
+    for (int c = 0; c < table.columnCount; ++c)
+      ASSERT_TRUE(insert->bind(c + 1, c == 0 ? db::Value(id + 1000) : datalib::memberValue(table.columns[c], &CBT, nulls, c)));
+    insert->step();
+    ASSERT_FALSE(insert->failed()) << insert->error().message;
+    std::vector<std::string> posted;
+    for (int at : {id, id + 1000}) {
+      std::unique_ptr<db::Statement> read =
+          connection->prepare("SELECT " + quoted + " FROM Cbtes WHERE Id_Trans = " + std::to_string(at));
+      ASSERT_TRUE(read && read->step());
+      posted.push_back(read->value(0).asText());
+    }
+    EXPECT_EQ(posted[0], posted[1]) << "row " << id;
+    ++id;
+  }
+  EXPECT_EQ(SQL.FETCH(1, "SELECT quote(Imp_Total) || '|' || quote(Fecha) || '|' || quote(Hora) FROM Cbtes WHERE Id_Trans = 3"),
+            "NULL|NULL|NULL");
+  EXPECT_EQ(SQL.FETCH(1, "SELECT quote(Imp_Total) || '|' || quote(Fecha) FROM Cbtes WHERE Id_Trans = 4"), "0.0|NULL");
+}
+
 TEST_F(DatabaseTest, AVoucherWithoutAnExchangeRateIsAtOne) {
   // Written by a statement that does not name it, and from a cleared buffer.
   ASSERT_EQ(SQL.EXEC("INSERT INTO Cbtes (Id_Trans) VALUES (1)"), 0);

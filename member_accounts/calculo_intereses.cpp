@@ -49,6 +49,18 @@ bool dayInterestUnits(const Decimal& balance, const Decimal& rate, __int128& uni
   const int scale = balance.scale() + rate.scale();
   // Past 31 places the product itself is rounded first.
   if (a <= -kSmall || a >= kSmall || b <= -kSmall || b >= kSmall || scale > 31) return false;
+  if (scale > 2 && scale <= 20 && a > -(int64_t{1} << 31) && a < (int64_t{1} << 31) && b > -(int64_t{1} << 31) &&
+      b < (int64_t{1} << 31)) {
+    // Amounts and rates of everyday size: 64 bits hold the product.
+    const int64_t p = static_cast<int64_t>(a) * static_cast<int64_t>(b);
+    int64_t divisor = 1;
+    for (int k = 2; k < scale; ++k) divisor *= 10;
+    const uint64_t magnitude = p < 0 ? 0 - static_cast<uint64_t>(p) : static_cast<uint64_t>(p);
+    uint64_t quotient = magnitude / static_cast<uint64_t>(divisor);
+    if ((magnitude % static_cast<uint64_t>(divisor)) * 2 >= static_cast<uint64_t>(divisor)) ++quotient;
+    units = p < 0 ? -static_cast<__int128>(quotient) : static_cast<__int128>(quotient);
+    return true;
+  }
   __int128 product = a * b;
   if (scale < 2) {
     if (product <= -kFits || product >= kFits) return false;

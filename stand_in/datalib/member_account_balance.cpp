@@ -334,6 +334,7 @@ class LineSums final : public db::NativeStatement::RowSink {
     if (!member) return true;
     const std::pair<int32_t, int32_t> key{static_cast<int32_t>(*account), static_cast<int32_t>(*member)};
     if (!last_ || key != lastKey_) {
+      flush();
       last_ = &accounts_[key];
       lastKey_ = key;
     }
@@ -345,8 +346,15 @@ class LineSums final : public db::NativeStatement::RowSink {
     if (date < from_)
       last_->opening += cents;
     else
-      last_->days.emplace_back(date, cents);
+      pending_.emplace_back(date, cents);
     return true;
+  }
+
+  // The lines of the account last read join the account's: the lines come
+  // account by account, so each account's grow once rather than line by line.
+  void flush() {
+    if (last_ && !pending_.empty()) last_->days.insert(last_->days.end(), pending_.begin(), pending_.end());
+    pending_.clear();
   }
 
  private:
@@ -359,6 +367,7 @@ class LineSums final : public db::NativeStatement::RowSink {
   bool lastOfType_ = false, lastCounts_ = false, overflowed_ = false;
   std::pair<int32_t, int32_t> lastKey_{0, 0};
   typename Accounts::mapped_type* last_ = nullptr;
+  std::vector<std::pair<DayNumber, int64_t>> pending_;  // the days' lines of last_ not yet in it
 };
 
 }  // namespace
@@ -424,6 +433,7 @@ bool MemberAccountBalances::read(int16_t accountType, DayNumber from, DayNumber 
   if (!native->bindRowSink(1, sums)) return failed(query->error());
   while (query->step()) {
   }
+  sums.flush();
   if (sums.overflowed()) return failed(db::EngineError{1, "Arithmetic overflow error."});
   if (query->failed()) return failed(query->error());
   for (auto& [key, lines] : accounts_) std::sort(lines.days.begin(), lines.days.end());

@@ -292,9 +292,9 @@ class CountedVouchers {
   std::vector<uint64_t> bits_;
 };
 
-// The lines as the engine hands them over: whether the voucher counts (when
-// the engine joined it), voucher, account, member, date and amount times
-// 100; each one that counts added to its account's cents (the balances'
+// The lines as the engine hands them over: whether the voucher counts (only
+// when the engine joined it), voucher, account, member, date and amount
+// times 100; each one that counts added to its account's cents (the balances'
 // map of (account, member) to lines).
 template <class Accounts>
 class LineSums final : public db::NativeStatement::RowSink {
@@ -307,11 +307,15 @@ class LineSums final : public db::NativeStatement::RowSink {
 
   bool take(const db::NativeStatement::Cell* cells, int count) override {
     using Type = db::NativeStatement::Type;
-    if (count != 6) return false;
-    const db::NativeStatement::Cell& joined = cells[0];
-    if (joined.type() != Type::Integer || joined.integer() == 0) return true;
+    // Joined by the engine, the first value says whether the voucher counts.
+    if (count == 6) {
+      if (cells[0].type() != Type::Integer || cells[0].integer() == 0) return true;
+      ++cells;
+    } else if (count != 5) {
+      return false;
+    }
     if (vouchers_.usable()) {
-      const std::optional<int64_t> voucher = integerKey(cells[1]);
+      const std::optional<int64_t> voucher = integerKey(cells[0]);
       if (!voucher) return true;
       if (voucher != lastVoucher_) {
         lastVoucher_ = voucher;
@@ -319,7 +323,7 @@ class LineSums final : public db::NativeStatement::RowSink {
       }
       if (!lastCounts_) return true;
     }
-    const std::optional<int64_t> account = integerKey(cells[2]);
+    const std::optional<int64_t> account = integerKey(cells[1]);
     if (!account) return true;
     if (account != lastAccount_) {
       lastAccount_ = account;
@@ -327,10 +331,10 @@ class LineSums final : public db::NativeStatement::RowSink {
     }
     if (!lastOfType_) return true;
     DayNumber date = 0;
-    if (!dates_.read(cells[4], date)) return true;
+    if (!dates_.read(cells[3], date)) return true;
     // The member as "Id_Cliente = ?" matches it: a line of no member, or of
     // one that is no whole number, is no member's.
-    const std::optional<int64_t> member = integerKey(cells[3]);
+    const std::optional<int64_t> member = integerKey(cells[2]);
     if (!member) return true;
     const std::pair<int32_t, int32_t> key{static_cast<int32_t>(*account), static_cast<int32_t>(*member)};
     if (!last_ || key != lastKey_) {
@@ -339,7 +343,7 @@ class LineSums final : public db::NativeStatement::RowSink {
       lastKey_ = key;
     }
     int64_t cents = 0;
-    if (!roundedCents(cells[5], cents)) {
+    if (!roundedCents(cells[4], cents)) {
       overflowed_ = true;
       return false;
     }
@@ -417,12 +421,11 @@ bool MemberAccountBalances::read(int16_t accountType, DayNumber from, DayNumber 
   // them: a call of the collation per line cost the engine as much again as
   // reading the line, each join a third more. The engine hands each line
   // over within its own loop (a step per line cost as much as reading it).
-  // The first value says whether the line's voucher counts, when the engine
-  // joins the vouchers itself.
+  // When the engine joins the vouchers itself, a first value says whether
+  // the line's voucher counts.
   std::unique_ptr<db::Statement> query = connection->prepare(
       vouchers.usable() ? "SELECT 0 FROM Cbtes_Items I"
-                          " WHERE tolv_take_row(?, 1, I.Id_Trans, I.Id_Cta_Banco, I.Id_Cliente, I.Fecha,"
-                          " I.Importe * 100)"
+                          " WHERE tolv_take_row(?, I.Id_Trans, I.Id_Cta_Banco, I.Id_Cliente, I.Fecha, I.Importe * 100)"
                         : "SELECT 0 FROM Cbtes_Items I JOIN Cbtes C ON C.Id_Trans = I.Id_Trans"
                           " WHERE tolv_take_row(?, C.Id_Estado_Cbte <> 3, I.Id_Trans, I.Id_Cta_Banco, I.Id_Cliente,"
                           " I.Fecha, I.Importe * 100)");

@@ -454,7 +454,7 @@ bool MemberBatch::stepAccountingLines(const MemberAccount& account) {
       clip(account.currency) == kPesos ? voucher_.Imp_Total : voucher_.Imp_Total * voucher_.Cotizacion;
   const std::optional<Ledger> credit = ledger(account.ledgerCode);  // known: refusal() checked it
 
-  DebugTrace(0, "Al debe: " + std::to_string(productLedger_.id));
+  if (DebugTraceOn()) DebugTrace(0, "Al debe: " + std::to_string(productLedger_.id));
   ACCESS_CBTES_CTAS_CONTABLES.Clear();
   CBTCC.Id_Trans = voucher_.Id_Trans;
   CBTCC.Nro_Linea = 1;
@@ -465,7 +465,7 @@ bool MemberBatch::stepAccountingLines(const MemberAccount& account) {
   CBTCC.Cod_Contable = product_.Cod_Contable;
   if (quietly(ACCESS_CBTES_CTAS_CONTABLES, &FileManager::Insert) != 0) return fail("Error al agregar en el debe.");
 
-  DebugTrace(0, "Al haber: " + std::to_string(credit->id));
+  if (DebugTraceOn()) DebugTrace(0, "Al haber: " + std::to_string(credit->id));
   ACCESS_CBTES_CTAS_CONTABLES.Clear();
   CBTCC.Id_Trans = voucher_.Id_Trans;
   CBTCC.Nro_Linea = 2;

@@ -439,7 +439,9 @@ bool MemberAccountBalances::read(int16_t accountType, DayNumber from, DayNumber 
   sums.flush();
   if (sums.overflowed()) return failed(db::EngineError{1, "Arithmetic overflow error."});
   if (query->failed()) return failed(query->error());
-  for (auto& [key, lines] : accounts_) std::sort(lines.days.begin(), lines.days.end());
+  // The lines of an account mostly come in date order already.
+  for (auto& [key, lines] : accounts_)
+    if (!std::is_sorted(lines.days.begin(), lines.days.end())) std::sort(lines.days.begin(), lines.days.end());
   return true;
 }
 

@@ -676,11 +676,21 @@ class SqliteConnection : public Connection, public sql::SchemaInfo {
     using is_transparent = void;
     size_t operator()(std::string_view text) const {
       constexpr size_t kHead = 32, kTail = 64;
-      if (text.size() <= kHead + kTail) return std::hash<std::string_view>{}(text);
-      size_t hash = std::hash<std::string_view>{}(text.substr(0, kHead));
-      hash ^= std::hash<std::string_view>{}(text.substr(text.size() - kTail)) + 0x9e3779b97f4a7c15u + (hash << 6) +
-              (hash >> 2);
-      return hash ^ text.size();
+      if (text.size() <= kHead + kTail) return words(text, text.size());
+      return words(text.substr(0, kHead), text.size()) * 31 + words(text.substr(text.size() - kTail), 0);
+    }
+    // Eight bytes at a time, the last few as they come.
+    static size_t words(std::string_view text, size_t seed) {
+      uint64_t hash = 0xcbf29ce484222325u ^ seed;
+      size_t at = 0;
+      for (; at + 8 <= text.size(); at += 8) {
+        uint64_t word;
+        std::memcpy(&word, text.data() + at, 8);
+        hash = (hash ^ word) * 0x100000001b3u;
+        hash ^= hash >> 29;
+      }
+      for (; at < text.size(); ++at) hash = (hash ^ static_cast<unsigned char>(text[at])) * 0x100000001b3u;
+      return static_cast<size_t>(hash ^ (hash >> 32));
     }
   };
 

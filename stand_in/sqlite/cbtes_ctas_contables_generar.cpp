@@ -53,11 +53,6 @@ constexpr const char* kName = "QRT_Cbtes_Ctas_Contables_Generar";
 
 EngineError refused(const std::string& why) { return EngineError{1, std::string(kName) + ": " + why, false}; }
 
-// The procedure's statements and, for a caller that runs it for every
-// voucher of one run (ProcedureCall::runState), what it read of the system
-// parameters and the chart: the run writes neither, so they answer the same
-// for all its vouchers. A lone EXEC makes one for its call alone, from the
-// connection's kept statements.
 // A chart account: its id and its code; none when the id is 0 or not in
 // the chart.
 struct ChartAccount {
@@ -73,6 +68,12 @@ struct EntryLine {
 struct EntryAccounts;
 // The most lines one INSERT writes: an entry of more is written in pieces.
 constexpr size_t kLinesPerInsert = 4;
+
+// The procedure's statements and, for a caller that runs it for every
+// voucher of one run (ProcedureCall::runState), what it read of the system
+// parameters and the chart: the run writes neither, so they answer the same
+// for all its vouchers. A lone EXEC makes one for its call alone, from the
+// connection's kept statements.
 struct RoutineState final : ProcedureState {
   bool forRun = false;  // its statements are its own, prepared once for the run
   std::shared_ptr<Statement> voucher;

@@ -42,6 +42,25 @@ std::unique_ptr<db::Statement> prepared(const std::string& text, int32_t member,
   return statement;
 }
 
+// The first day from `from` to `to` whose date the date collation puts at
+// or after the text, which is at or before the date of `to`: a line dated
+// so counts in that day's balance and every later one ("Fecha <= day"). A
+// date with a time of day after midnight is the next day's; the dates of
+// the days rise with the days, so the search halves the period.
+DayNumber firstDayAtOrAfter(std::string_view text, DayNumber from, DayNumber to) {
+  DayNumber low = from, high = to;
+  char date[16];
+  while (low < high) {
+    const DayNumber middle = low + (high - low) / 2;
+    const int length = datalib::dateText(middle, date);
+    if (sqlite::compareDigits(text, std::string_view(date, static_cast<size_t>(length))) <= 0)
+      high = middle;
+    else
+      low = middle + 1;
+  }
+  return low;
+}
+
 }  // namespace
 
 Decimal BANCO_CTA_CLIENTE_FECHA_SALDO(int32_t member, int32_t account, DayNumber date) {
@@ -73,7 +92,11 @@ std::vector<Decimal> BANCO_CTA_CLIENTE_SALDOS_DIARIOS(int32_t member, int32_t ac
   Decimal running(21, 2);
   DayNumber day = from;  // the first day whose balance is not yet set
   while (query->step()) {
-    const DayNumber date = query->value(0).asDate();
+    // The group's date as the WHERE compared it: one with a time of day
+    // counts from the first day whose date is not before it.
+    const db::Value fecha = query->value(0);
+    const DayNumber date =
+        fecha.type() == db::Value::Type::Text ? firstDayAtOrAfter(fecha.asText(), from, to) : fecha.asDate();
     for (; day < date && day <= to; ++day) balances[static_cast<size_t>(day - from)] = running;
     running += cents(query->value(1));
   }
@@ -161,7 +184,7 @@ class DateReader {
       }
     }
     if (sqlite::compareDigits(text, bound_) > 0) return false;
-    day = firstDayAtOrAfter(text);
+    day = firstDayAtOrAfter(text, from_, to_);
     return true;
   }
 
@@ -178,23 +201,6 @@ class DateReader {
       digits = digits * 10 + static_cast<int32_t>(d);
     }
     return digits;
-  }
-
-  // The first day of the period whose date the collation puts at or after
-  // the text (one that is not past the bound): the dates of the days rise
-  // with the days, so the search halves the period.
-  DayNumber firstDayAtOrAfter(std::string_view text) const {
-    DayNumber low = from_, high = to_;
-    char date[16];
-    while (low < high) {
-      const DayNumber middle = low + (high - low) / 2;
-      const int length = datalib::dateText(middle, date);
-      if (sqlite::compareDigits(text, std::string_view(date, static_cast<size_t>(length))) <= 0)
-        high = middle;
-      else
-        low = middle + 1;
-    }
-    return low;
   }
 
   struct Known {

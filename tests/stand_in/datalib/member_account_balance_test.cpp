@@ -102,9 +102,14 @@ TEST_F(MemberBalanceTest, TheRunsReadTakesEveryLineAsTheBalanceAtADateDoes) {
   MemberAccountBalances all;
   ASSERT_TRUE(all.read(3, from, to));
   std::vector<Decimal> daily = all.daily(9, 50);
+  const std::vector<Decimal> perDay = BANCO_CTA_CLIENTE_SALDOS_DIARIOS(9, 50, from, to);
   ASSERT_EQ(daily.size(), static_cast<size_t>(to - from + 1));
-  for (DayNumber d = from; d <= to; ++d)
-    EXPECT_EQ(text(daily[d - from]), text(BANCO_CTA_CLIENTE_FECHA_SALDO(9, 50, d))) << format(int64_t{d}, "d10-");
+  ASSERT_EQ(perDay.size(), daily.size());
+  for (DayNumber d = from; d <= to; ++d) {
+    const std::string atDate = text(BANCO_CTA_CLIENTE_FECHA_SALDO(9, 50, d));
+    EXPECT_EQ(text(daily[d - from]), atDate) << format(int64_t{d}, "d10-");
+    EXPECT_EQ(text(perDay[d - from]), atDate) << "grouped by date, " << format(int64_t{d}, "d10-");
+  }
   // 3.333 before the period, 0.005 and -0.005 half away from zero; 1.60,
   // 6.40 and 51.20 from before it too.
   EXPECT_EQ(text(daily[0]), "62.53");

@@ -8,7 +8,6 @@
 
 #include "platform/database.h"
 #include "stand_in/datalib/datalib_internal.h"
-#include "stand_in/sqlite/sql_tokenizer.h"
 #include "platform/runtime/text.h"
 
 namespace tolv::datalib {
@@ -258,12 +257,17 @@ int TableMeta::columnIndex(std::string_view name) const {
       if (columns[i].name[0] == '\0') return i;
     return -1;
   }
-  // The names are C strings: only those that begin with the same letter are
-  // measured and compared (a posting names a few columns at every row).
+  // The names are C strings: each is walked only as far as it agrees with
+  // the name, letters in either case (a posting names a few columns at
+  // every row, and most of a table's names share their first letters).
   auto up = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
   const char first = up(name.front());
   for (int i = 0; i < columnCount; ++i) {
-    if (up(columns[i].name[0]) == first && sql::sameWord(columns[i].name, name)) return i;
+    const char* column = columns[i].name;
+    if (up(column[0]) != first) continue;
+    size_t k = 1;
+    while (k < name.size() && column[k] != '\0' && (column[k] == name[k] || up(column[k]) == up(name[k]))) ++k;
+    if (k == name.size() && column[k] == '\0') return i;
   }
   return -1;
 }

@@ -25,6 +25,27 @@ void addBatch(const std::string& number, const char* amount) {
   ASSERT_EQ(ACCESS_CBTES_LOTES.Insert(), 0) << lastDataError().engineMessage;
 }
 
+// Columns are found by name in either case, whole names only; the same
+// answer as comparing each name as a word.
+TEST(TableColumns, AColumnIsFoundByItsWholeNameInEitherCase) {
+  const db::TableMeta& table = ACCESS_CBTES.Table();
+  const struct {
+    std::string_view name;
+    int expected;
+  } cases[] = {
+      {"Id_Trans", 0},          {"ID_TRANS", 0},   {"id_trans", 0},       {" Id_Trans ", 0},
+      {"Id_Tran", -1},          {"Id_Transx", -1}, {"Id_Tipo_Cbte", 1},   {"id_tipo_cbtE", 1},
+      {"Comprobante_Nro", 2},   {"Lote", 4},       {"Lot", -1},           {"Lotes", -1},
+      {std::string_view("Lote\0", 5), -1},         {"Nada", -1},          {"I", -1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(table.columnIndex(c.name), c.expected) << c.name;
+  for (int i = 0; i < table.columnCount; ++i) {
+    std::string lower(table.columns[i].name);
+    for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    EXPECT_EQ(table.columnIndex(lower), i) << lower;
+  }
+}
+
 TEST_F(DatabaseTest, FetchFindsByKeyAndLeavesTheBufferWhenItDoesNot) {
   addBatch("20260331", "1500.25");
   ACCESS_CBTES_LOTES.Clear();

@@ -133,7 +133,7 @@ void prepareEntries() {
       PROVE.Activo = 1;
       PROVE.Id_Concepto = 44;
       PROVE.Id_Cuenta = 510;
-      ACCESS_PROVEEDORES.Insert();
+      if (ACCESS_PROVEEDORES.Insert() != 0) std::abort();
     }
     setup.commit();
     return true;

@@ -68,7 +68,8 @@ void BajasPorFallecimientoWindow::InitOwnControls() {
   restorePrinterChoice(procedureName(), Loc_Impresora, Loc_UsarSiempreMismaImpresora);
   SkipPreview = Loc_MostrarVistaPrevia == 0;
   giveCalendarHint(window(), kRemovalDate, kCalendar);
-  applyBrowseRowHeight(window(), kList);
+  // The row height is kept in 16 bits here.
+  applyBrowseRowHeight(window(), kList, RowHeightWidth::Short);
   window().control(kList).gridColor = kListShade;
 }
 

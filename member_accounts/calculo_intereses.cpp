@@ -38,13 +38,16 @@ const InterestRunKind kSavingsRun{
 
 namespace {
 
+// 10^21 units of 2 places: what DECIMAL(21,2) holds.
+constexpr __int128 kFits = __int128{1000000000000000000} * 1000;
+
 // The day's interest of a balance as Decimal arithmetic gives it (the
 // product at the sum of the scales, rounded half away from zero into the
 // result's 2 places) worked out in 128 bits: false when the factors are too
 // large for that, or the result may not fit 21 digits, so that the Decimal
 // arithmetic decides, with its own overflow.
 bool dayInterestUnits(const Decimal& balance, const Decimal& rate, __int128& units) {
-  constexpr __int128 kSmall = __int128{1} << 62, kFits = __int128{1000000000000000000} * 1000;  // 10^21
+  constexpr __int128 kSmall = __int128{1} << 62;
   const __int128 a = balance.units(), b = rate.units();
   const int scale = balance.scale() + rate.scale();
   // Past 31 places the product itself is rounded first.
@@ -83,7 +86,6 @@ bool dayInterestUnits(const Decimal& balance, const Decimal& rate, __int128& uni
 // the running total leaves what 128 bits keep exact.
 bool accountInterestUnits(bool overdraft, const std::vector<Decimal>& balances, const Decimal& dailyRate,
                           AccountInterest& out) {
-  constexpr __int128 kFits = __int128{1000000000000000000} * 1000;  // 10^21, what DECIMAL(21,2) holds
   const size_t n = balances.size();
   __int128 day = 0, total = 0;
   int16_t days = 0;

@@ -62,8 +62,9 @@ void giveCalendarHint(Window& window, int dateField, int button, CalendarHintIn 
     if (Control* c = window.find(number)) c->msg = withCalendarHint(c->msg);
 }
 
-void applyBrowseRowHeight(Window& window, int list) {
-  GLO_BROWSEALTOFILA = toLong(GetParam("Browse_Alto_Fila").asLong());
+void applyBrowseRowHeight(Window& window, int list, RowHeightWidth width) {
+  const int64_t parameter = GetParam("Browse_Alto_Fila").asLong();
+  GLO_BROWSEALTOFILA = width == RowHeightWidth::Short ? toShort(parameter) : toLong(parameter);
   if (GLO_BROWSEALTOFILA == 0) return;
   if (Control* c = window.find(list)) c->rowHeight = GLO_BROWSEALTOFILA;
 }

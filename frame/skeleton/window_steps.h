@@ -68,6 +68,9 @@ inline constexpr int32_t kListShade = 0xF0F0F0;
 // The row height the system parameter "Browse_Alto_Fila" gives the lists:
 // read into GLO:BROWSEALTOFILA, it becomes the list's row height when it is
 // not 0 (0 keeps the height the list has). Each call reads the parameter.
-void applyBrowseRowHeight(Window& window, int list);
+// A window that keeps the parameter in 16 bits cuts it there first (the
+// whole number wraps as a 16-bit variable takes it).
+enum class RowHeightWidth { Long, Short };
+void applyBrowseRowHeight(Window& window, int list, RowHeightWidth width = RowHeightWidth::Long);
 
 }  // namespace tolv

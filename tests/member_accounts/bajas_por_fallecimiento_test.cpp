@@ -178,9 +178,10 @@ TEST_F(RemovalTest, AMemberNumberThatMatchesNoMemberOpensThePicker) {
 
 TEST_F(RemovalTest, TheRemovalDateHintsAtF3AndTheListTakesTheParametersRowHeight) {
   const std::string hint = "Presione F3 para ver el calendario.";
-  for (int32_t height : {0, 14}) {
-    SCOPED_TRACE("Browse_Alto_Fila " + std::to_string(height));
-    testing::recacheParam("Browse_Alto_Fila", height);
+  // The parameter is kept in 16 bits: 65546 is 10.
+  for (const auto [parameter, height] : {std::pair{0, 0}, {14, 14}, {65546, 10}}) {
+    SCOPED_TRACE("Browse_Alto_Fila " + std::to_string(parameter));
+    testing::recacheParam("Browse_Alto_Fila", parameter);
     BajasPorFallecimientoWindow procedure;
     run(procedure, [](ScriptedUser& u) { u.key("Esc"); }, false);
     Window& window = procedure.window();

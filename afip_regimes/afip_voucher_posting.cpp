@@ -410,17 +410,9 @@ LineReading readVoucherLine(std::string_view record) {
     reading.problem = std::move(problem);
     return reading;
   }
-  // Each cut to its column's characters (a column of no more bytes than
-  // that is all of it), the CUIT without trailing blanks.
-  const auto cutTo = [](const std::string& text, size_t count, std::string& into) {
-    if (text.size() <= count) {
-      into.assign(text);
-    } else {
-      into = sub(text, 1, static_cast<long>(count));
-    }
-  };
-  cutTo(col(6), 14, line.codigo);
-  cutTo(col(8), 19, line.cuit);
+  // Each cut to its column's characters, the CUIT without trailing blanks.
+  line.codigo = head(col(6), 14);
+  line.cuit = head(col(8), 19);
   line.cuit.resize(clippedView(line.cuit).size());
   line.nombre = col(9);
   line.pesos = clippedView(col(11)) == "PES";

@@ -62,6 +62,8 @@ struct DataError {
   std::string file;          // the table's label ("CBTES_LOTES"), empty for the SQL object
   int engineCode = 0;        // the engine's error code and message, for kErrDriver
   std::string engineMessage;
+
+  bool operator==(const DataError&) const = default;
 };
 
 // The text of an error number ("Record Not Found").

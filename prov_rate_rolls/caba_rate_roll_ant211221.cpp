@@ -48,14 +48,6 @@ bool writtenAsCuit(std::string_view text) {
   return digit;
 }
 
-// Whether a line may hold a control character: one pass without branches
-// over the line, before the message is made.
-bool holdsControlCharacter(std::string_view text) {
-  bool any = false;
-  for (char c : text) any |= static_cast<unsigned char>(c) < 0x20 && c != '\t';
-  return any;
-}
-
 // The reading of a line, on the cells as views (the run's) or as texts.
 template <class Cells, class Split>
 bool readLine(std::string_view record, bool firstLine, Cells& cells, const Split& split, RollLine& line,
@@ -74,7 +66,7 @@ bool readLine(std::string_view record, bool firstLine, Cells& cells, const Split
   // A roll saved in UTF-16 (or any file that is not text) is told as such,
   // before it could pass for a heading.
   problem.clear();
-  if (holdsControlCharacter(text) && (problem = controlCharacterProblem(text), !problem.empty())) return false;
+  if (problem = controlCharacterProblem(text); !problem.empty()) return false;
   split(text, cells);
   const std::string_view cuit = cells.size() >= kCuitCell ? std::string_view(cells[kCuitCell - 1]) : std::string_view();
   if (firstLine && !(cells.size() >= kCuitCell && isNumeric(cuit)) && !holdsRate(cells, kPerceptionCell) &&

@@ -265,7 +265,6 @@ void ExportFileClass::buildLine(uint8_t lineType, std::string& line) const {
   line.clear();
   std::string held;  // a value that is not the variable's own text as it stands
   size_t p = 0;      // characters of the line already placed
-  size_t chars = 0;  // characters placed as counted piece by piece (more than p only when a piece ran long)
   size_t count = 0;  // characters `line` holds
   bool first = true;
   const Delimiters d(*this);
@@ -312,17 +311,10 @@ void ExportFileClass::buildLine(uint8_t lineType, std::string& line) const {
       // The first column opens the line. Every later one is preceded by the
       // separator, also when this one is empty, so that a delimited line
       // always has one field per column.
-      count = chars = pieceChars;
+      count = pieceChars;
       p = pieceLength;
       first = false;
     } else if (p + pieceChars - trailingBlanks(line, pieceStart) + 1 <= kTruncateAt) {
-      if (chars > p) {  // only the placed characters stay
-        const Cut placed = headOf(std::string_view(line).substr(0, before), p);
-        line.erase(placed.bytes, before - placed.bytes);
-        count = placed.chars;
-        chars = p;
-      }
-      chars += sepLength + pieceChars;
       count += sepLength + pieceChars;
       p += pieceLength + sepLength;
     } else {

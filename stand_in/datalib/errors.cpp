@@ -89,10 +89,9 @@ const DataError& lastDataError() { return lastError; }
 
 void clearDataError() {
   // Every operation that succeeds clears the error: most find none.
-  if (lastError.code == 0 && lastError.text.empty() && lastError.operation == DataOperation::Execute &&
-      lastError.file.empty() && lastError.engineCode == 0 && lastError.engineMessage.empty())
-    return;
-  lastError = DataError{};
+  static const DataError none;
+  if (lastError == none) return;
+  lastError = none;
 }
 
 namespace datalib {

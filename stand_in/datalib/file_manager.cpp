@@ -431,21 +431,7 @@ void FileManager::readRow(const db::Statement& statement, const std::vector<int>
         nulls.reset(column);
         continue;
       }
-      // The Value Statement::value gives for the cell.
-      switch (type) {
-        case Type::Integer:
-          value = db::Value(cell.integer());
-          break;
-        case Type::Real:
-          value = db::Value::real(cell.real());
-          break;
-        case Type::Null:
-          break;
-        case Type::Text:
-        case Type::Blob:
-          value = db::Value(std::string(cell.text()));
-          break;
-      }
+      value = cell.value();  // the Value Statement::value gives for the cell
     } else {
       if (isText(meta) &&
           db::readText(statement, static_cast<int>(i), *static_cast<std::string*>(meta.member(record_)))) {

@@ -219,12 +219,6 @@ Decimal::Decimal(int precision, int scale) : precision_(precision), scale_(scale
 Decimal::Decimal(const Decimal&) = default;
 
 Decimal& Decimal::operator=(const Decimal& other) {
-  // A record cleared or copied: a value of the declared scale that fits is
-  // taken as it is, as assign() takes it.
-  if (declared_ && other.scale_ == scale_ && magnitude(other.units_) < pow10(precision_)) {
-    units_ = other.units_;
-    return *this;
-  }
   if (this != &other) assign(other);
   return *this;
 }

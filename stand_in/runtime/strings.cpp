@@ -146,6 +146,11 @@ std::string visibleNuls(std::string_view text) {
 std::string quotedExactly(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 std::string controlCharacterProblem(std::string_view line) {
+  // Rolls of millions of lines pass through here: one pass without
+  // branches tells the usual line, which holds none, from the rest.
+  bool any = false;
+  for (char c : line) any |= static_cast<unsigned char>(c) < 0x20 && c != '\t';
+  if (!any) return {};
   for (char c : line) {
     const unsigned char u = static_cast<unsigned char>(c);
     if (u < 0x20 && c != '\t')

@@ -39,14 +39,23 @@ std::string outputFile(std::string_view file, bool local) {
   return local ? relative : ResolveOutputName(relative);
 }
 
+// The period's bounds as the statements compare Periodo_Iva with them: on
+// or after the first day, before the day after the last. The selection and
+// the range's internal-tax sums take the same vouchers only while they use
+// the same bounds.
+namespace {
+std::string periodStart(DayNumber from) { return dayLiteral(from); }
+std::string periodEnd(DayNumber to) { return dayLiteral(to <= 0 ? 0 : to + 1); }
+}  // namespace
+
 std::string voucherSelection(DayNumber from, DayNumber to, Book book, const SelectionFilters& filters) {
   // Each piece is added to the text without its trailing blanks, as the
   // statement has always been put together.
   std::string q;
   auto add = [&q](std::string_view piece) { q = clip(q) + std::string(piece); };
   add(" Select Id_trans  From Cbtes C, Cbtes_Tipos T where C.Id_Tipo_Cbte = T.Id_TIPO_Cbte  And c.Periodo_Iva >= " +
-      dayLiteral(from));
-  add(" AND c.Periodo_Iva < " + dayLiteral(to <= 0 ? 0 : to + 1));
+      periodStart(from));
+  add(" AND c.Periodo_Iva < " + periodEnd(to));
   add(book == Book::Sales ? " AND T.Compromete_FACTURA in (1,-1) " : " AND T.Compromete_COMPRAS in (1,-1) ");
   add(" AND T.Compromete_Impuestos in (1,-1) ");
   if (filters.numberedOnly) add(" AND C.Comprobante_Nro <> 0 ");
@@ -196,7 +205,7 @@ std::string rangeInternalTaxStatement(DayNumber from, DayNumber to) {
   return "SELECT R.ID_TRANS, SUM(R.Importe) FROM CBTES_RETEN R, Cbtes_Reten_Tipos T, Cbtes C "
          "WHERE C.ID_TRANS = R.ID_TRANS AND R.ID_TIPO_RETEN = T.ID_TIPO_RETEN AND T.Tipo_Imp = 'I' "
          "AND C.Periodo_Iva >= " +
-         dayLiteral(from) + " AND C.Periodo_Iva < " + dayLiteral(to <= 0 ? 0 : to + 1) + " GROUP BY R.ID_TRANS";
+         periodStart(from) + " AND C.Periodo_Iva < " + periodEnd(to) + " GROUP BY R.ID_TRANS";
 }
 
 std::string overflowRefusal(std::string why, int32_t idTrans) {

@@ -129,13 +129,18 @@ bool roundedCents(const db::NativeStatement::Cell& cell, int64_t& cents) {
       break;
   }
   const double x = cell.real();
-  if (!std::isfinite(x) || std::fabs(x) >= 1e20) return false;
-  const double k = std::nearbyint(x);
-  if (std::fabs(x) < 0x1p50 && std::fabs(x - k) <= 0x1p-10) {
-    cents = static_cast<int64_t>(k);
-    return true;
+  if (std::fabs(x) < 0x1p50) {
+    const double k = std::nearbyint(x);
+    if (std::fabs(x - k) <= 0x1p-10) {
+      cents = static_cast<int64_t>(k);
+      return true;
+    }
   }
-  cents = std::llround(Decimal::fromDouble(x, 9).rounded(0).toDouble());
+  try {
+    cents = std::llround(sqlite::decimalOfReal(x).rounded(0).toDouble());
+  } catch (const std::runtime_error&) {
+    return false;  // the function's overflow
+  }
   return true;
 }
 

@@ -109,11 +109,14 @@ bool isNull(sqlite3_value* v) { return sqlite3_value_type(v) == SQLITE_NULL; }
 
 std::string trimmedText(std::string text) { return trim(text); }
 
-// A real as a decimal, through 9 places (what a truncation rounds first).
+}  // namespace
+
 Decimal decimalOfReal(double value) {
   if (!std::isfinite(value) || std::fabs(value) >= 1e20) throw std::runtime_error("Arithmetic overflow error.");
   return Decimal::fromDouble(value, 9);
 }
+
+namespace {
 
 // ---------------------------------------------------------------- conversions
 

@@ -13,6 +13,8 @@
 
 #include <string_view>
 
+#include "platform/runtime/decimal.h"
+
 struct sqlite3;
 
 namespace tolv::db {
@@ -27,6 +29,10 @@ inline constexpr const char* kDateCollation = "TOLV_DATE";
 // The two collations as comparisons (<0, 0, >0).
 int compareText(std::string_view a, std::string_view b);
 int compareDigits(std::string_view a, std::string_view b);
+// A real as the functions take it: a decimal through 9 places (what a
+// truncation or ROUND rounds first); "Arithmetic overflow error." for a
+// value that is not finite or not below 10^20.
+Decimal decimalOfReal(double value);
 // SQL Server's LIKE: %, _, [set], [a-z], [^set], an optional escape
 // character; letters compared as the text collation does, trailing blanks of
 // the value ignored.

@@ -157,16 +157,10 @@ bool isText(const db::ColumnMeta& column) {
   return column.type == db::ColumnType::String || column.type == db::ColumnType::Memo;
 }
 
-// Binds a member as memberValue gives it; a text that goes as it stands (not
-// marked NULL, not longer than its column) straight from the member.
+// Binds a member as memberValue gives it (a statement of another engine
+// than SQLite's, which bindNative below serves).
 void bindMember(db::Statement& statement, int parameter, const db::ColumnMeta& column, const void* record,
                 const NullMarks& nulls, int index) {
-  if (isText(column) && !(index >= 0 && nulls.test(index))) {
-    const std::string& text = *static_cast<const std::string*>(column.member(const_cast<void*>(record)));
-    if ((column.size <= 0 || text.size() <= static_cast<size_t>(column.size)) &&
-        db::bindText(statement, parameter, text))
-      return;
-  }
   statement.bind(parameter, datalib::memberValue(column, record, nulls, index));
 }
 
@@ -433,11 +427,6 @@ void FileManager::readRow(const db::Statement& statement, const std::vector<int>
       }
       value = cell.value();  // the Value Statement::value gives for the cell
     } else {
-      if (isText(meta) &&
-          db::readText(statement, static_cast<int>(i), *static_cast<std::string*>(meta.member(record_)))) {
-        nulls.reset(column);
-        continue;
-      }
       value = statement.value(static_cast<int>(i));
     }
     datalib::setMember(meta, record_, value);

@@ -828,11 +828,6 @@ class SqliteConnection : public Connection, public sql::SchemaInfo {
 
 }  // namespace
 
-bool bindText(Statement& statement, int index, std::string_view text) {
-  if (typeid(statement) != typeid(SqliteStatement)) return false;
-  return static_cast<SqliteStatement&>(statement).bindText(index, text);
-}
-
 bool readText(const Statement& statement, int index, std::string& into) {
   if (typeid(statement) != typeid(SqliteStatement)) return false;
   return static_cast<const SqliteStatement&>(statement).readText(index, into);

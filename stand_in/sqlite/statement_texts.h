@@ -17,10 +17,6 @@
 
 namespace tolv::db {
 
-// Binds the text to parameter `index` (1-based). False when the statement is
-// not one of SQLite's or the engine refused the binding: the caller then
-// binds a Value, which records the engine's error.
-bool bindText(Statement& statement, int index, std::string_view text);
 // The current row's column `index` (0-based) into `into` when it holds a
 // text; false (and `into` untouched) for another type or another engine.
 bool readText(const Statement& statement, int index, std::string& into);

@@ -23,10 +23,6 @@ constexpr size_t kMostCells = 12;
 
 }  // namespace
 
-void splitCabaCells(std::string_view line, std::vector<std::string>& cells) {
-  splitRollCells(line, false, cells);
-}
-
 namespace {
 
 // A rate cell that holds a rate: the heading's titles do not.
@@ -49,9 +45,7 @@ bool writtenAsCuit(std::string_view text) {
 }
 
 // The reading of a line, on the cells as views (the run's) or as texts.
-template <class Cells, class Split>
-bool readLine(std::string_view record, bool firstLine, Cells& cells, const Split& split, RollLine& line,
-              std::string& problem) {
+bool readLine(std::string_view record, bool firstLine, RollCells& cells, RollLine& line, std::string& problem) {
   size_t last = record.find_last_not_of(' ');
   std::string_view text = last == std::string_view::npos ? std::string_view() : record.substr(0, last + 1);
   line.percepcion = 0;
@@ -67,7 +61,7 @@ bool readLine(std::string_view record, bool firstLine, Cells& cells, const Split
   // before it could pass for a heading.
   problem.clear();
   if (problem = controlCharacterProblem(text); !problem.empty()) return false;
-  split(text, cells);
+  cells.split(text, false);
   const std::string_view cuit = cells.size() >= kCuitCell ? std::string_view(cells[kCuitCell - 1]) : std::string_view();
   if (firstLine && !(cells.size() >= kCuitCell && isNumeric(cuit)) && !holdsRate(cells, kPerceptionCell) &&
       !holdsRate(cells, kWithholdingCell)) {
@@ -115,16 +109,9 @@ bool readLine(std::string_view record, bool firstLine, Cells& cells, const Split
 
 }  // namespace
 
-bool readCabaAnt211221Line(std::string_view record, bool firstLine, std::vector<std::string>& cells,
-                           RollLine& line, std::string& problem) {
-  return readLine(record, firstLine, cells, splitCabaCells, line, problem);
-}
-
 bool readCabaAnt211221Line(std::string_view record, bool firstLine, RollCells& cells, RollLine& line,
                            std::string& problem) {
-  return readLine(
-      record, firstLine, cells, [](std::string_view text, RollCells& into) { into.split(text, false); }, line,
-      problem);
+  return readLine(record, firstLine, cells, line, problem);
 }
 
 CabaRateRollAnt211221::CabaRateRollAnt211221() : ClientSideRateWindow(kCabaAnt211221Form) {}

@@ -20,11 +20,6 @@ namespace tolv {
 // The exported procedure: builds the window, runs it and returns when it closes.
 void IB_CABA_Import_Porc_Ant211221();
 
-// The cells of a line: ';' ends a cell, '"' is dropped wherever it stands
-// (a ';' between quotes still ends a cell); a line with n ';' has n + 1
-// cells. `cells` is reused from line to line.
-void splitCabaCells(std::string_view line, std::vector<std::string>& cells);
-
 // Reads one line of the roll (trailing blanks are not part of it). A blank
 // line reads as the CUIT "0" with both rates 0 and is no data line; the
 // first line of the roll may be its heading (a fourth cell that is no
@@ -32,10 +27,10 @@ void splitCabaCells(std::string_view line, std::vector<std::string>& cells);
 // ("0" when it has none) with both rates 0 and is no data line either. Any
 // other line must have its nine cells and rates that are numbers, and the
 // first line that is no heading a CUIT written as one (digits, dashes and
-// blanks); otherwise false, with `problem` saying why.
-bool readCabaAnt211221Line(std::string_view record, bool firstLine, std::vector<std::string>& cells,
-                           RollLine& line, std::string& problem);
-// The same on cells as views of the line, as the run reads its roll.
+// blanks); otherwise false, with `problem` saying why. The cells of a line:
+// ';' ends a cell, '"' is dropped wherever it stands (a ';' between quotes
+// still ends a cell); a line with n ';' has n + 1 cells. `cells` (views of
+// the line) is reused from line to line.
 bool readCabaAnt211221Line(std::string_view record, bool firstLine, RollCells& cells, RollLine& line,
                            std::string& problem);
 

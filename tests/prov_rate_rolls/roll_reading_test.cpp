@@ -43,15 +43,18 @@ TEST(CabaCellsTest, SemicolonsEndCellsAndQuotesAreDropped) {
       {"\"1,50\"; x ;", {"1,50", " x ", ""}},
       {"a\"\"b", {"ab"}},
   };
-  std::vector<std::string> cells = {"left", "over", "from", "before", "x", "y"};
+  RollCells cells;
+  cells.split("left;over;from;before;x;y", false);
   for (const Case& c : cases) {
-    splitCabaCells(c.line, cells);
-    EXPECT_EQ(cells, c.cells) << c.line;
+    cells.split(c.line, false);
+    std::vector<std::string> got;
+    for (size_t i = 0; i < cells.size(); ++i) got.emplace_back(cells[i]);
+    EXPECT_EQ(got, c.cells) << c.line;
   }
 }
 
 TEST(CabaLineTest, ReadsTheCuitAndBothRates) {
-  std::vector<std::string> cells;
+  RollCells cells;
   RollLine line;
   std::string problem;
   const std::string record = "01112021;01122021;31122021;20123456786;D;S;N;1,50;0,75;00;00;PEREZ JUAN" +

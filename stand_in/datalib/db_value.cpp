@@ -8,6 +8,7 @@
 
 #include "platform/database.h"
 #include "stand_in/datalib/datalib_internal.h"
+#include "stand_in/sqlite/sql_tokenizer.h"
 #include "platform/runtime/text.h"
 
 namespace tolv::datalib {
@@ -260,7 +261,7 @@ int TableMeta::columnIndex(std::string_view name) const {
   // The names are C strings: each is walked only as far as it agrees with
   // the name, letters in either case (a posting names a few columns at
   // every row, and most of a table's names share their first letters).
-  auto up = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+  const auto up = sql::upperAscii;
   const char first = up(name.front());
   for (int i = 0; i < columnCount; ++i) {
     const char* column = columns[i].name;

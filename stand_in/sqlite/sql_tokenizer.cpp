@@ -11,7 +11,7 @@ namespace tolv::sql {
 // (the table managers look their column names up with it at every row).
 bool sameWord(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
-  auto up = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+  const auto up = upperAscii;
   for (size_t i = 0; i < a.size(); ++i) {
     if (a[i] != b[i] && up(a[i]) != up(b[i])) return false;
   }

@@ -142,10 +142,19 @@ struct Cut {
 // is walked byte by byte.
 template <typename Piece>
 bool cutRecord(std::string_view clipped, Piece piece) {
+  // Most bytes are none of the three the cut looks at: one table lookup
+  // passes them.
+  static constexpr auto kMarks = [] {
+    std::array<bool, 256> marks{};
+    marks[static_cast<unsigned char>('"')] = marks[static_cast<unsigned char>(';')] =
+        marks[static_cast<unsigned char>(',')] = true;
+    return marks;
+  }();
   bool inQuote = false;
   Cut current;
   for (size_t i = 0; i < clipped.size(); ++i) {
     const char c = clipped[i];
+    if (!kMarks[static_cast<unsigned char>(c)]) continue;
     if (c == '"') {
       inQuote = !inQuote;
       current.quoted = true;
@@ -171,11 +180,14 @@ void pieceInto(std::string_view clipped, const Cut& cut, bool decimalPoint, std:
     text.assign(bytes);
     return;
   }
-  text.clear();
-  text.reserve(bytes.size());
+  // Written in place and cut to what was kept: no growth check per byte.
+  text.resize(bytes.size());
+  char* out = text.data();
+  size_t kept = 0;
   for (char c : bytes) {
-    if (c != '"') text += decimalPoint && c == ',' ? '.' : c;
+    if (c != '"') out[kept++] = decimalPoint && c == ',' ? '.' : c;
   }
+  text.resize(kept);
 }
 
 std::string pieceText(std::string_view clipped, const Cut& cut, bool decimalPoint) {

@@ -18,6 +18,7 @@
 // bound to them (SetErrors) and, on every thread, kept in lastDataError().
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <bitset>
 #include <cstdint>
@@ -220,7 +221,16 @@ class FileManager : public TableManager {
   void readRow(const db::Statement& statement, const std::vector<int>& columnOf);
   void keepPosition();
   const std::string& text(int id);
+  // The column of that name, by the table's lookup; a posting names the same
+  // few columns at every row, so the last names found are kept.
+  int columnNamed(std::string_view column) const;
   const db::TableMeta* table_;
+  struct NamedColumn {
+    std::string name;
+    int index = -1;
+  };
+  mutable std::array<NamedColumn, 4> named_;
+  mutable unsigned namedNext_ = 0;
   std::map<int, std::string> texts_;  // the manager's statements, made once
   void* record_;
   bool answerTable_ = false;

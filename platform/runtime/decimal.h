@@ -45,7 +45,17 @@ class Decimal {
   // rounds into a DECIMAL(15,2) as the runtime's assignment does; an
   // undeclared target takes the value as it is.
   Decimal(const Decimal&);
-  Decimal& operator=(const Decimal& value);
+  // A declared value always fits its own precision, so one of the same
+  // scale and no wider fits this one as it stands: the copy of a record
+  // (every Clear is one) needs neither rounding nor a check.
+  Decimal& operator=(const Decimal& value) {
+    if (declared_ && value.declared_ && value.scale_ == scale_ && value.precision_ <= precision_) {
+      units_ = value.units_;
+      return *this;
+    }
+    if (this != &value) assign(value);
+    return *this;
+  }
 
   // Parses "-1234.56", "+3", ".5", " 12 " (surrounding blanks allowed).
   // Throws std::invalid_argument for anything else; see numberFromText for

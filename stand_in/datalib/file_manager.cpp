@@ -646,8 +646,16 @@ int64_t FileManager::Records() {
   return count;
 }
 
+int FileManager::columnNamed(std::string_view column) const {
+  for (const NamedColumn& known : named_)
+    if (known.index >= 0 && known.name == column) return known.index;
+  const int index = table_->columnIndex(column);
+  if (index >= 0) named_[namedNext_++ % named_.size()] = {std::string(column), index};
+  return index;
+}
+
 void FileManager::SetNull(std::string_view column) {
-  int index = table_->columnIndex(column);
+  int index = columnNamed(column);
   if (index < 0) return;
   // The member goes back to its cleared value: a value given afterwards is
   // written, otherwise NULL is.
@@ -656,12 +664,12 @@ void FileManager::SetNull(std::string_view column) {
 }
 
 void FileManager::SetNonNull(std::string_view column) {
-  int index = table_->columnIndex(column);
+  int index = columnNamed(column);
   if (index >= 0) datalib::nullMarksOf(*table_, record_).reset(index);
 }
 
 bool FileManager::IsNull(std::string_view column) const {
-  int index = table_->columnIndex(column);
+  int index = columnNamed(column);
   if (index < 0) return false;
   const NullMarks& nulls = datalib::nullMarksOf(*table_, record_);
   return datalib::memberValue(table_->columns[index], record_, nulls, index).isNull();

@@ -218,11 +218,6 @@ Decimal::Decimal(int precision, int scale) : precision_(precision), scale_(scale
 
 Decimal::Decimal(const Decimal&) = default;
 
-Decimal& Decimal::operator=(const Decimal& other) {
-  if (this != &other) assign(other);
-  return *this;
-}
-
 Decimal Decimal::parse(std::string_view text) {
   size_t b = 0, e = text.size();
   while (b < e && isBlank(text[b])) ++b;

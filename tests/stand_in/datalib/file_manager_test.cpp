@@ -128,6 +128,23 @@ TEST_F(DatabaseTest, NullMarksWriteNullUntilAValueIsGiven) {
   EXPECT_EQ(SQL.FETCH(1, "SELECT Cuit || '|' || Imp_Total || '|' || IFNULL(Fecha, 'none') FROM Cbtes"), "|0.0|none");
 }
 
+// The marks go by name in any spelling, a posting naming more columns than
+// the manager keeps found, and a name that is no column is ignored.
+TEST_F(DatabaseTest, NullMarksFindEveryColumnByAnySpellingOfItsName) {
+  const char* names[] = {"Id_Cond_Pago", "FLAG_PAGO", "ref_externa", " Cuit ", "Id_Cliente", "Imp_Neto", "Lote"};
+  for (int round = 0; round < 3; ++round) {
+    ACCESS_CBTES.Clear();
+    for (const char* name : names) ACCESS_CBTES.SetNull(name);
+    ACCESS_CBTES.SetNull("No_Existe");
+    for (const char* name : names) EXPECT_TRUE(ACCESS_CBTES.IsNull(name)) << name;
+    EXPECT_FALSE(ACCESS_CBTES.IsNull("No_Existe"));
+    EXPECT_FALSE(ACCESS_CBTES.IsNull("Id_Proveedor"));
+    ACCESS_CBTES.SetNonNull(names[round]);
+    EXPECT_FALSE(ACCESS_CBTES.IsNull(names[round])) << names[round];
+    EXPECT_TRUE(ACCESS_CBTES.IsNull(names[6 - round])) << names[6 - round];
+  }
+}
+
 // Every column as memberValue gives it, whichever way the manager binds it:
 // the row it posts is the row the same values bound one by one post.
 TEST_F(DatabaseTest, AnInsertedRowHoldsEachMembersValueAsMemberValueGivesIt) {

@@ -133,6 +133,19 @@ TEST(Decimal, OverflowIsReportedNeverWrapped) {
   Decimal total(11, 2);
   total.assign(D("999999999.99"));
   EXPECT_THROW(total += D("0.01"), DecimalOverflow);
+  // Between declared values: a wider one is checked, one that fits is taken.
+  EXPECT_THROW(small = total, DecimalOverflow);
+  EXPECT_EQ(small.toString(), "999.99");
+  Decimal wide(15, 3);
+  wide.assign(D("12.345"));
+  Decimal twin(15, 3);
+  twin = wide;
+  EXPECT_EQ(twin.toString(), "12.345");
+  small = Decimal(7, 2);  // a wider zero still fits
+  EXPECT_EQ(small.toString(), "0.00");
+  EXPECT_EQ(small.precision(), 5);
+  small = wide;  // another scale: rounded
+  EXPECT_EQ(small.toString(), "12.35");
 
   Decimal big = D("100000000000000000000");  // 10^20
   EXPECT_THROW(big * big, DecimalOverflow);

@@ -4,7 +4,11 @@
 // (the run's own form) and once with one balance query per account and day;
 // the two batches must post the same rows. Build with -DTOLV_BENCHMARKS=ON
 // and run bench_interest_run_bench; it prints the times and whether the
-// postings agree.
+// postings agree. On a shared machine one run can take twice as long as the
+// next, so the two forms run in turn TOLV_BENCH_REPEAT times (3 unless set),
+// each on a fresh copy of the same database, and the speed-up is that of
+// their medians.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -184,6 +188,13 @@ std::vector<std::string> posted(const std::filesystem::path& file) {
   return out;
 }
 
+// The median of the figures.
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
 }  // namespace
 
 int main() {
@@ -195,22 +206,37 @@ int main() {
               std::chrono::duration<double>(std::chrono::steady_clock::now() - setupStart).count());
   const std::filesystem::path fastFile = folder() / "tolv-interest-run-bench-fast.db";
   const std::filesystem::path slowFile = folder() / "tolv-interest-run-bench-slow.db";
-  for (const auto& f : {fastFile, slowFile}) {
+  auto fresh = [&](const std::filesystem::path& f) {
     removeDatabase(f);
     std::filesystem::copy_file(seed, f);
-  }
-  const RunTimes fast = runOver(fastFile, false);
-  closeThreadConnection();
+  };
   if (std::getenv("TOLV_BENCH_FAST_ONLY")) {  // the run's own form alone, for profiling it
-    for (const auto& f : {seed, fastFile, slowFile}) removeDatabase(f);
+    fresh(fastFile);
+    runOver(fastFile, false);
+    closeThreadConnection();
+    for (const auto& f : {seed, fastFile}) removeDatabase(f);
     return 0;
   }
-  const RunTimes slow = runOver(slowFile, true);
-  closeThreadConnection();
-  const bool same = posted(fastFile) == posted(slowFile);
-  std::printf("  speed-up %.1fx (balances alone %.1fx); postings %s\n", slow.seconds / fast.seconds,
-              (slow.seconds - slow.postingSeconds) / (fast.seconds - fast.postingSeconds),
-              same ? "identical" : "DIFFER");
+  const char* repeatText = std::getenv("TOLV_BENCH_REPEAT");
+  const int repeat = std::max(1, repeatText ? std::atoi(repeatText) : 3);
+  std::vector<double> fastTimes, slowTimes, fastBalances, slowBalances;
+  bool same = true;
+  for (int round = 0; round < repeat; ++round) {
+    fresh(fastFile);
+    fresh(slowFile);
+    const RunTimes fast = runOver(fastFile, false);
+    closeThreadConnection();
+    const RunTimes slow = runOver(slowFile, true);
+    closeThreadConnection();
+    same = same && posted(fastFile) == posted(slowFile);
+    fastTimes.push_back(fast.seconds);
+    slowTimes.push_back(slow.seconds);
+    fastBalances.push_back(fast.seconds - fast.postingSeconds);
+    slowBalances.push_back(slow.seconds - slow.postingSeconds);
+  }
+  std::printf("  medians of %d: %.2f s and %.2f s; speed-up %.1fx (balances alone %.1fx); postings %s\n", repeat,
+              median(fastTimes), median(slowTimes), median(slowTimes) / median(fastTimes),
+              median(slowBalances) / median(fastBalances), same ? "identical" : "DIFFER");
   for (const auto& f : {seed, fastFile, slowFile}) removeDatabase(f);
   return same ? 0 : 1;
 }

@@ -708,15 +708,15 @@ const CBTES_TIPOS_Record* VoucherPosting::typeRecord(const std::string& typeId) 
 
 std::string VoucherPosting::writeTransaction(PostedLine& posted) {
   TRANSACCIONES_Record& trans = TRANS;  // the thread's buffer, looked up once
-  const int64_t idTrans = transaction_.newId("Transacciones", "Id_Trans");
-  if (idTrans <= 0 || idTrans > 2147483647) return "Transacciones: " + dataFailureText();
-  posted.idTrans = static_cast<int32_t>(idTrans);
   ACCESS_TRANSACCIONES.Clear();
-  trans.Id_Trans = posted.idTrans;
+  // The database numbers it as the table's highest plus one, in the insert
+  // itself: no statement of its own for the number.
+  ACCESS_TRANSACCIONES.SetNull("Id_Trans");
   trans.Fecha = today();
   trans.Hora = clockTime();
   if (int32_t user = Security.UserNumber(); user != -1) trans.Id_Usuario = toShort(user);
   if (ACCESS_TRANSACCIONES.Insert() != 0) return "Transacciones: " + dataFailureText();
+  posted.idTrans = trans.Id_Trans;
   return {};
 }
 

@@ -203,6 +203,9 @@ class Connection {
   // Runs every statement of the text to its end; false on the first failure.
   virtual bool execute(std::string_view text) = 0;
   virtual const EngineError& lastError() const = 0;
+  // The number the database gave the row this connection inserted last,
+  // when its integer key was left to it (one above the table's highest).
+  virtual int64_t lastInsertedKey() const = 0;
 
   // Session settings. A negative lock timeout waits without limit; 0 does
   // not wait at all.

@@ -176,7 +176,10 @@ class FileManager : public TableManager {
   // in the buffer), kErrRecordNotFound (the buffer is left as it was).
   int Fetch(Key key);
   // Adds the buffer as a new row: 0 done; kErrDuplicateKey when a unique key
-  // already holds its values.
+  // already holds its values. A primary key of one integer column marked
+  // NULL (SetNull, its member left 0) is numbered by the database, one above
+  // the table's highest, and the buffer gets the number (kErrDriver when
+  // its member cannot hold it).
   int Insert();
   // Writes the buffer over the row last read (or, when none was read, the
   // row with the buffer's primary key): 0 done.
@@ -224,6 +227,9 @@ class FileManager : public TableManager {
   // The column of that name, by the table's lookup; a posting names the same
   // few columns at every row, so the last names found are kept.
   int columnNamed(std::string_view column) const;
+  // The primary key's one integer column when the buffer leaves it to the
+  // database to number; -1 otherwise.
+  int numberedKey(const NullMarks& nulls) const;
   const db::TableMeta* table_;
   struct NamedColumn {
     std::string name;

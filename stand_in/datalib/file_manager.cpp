@@ -485,14 +485,46 @@ int FileManager::Insert() {
   if (!connection) return lastDataError().code;
   std::shared_ptr<db::Statement> statement = connection->prepareCached(text(kInsert));
   if (!statement) return fail(DataOperation::Add, kErrDriver, true, &connection->lastError());
-  const NullMarks& nulls = datalib::nullMarksOf(*table_, record_);
+  NullMarks& nulls = datalib::nullMarksOf(*table_, record_);
   bindRecord(*statement, *table_, record_, nulls);
   statement->step();
   db::EngineError engine = statement->error();
   statement->reset();
   if (engine.failed()) return fail(DataOperation::Add, kErrDriver, true, &engine);
+  if (nulls.any()) {
+    if (const int numbered = numberedKey(nulls); numbered >= 0) {
+      const db::ColumnMeta& column = table_->columns[numbered];
+      const int64_t id = connection->lastInsertedKey();
+      datalib::setMember(column, record_, db::Value(id));
+      if (datalib::memberValue(column, record_, NullMarks(), -1).asInteger() != id) {
+        db::EngineError tooLarge{1, std::string(column.name) + " " + std::to_string(id) + " does not fit the column"};
+        return fail(DataOperation::Add, kErrDriver, true, &tooLarge);
+      }
+      nulls.reset(numbered);
+    }
+  }
   keepPosition();
   return succeed();
+}
+
+int FileManager::numberedKey(const NullMarks& nulls) const {
+  const int primary = table_->primaryKey();
+  if (primary < 0) return -1;
+  const std::vector<int>& columns = table_->keyColumns(primary);
+  if (columns.size() != 1 || columns[0] < 0 || !nulls.test(columns[0])) return -1;
+  const db::ColumnMeta& column = table_->columns[columns[0]];
+  switch (column.type) {
+    case db::ColumnType::Long:
+    case db::ColumnType::Short:
+    case db::ColumnType::Byte:
+    case db::ColumnType::UShort:
+    case db::ColumnType::ULong:
+      break;
+    default:
+      return -1;
+  }
+  // A marked key given a value afterwards is written as that value.
+  return datalib::memberValue(column, record_, NullMarks(), -1).asInteger() == 0 ? columns[0] : -1;
 }
 
 int FileManager::Update() {

@@ -391,6 +391,9 @@ class SqliteConnection : public Connection, public sql::SchemaInfo {
 
   const std::string& path() const override { return path_; }
   std::string engineName() const override { return "SQLITE"; }
+  // A table's one integer key is the engine's row number, which it gives a
+  // NULL key as the highest plus one.
+  int64_t lastInsertedKey() const override { return sqlite3_last_insert_rowid(db_); }
 
   std::unique_ptr<Statement> prepare(std::string_view text) override {
     refreshFunctions();

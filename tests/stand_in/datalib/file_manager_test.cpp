@@ -10,6 +10,7 @@
 #include "platform/dictionary/empresas.h"
 #include "platform/dictionary/iva.h"
 #include "platform/dictionary/proveedores.h"
+#include "platform/dictionary/transacciones.h"
 
 namespace tolv {
 namespace {
@@ -126,6 +127,39 @@ TEST_F(DatabaseTest, NullMarksWriteNullUntilAValueIsGiven) {
   EXPECT_EQ(SQL.FETCH(1, "SELECT COUNT(*) FROM Cbtes WHERE Flag_Pago IS NULL AND Lote = 'L1'"), "1");
   // Cleared columns that were never marked get their defaults.
   EXPECT_EQ(SQL.FETCH(1, "SELECT Cuit || '|' || Imp_Total || '|' || IFNULL(Fecha, 'none') FROM Cbtes"), "|0.0|none");
+}
+
+// A one-column integer key marked NULL is numbered by the database as the
+// highest plus one, and the buffer (and the row's position) gets it; a key
+// given a value is written as it stands.
+TEST_F(DatabaseTest, AnIntegerKeyLeftNullIsNumberedByTheDatabase) {
+  auto addTransaction = [](std::optional<int32_t> id) {
+    ACCESS_TRANSACCIONES.Clear();
+    ACCESS_TRANSACCIONES.SetNull("Id_Trans");
+    if (id) TRANS.Id_Trans = *id;
+    TRANS.Id_Usuario = 7;
+    return ACCESS_TRANSACCIONES.Insert();
+  };
+  ASSERT_EQ(addTransaction(std::nullopt), 0) << lastDataError().engineMessage;
+  EXPECT_EQ(TRANS.Id_Trans, 1);  // an empty table starts at 1
+  EXPECT_FALSE(ACCESS_TRANSACCIONES.IsNull("Id_Trans"));
+  ASSERT_EQ(addTransaction(40), 0);
+  EXPECT_EQ(TRANS.Id_Trans, 40);
+  ASSERT_EQ(addTransaction(std::nullopt), 0);
+  EXPECT_EQ(TRANS.Id_Trans, 41);
+  // The row numbered is the one the buffer now names: it can be rewritten.
+  TRANS.Id_Usuario = 9;
+  ASSERT_EQ(ACCESS_TRANSACCIONES.Update(), 0);
+  EXPECT_EQ(SQL.FETCH(1, "SELECT GROUP_CONCAT(Id_Trans || ':' || Id_Usuario, ' ') FROM Transacciones"),
+            "1:7 40:7 41:9");
+  // The highest gone, its number is given again, as MAX(Id_Trans) + 1 would.
+  ASSERT_EQ(SQL.EXEC("DELETE FROM Transacciones WHERE Id_Trans = 41"), 0);
+  ASSERT_EQ(addTransaction(std::nullopt), 0);
+  EXPECT_EQ(TRANS.Id_Trans, 41);
+  // A number the buffer's member cannot hold is refused, never cut.
+  ASSERT_EQ(addTransaction(2147483647), 0);
+  EXPECT_EQ(addTransaction(std::nullopt), kErrDriver);
+  EXPECT_NE(lastDataError().engineMessage.find("2147483648"), std::string::npos) << lastDataError().engineMessage;
 }
 
 // The marks go by name in any spelling, a posting naming more columns than

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "frame/lifetime/params.h"
 #include "member_accounts/calculo_intereses.h"
 #include "member_accounts/member_posting.h"
@@ -212,6 +214,7 @@ int main() {
   };
   if (std::getenv("TOLV_BENCH_FAST_ONLY")) {  // the run's own form alone, for profiling it
     fresh(fastFile);
+    ::sync();
     runOver(fastFile, false);
     closeThreadConnection();
     for (const auto& f : {seed, fastFile}) removeDatabase(f);
@@ -224,6 +227,7 @@ int main() {
   for (int round = 0; round < repeat; ++round) {
     fresh(fastFile);
     fresh(slowFile);
+    ::sync();  // the copies on disk before the clock starts: their writing is set-up, not either run
     const RunTimes fast = runOver(fastFile, false);
     closeThreadConnection();
     const RunTimes slow = runOver(slowFile, true);

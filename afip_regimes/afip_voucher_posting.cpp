@@ -120,11 +120,6 @@ std::string head(std::string text, size_t count) {
   return sub(text, 1, static_cast<long>(count));
 }
 
-// The record without its trailing blanks (the runtime's CLIP), in place.
-std::string_view clippedView(std::string_view record) {
-  while (!record.empty() && record.back() == ' ') record.remove_suffix(1);
-  return record;
-}
 
 // Where one piece of a record lies: its bytes between separators, quotes
 // still in them, and whether it holds a quote or a comma (then its text
@@ -340,7 +335,7 @@ std::optional<db::Value> firstValue(db::Statement& statement, std::initializer_l
 
 SplitRecord splitRecord(std::string_view record) {
   SplitRecord split;
-  const std::string_view clipped = clippedView(record);
+  const std::string_view clipped = clipView(record);
   split.quoteOpen = cutRecord(clipped, [&](const Cut& cut) {
     split.pieces.push_back(pieceText(clipped, cut, true));
     split.asWritten.push_back(pieceText(clipped, cut, false));
@@ -357,7 +352,7 @@ LineReading readVoucherLine(std::string_view record) {
       return reading;
     }
   }
-  const std::string_view clipped = clippedView(record);
+  const std::string_view clipped = clipView(record);
   if ((ascii ? clipped.size() : charLength(clipped)) >= kRecordSize) {
     reading.problem = "tiene " + std::to_string(kRecordSize) +
                       " caracteres o más: la línea es más larga de lo que admite el archivo de AFIP";
@@ -425,9 +420,9 @@ LineReading readVoucherLine(std::string_view record) {
   // Each cut to its column's characters, the CUIT without trailing blanks.
   line.codigo = head(col(6), 14);
   line.cuit = head(col(8), 19);
-  line.cuit.resize(clippedView(line.cuit).size());
+  line.cuit.resize(clipView(line.cuit).size());
   line.nombre = col(9);
-  line.pesos = clippedView(col(11)) == "PES";
+  line.pesos = clipView(col(11)) == "PES";
   line.observacion = col(18);
   return reading;
 }
@@ -509,7 +504,7 @@ bool VoucherPosting::alreadyImported(const VoucherLine& line, const CBTES_TIPOS_
   std::optional<db::Value> id = firstValueOf(
       *statements_->duplicate,
       [&](db::Statement& bound) {
-        bound.bindText(1, clippedView(type.Id_Tipo_Cbte));
+        bound.bindText(1, clipView(type.Id_Tipo_Cbte));
         bound.bindText(2, line.cuit);
         bound.bind(3, db::Value(total));
         bound.bind(4, db::Value(line.numero));
@@ -564,7 +559,7 @@ std::optional<db::Value> VoucherPosting::knownSupplier(const std::string& cuit, 
         s.allPlain = false;
         break;
       }
-      ids.emplace(std::string(clippedView(text)), every.value(1).asInteger());
+      ids.emplace(std::string(clipView(text)), every.value(1).asInteger());
     }
     if (every.failed()) {
       failure = every.error().message;
@@ -575,7 +570,7 @@ std::optional<db::Value> VoucherPosting::knownSupplier(const std::string& cuit, 
     s.supplierIds = std::move(ids);
   }
   if (!s.allPlain) return std::nullopt;
-  auto found = s.supplierIds->find(std::string(clippedView(cuit)));
+  auto found = s.supplierIds->find(std::string(clipView(cuit)));
   if (found == s.supplierIds->end()) return db::Value();
   return db::Value(found->second);
 }
@@ -613,7 +608,7 @@ const VoucherPosting::Supplier* VoucherPosting::supplierOf(const VoucherLine& li
       // The read of every supplier holds the new one too.
       if (statements_->supplierIds) {
         if (!asciiOnly(line.cuit)) statements_->allPlain = false;
-        statements_->supplierIds->emplace(std::string(clippedView(line.cuit)), id);
+        statements_->supplierIds->emplace(std::string(clipView(line.cuit)), id);
       }
     }
     supplierByCuit_[line.cuit] = id;
@@ -750,7 +745,7 @@ std::string VoucherPosting::writeVoucher(const VoucherLine& line, const CBTES_TI
   cbt.Imp_Gravado = line.gravado * sign;
   cbt.Imp_Neto = cbt.Imp_Gravado;
   cbt.Imp_NoGravado = line.noGravado * sign;
-  if (const std::string_view letra = clippedView(tipo.Letra); letra == "C" || letra == "c") {  // UPPER(CLIP()) = 'C'
+  if (const std::string_view letra = clipView(tipo.Letra); letra == "C" || letra == "c") {  // UPPER(CLIP()) = 'C'
     cbt.Imp_Exento = (line.iva.isZero() ? line.total : line.iva) * sign;
   } else {
     cbt.Imp_Exento = line.exento * sign;

@@ -84,12 +84,6 @@ std::optional<WholeRange> wholeRangeOf(std::string_view dataType) {
 
 }  // namespace
 
-std::string_view withoutTrailingBlanks(std::string_view text) {
-  const char* begin = text.data();
-  const char* end = begin + text.size();
-  while (end != begin && end[-1] == ' ') --end;
-  return {begin, static_cast<size_t>(end - begin)};
-}
 
 std::string tableOfFile(std::string_view fileName) {
   const std::string name = clip(fileName);
@@ -101,12 +95,12 @@ std::string tableOfFile(std::string_view fileName) {
 }
 
 std::vector<std::string> splitLine(std::string_view line, std::string_view separator) {
-  const std::string_view text = withoutTrailingBlanks(line);
+  const std::string_view text = clipView(line);
   std::vector<std::string> pieces;
   std::string piece;
   for (size_t i = 0; i < text.size();) {
     if (!separator.empty() && text.compare(i, separator.size(), separator) == 0) {
-      pieces.emplace_back(withoutTrailingBlanks(piece));
+      pieces.emplace_back(clipView(piece));
       piece.clear();
       i += separator.size();
     } else {
@@ -114,7 +108,7 @@ std::vector<std::string> splitLine(std::string_view line, std::string_view separ
       ++i;
     }
   }
-  pieces.emplace_back(withoutTrailingBlanks(piece));
+  pieces.emplace_back(clipView(piece));
   return pieces;
 }
 
@@ -454,7 +448,7 @@ void ImportadorTablas::importTableRows() {
   int rc = ACCESS_ARCHIVOASCII.Set();
   while (rc == 0 && (rc = ACCESS_ARCHIVOASCII.Next()) == 0) {
     ++Loc_Leidos;
-    if (Loc_Leidos > 1) importLine(run, importador_tablas::withoutTrailingBlanks(ARC.RECORD));
+    if (Loc_Leidos > 1) importLine(run, clipView(ARC.RECORD));
     Reset(false);
   }
   ACCESS_ARCHIVOASCII.Close();

@@ -55,10 +55,6 @@ inline constexpr size_t kNamedRefusals = 10;
 // "Clientes.2024").
 std::string tableOfFile(std::string_view fileName);
 
-// The text without its trailing blanks, as a view of it (a line read into
-// ARC:RECORD comes blank-filled to 2000 characters).
-std::string_view withoutTrailingBlanks(std::string_view text);
-
 // A line cut at the separator: every double quote is dropped and protects
 // nothing, trailing blanks of each piece go (leading blanks stay), the text
 // after the last separator is the last piece, also when empty. The line's

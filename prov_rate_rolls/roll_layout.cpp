@@ -10,11 +10,6 @@ namespace tolv {
 
 namespace {
 
-std::string_view withoutTrailingBlanks(std::string_view text) {
-  size_t last = text.find_last_not_of(' ');
-  return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
-}
-
 // The text of a field; a field the line does not reach reads as blanks (a
 // position) or as an empty text (a cell).
 std::string_view fieldText(const RollLayout& layout, std::string_view line, const std::vector<std::string>& cells,
@@ -79,7 +74,7 @@ std::optional<int32_t> readValue(const RollLayout& layout, std::string_view line
 bool skipped(const RollLayout& layout, std::string_view line, const std::vector<std::string>& cells) {
   for (const RollSkip& skip : layout.skips) {
     if (!skip.at.used()) continue;
-    std::string text(withoutTrailingBlanks(fieldText(layout, line, cells, skip.at)));
+    std::string text(clipView(fieldText(layout, line, cells, skip.at)));
     if (skip.anyCase) text = upper(text);
     for (std::string_view value : skip.values)
       if (!value.empty() && text == value) return true;
@@ -146,7 +141,7 @@ void splitRollCells(std::string_view line, bool quotes, std::vector<std::string>
 std::string cuitNumberKey(std::string_view text) {
   size_t begin = text.find_first_not_of(' ');
   if (begin == std::string_view::npos) return {};
-  text = withoutTrailingBlanks(text.substr(begin));
+  text = clipView(text.substr(begin));
   for (char c : text)
     if (c < '0' || c > '9') return {};
   size_t first = text.find_first_not_of('0');
@@ -158,7 +153,7 @@ std::string cuitNumberKey(std::string_view text) {
 std::optional<int32_t> readRollCoefficient(std::string_view text) {
   size_t begin = text.find_first_not_of(' ');
   if (begin == std::string_view::npos) return 0;
-  text = withoutTrailingBlanks(text.substr(begin));
+  text = clipView(text.substr(begin));
   int64_t whole = 0;
   int64_t decimals = 0;
   int decimalDigits = 0;
@@ -191,7 +186,7 @@ std::optional<int32_t> readRollCoefficient(std::string_view text) {
 
 bool readLayoutLine(const RollLayout& layout, std::string_view record, bool firstLine,
                     std::vector<std::string>& cells, RollLine& line, std::string& problem) {
-  std::string_view text = withoutTrailingBlanks(record);
+  std::string_view text = clipView(record);
   line = RollLine{};
   if (text.empty()) {
     // A blank line (the end of a file often has one) lists nobody.

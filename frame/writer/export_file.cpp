@@ -64,11 +64,6 @@ Cut headOf(std::string_view text, size_t n) {
   return {pos, chars};
 }
 
-std::string_view clipped(std::string_view text) {
-  size_t e = text.size();
-  while (e > 0 && text[e - 1] == ' ') --e;
-  return text.substr(0, e);
-}
 std::string_view withoutLeadingBlanks(std::string_view text) {
   size_t b = 0;
   while (b < text.size() && text[b] == ' ') ++b;
@@ -164,7 +159,7 @@ Value columnValue(const ExportFileClass::Column& column, const Delimiters& d, st
     v.text = held;
   }
   if (v.text.size() > kValueLength) v.text = v.text.substr(0, headOf(v.text, kValueLength).bytes);
-  v.text = clipped(v.text);
+  v.text = clipView(v.text);
 
   // One walk counts the characters and sees whether a character that would
   // break the line's layout may be there; the usual value holds none and is
@@ -185,7 +180,7 @@ Value columnValue(const ExportFileClass::Column& column, const Delimiters& d, st
     detail::replaceEvery(held, "\n", d.replacement);
     if (d.sepReplaced) detail::replaceEvery(held, d.sep, d.replacement);
     if (d.textReplaced) detail::replaceEvery(held, d.text, d.replacement);
-    v.text = clipped(held);
+    v.text = clipView(held);
     v.chars = charLength(v.text);
   }
 
@@ -196,7 +191,7 @@ Value columnValue(const ExportFileClass::Column& column, const Delimiters& d, st
     } else {
       held = format(longFromText(v.text), date ? "d06" : "t4");
     }
-    v.text = clipped(held);
+    v.text = clipView(held);
     v.chars = charLength(v.text);
   }
   return v;

@@ -37,23 +37,6 @@ bool holdsBreaking(std::string_view text, const Delimiting* delimiting) {
 }
 
 // The text without its trailing blanks.
-std::string_view clipped(std::string_view text) {
-  size_t end = text.size();
-  while (end > 0 && text[end - 1] == ' ') --end;
-  return text.substr(0, end);
-}
-
-// The first `count` characters of the text, as the runtime's SUB counts
-// them (a character is its first byte and the continuation bytes after it).
-std::string_view firstChars(std::string_view text, size_t count) {
-  size_t pos = 0;
-  while (pos < text.size() && count > 0) {
-    ++pos;
-    while (pos < text.size() && (static_cast<unsigned char>(text[pos]) & 0xC0) == 0x80) ++pos;
-    --count;
-  }
-  return text.substr(0, pos);
-}
 
 // Appends the field's text for the value to the record and returns how many
 // characters it took: its form applied, line breaks (and, in a delimited
@@ -69,7 +52,7 @@ size_t appendField(std::string& record, const RecordField& field, std::string_vi
   // The two forms that only keep or cut the value take it where it stands
   // rather than through a string of their own: the same text, no copy.
   if (!field.isFixed && field.form == &field::cut) {
-    text = firstChars(clipped(value), field.width);
+    text = headView(clipView(value), field.width);
   } else if (!field.isFixed && field.form && field.form != &field::asIs) {
     held = field.form(value, field);
     text = held;
@@ -87,7 +70,7 @@ size_t appendField(std::string& record, const RecordField& field, std::string_vi
     }
     text = held;
   }
-  text = clipped(text);
+  text = clipView(text);
   size_t chars = charLength(text);
   if (field.width != 0 && chars > field.width)
     throw ValueRefused(std::string(field.what) + " \"" + std::string(text) + "\" no cabe en " +

@@ -16,6 +16,11 @@ namespace tolv {
 size_t charLength(std::string_view text);
 // Trailing blanks removed (the runtime's CLIP).
 std::string clip(std::string_view text);
+// The same, and the first `count` characters as SUB(text, 1, count) takes
+// them (a character is a byte and the continuation bytes after it), as
+// views of the text where it stands: for cutting a line without a copy.
+std::string_view clipView(std::string_view text);
+std::string_view headView(std::string_view text, size_t count);
 // Leading blanks removed.
 std::string trimLeft(std::string_view text);
 // The text with every NUL shown as "<NUL>": a text that is shown or handed

@@ -46,11 +46,15 @@ size_t charLength(std::string_view text) {
   return n;
 }
 
-std::string clip(std::string_view text) {
+std::string_view clipView(std::string_view text) {
   size_t e = text.size();
   while (e > 0 && text[e - 1] == ' ') --e;
-  return std::string(text.substr(0, e));
+  return text.substr(0, e);
 }
+
+std::string_view headView(std::string_view text, size_t count) { return utf8::head(text, count); }
+
+std::string clip(std::string_view text) { return std::string(clipView(text)); }
 
 std::string trimLeft(std::string_view text) {
   size_t b = 0;

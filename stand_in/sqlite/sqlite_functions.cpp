@@ -40,11 +40,6 @@ char32_t fold(char32_t c) {
   return c;
 }
 
-std::string_view withoutTrailingBlanks(std::string_view text) {
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
-}
-
 std::vector<char32_t> foldedCodePoints(std::string_view text) {
   std::vector<char32_t> out;
   out.reserve(text.size());
@@ -500,8 +495,8 @@ void destroyRegistered(void* data) { delete static_cast<Registered*>(data); }
 }  // namespace
 
 int compareText(std::string_view a, std::string_view b) {
-  a = withoutTrailingBlanks(a);
-  b = withoutTrailingBlanks(b);
+  a = clipView(a);
+  b = clipView(b);
   // The same bytes are the same text: an index descent compares a key with
   // many rows of the same code, which need no folding.
   if (a == b) return 0;
@@ -556,7 +551,7 @@ int compareDigits(std::string_view a, std::string_view b) {
 bool likeMatches(std::string_view patternText, std::string_view valueText, char32_t escape) {
   std::vector<char32_t> pattern;
   for (size_t pos = 0; pos < patternText.size();) pattern.push_back(nextCodePoint(patternText, pos));
-  std::vector<char32_t> value = foldedCodePoints(withoutTrailingBlanks(valueText));
+  std::vector<char32_t> value = foldedCodePoints(clipView(valueText));
   // One pattern element at p: how many pattern positions it takes and
   // whether it matches the character c.
   auto element = [&](size_t p, char32_t c, size_t& width) -> bool {

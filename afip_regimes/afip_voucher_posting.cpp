@@ -120,7 +120,6 @@ std::string head(std::string text, size_t count) {
   return sub(text, 1, static_cast<long>(count));
 }
 
-
 // Where one piece of a record lies: its bytes between separators, quotes
 // still in them, and whether it holds a quote or a comma (then its text
 // differs from its bytes).

@@ -84,7 +84,6 @@ std::optional<WholeRange> wholeRangeOf(std::string_view dataType) {
 
 }  // namespace
 
-
 std::string tableOfFile(std::string_view fileName) {
   const std::string name = clip(fileName);
   const size_t folder = name.find_last_of("\\/");

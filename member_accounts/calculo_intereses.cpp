@@ -41,6 +41,19 @@ namespace {
 // 10^21 units of 2 places: what DECIMAL(21,2) holds.
 constexpr __int128 kFits = __int128{1000000000000000000} * 1000;
 
+// A product of `scale` places (more than 2) in units of 2 places, rounded
+// half away from zero; in whichever width the factors allow.
+template <typename Int>
+Int roundedToTwoPlaces(Int product, int scale) {
+  Int divisor = 1;
+  for (int k = 2; k < scale; ++k) divisor *= 10;
+  const bool negative = product < 0;
+  const Int magnitude = negative ? -product : product;
+  Int quotient = magnitude / divisor;
+  if ((magnitude % divisor) * 2 >= divisor) ++quotient;
+  return negative ? -quotient : quotient;
+}
+
 // The day's interest of a balance as Decimal arithmetic gives it (the
 // product at the sum of the scales, rounded half away from zero into the
 // result's 2 places) worked out in 128 bits: false when the factors are too
@@ -54,14 +67,9 @@ bool dayInterestUnits(const Decimal& balance, const Decimal& rate, __int128& uni
   if (a <= -kSmall || a >= kSmall || b <= -kSmall || b >= kSmall || scale > 31) return false;
   if (scale > 2 && scale <= 20 && a > -(int64_t{1} << 31) && a < (int64_t{1} << 31) && b > -(int64_t{1} << 31) &&
       b < (int64_t{1} << 31)) {
-    // Amounts and rates of everyday size: 64 bits hold the product.
-    const int64_t p = static_cast<int64_t>(a) * static_cast<int64_t>(b);
-    int64_t divisor = 1;
-    for (int k = 2; k < scale; ++k) divisor *= 10;
-    const uint64_t magnitude = p < 0 ? 0 - static_cast<uint64_t>(p) : static_cast<uint64_t>(p);
-    uint64_t quotient = magnitude / static_cast<uint64_t>(divisor);
-    if ((magnitude % static_cast<uint64_t>(divisor)) * 2 >= static_cast<uint64_t>(divisor)) ++quotient;
-    units = p < 0 ? -static_cast<__int128>(quotient) : static_cast<__int128>(quotient);
+    // Amounts and rates of everyday size: 64 bits hold the product (below
+    // 2^62) and twice any remainder (below 2 * 10^18).
+    units = roundedToTwoPlaces(static_cast<int64_t>(a) * static_cast<int64_t>(b), scale);
     return true;
   }
   __int128 product = a * b;
@@ -69,13 +77,7 @@ bool dayInterestUnits(const Decimal& balance, const Decimal& rate, __int128& uni
     if (product <= -kFits || product >= kFits) return false;
     for (int k = scale; k < 2; ++k) product *= 10;
   } else if (scale > 2) {
-    __int128 divisor = 1;
-    for (int k = 2; k < scale; ++k) divisor *= 10;
-    const bool negative = product < 0;
-    const __int128 magnitude = negative ? -product : product;
-    __int128 quotient = magnitude / divisor;
-    if ((magnitude % divisor) * 2 >= divisor) ++quotient;
-    product = negative ? -quotient : quotient;
+    product = roundedToTwoPlaces(product, scale);
   }
   if (product <= -kFits || product >= kFits) return false;
   units = product;

@@ -77,6 +77,12 @@ class Value {
 
 // The column types of the data dictionary.
 enum class ColumnType { Long, Short, Byte, UShort, ULong, String, Decimal, Date, Time, Real, Memo };
+// Whether a column of the type holds a whole number (LONG, SHORT, BYTE,
+// USHORT, ULONG).
+constexpr bool isWholeNumber(ColumnType type) {
+  return type == ColumnType::Long || type == ColumnType::Short || type == ColumnType::Byte ||
+         type == ColumnType::UShort || type == ColumnType::ULong;
+}
 
 // One column of a table. `member` gives the address of the column's member in
 // a record buffer of the table's record type.

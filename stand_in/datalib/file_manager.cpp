@@ -513,16 +513,7 @@ int FileManager::numberedKey(const NullMarks& nulls) const {
   const std::vector<int>& columns = table_->keyColumns(primary);
   if (columns.size() != 1 || columns[0] < 0 || !nulls.test(columns[0])) return -1;
   const db::ColumnMeta& column = table_->columns[columns[0]];
-  switch (column.type) {
-    case db::ColumnType::Long:
-    case db::ColumnType::Short:
-    case db::ColumnType::Byte:
-    case db::ColumnType::UShort:
-    case db::ColumnType::ULong:
-      break;
-    default:
-      return -1;
-  }
+  if (!db::isWholeNumber(column.type)) return -1;
   // A marked key given a value afterwards is written as that value.
   return datalib::memberValue(column, record_, NullMarks(), -1).asInteger() == 0 ? columns[0] : -1;
 }

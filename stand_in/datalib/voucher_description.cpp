@@ -31,7 +31,7 @@ void appendZeroFilled(std::string& out, int64_t value, size_t width) {
 
 std::string CBTES_DESCRIP() {
   const CBTES_Record& cbt = CBT;
-  const std::string type = clip(cbt.Id_Tipo_Cbte);
+  const std::string_view type = clipView(cbt.Id_Tipo_Cbte);
   std::string text;
   text.reserve(type.size() + 24);
   text.append(type);

@@ -38,16 +38,6 @@ bool offered(const std::vector<PickerRow>& rows, const std::string& id) {
   return std::any_of(rows.begin(), rows.end(), [&](const PickerRow& row) { return clip(row.id) == wanted; });
 }
 
-bool isIntegerColumn(db::ColumnType type) {
-  switch (type) {
-    case db::ColumnType::Long:
-    case db::ColumnType::Short:
-    case db::ColumnType::Byte:
-    case db::ColumnType::UShort:
-    case db::ColumnType::ULong: return true;
-    default: return false;
-  }
-}
 
 }  // namespace
 
@@ -92,7 +82,7 @@ bool runSinglePicker(const PickerSpec& spec, FileManager& table, const std::stri
   const int column = meta.columnIndex(idColumn);
   if (column < 0) stop("El selector " + spec.picker + " no conoce la columna " + idColumn);
   const std::string& id = answer.ids.front();
-  db::Value key = isIntegerColumn(meta.columns[column].type) ? db::Value(longFromText(id)) : db::Value(clip(id));
+  db::Value key = db::isWholeNumber(meta.columns[column].type) ? db::Value(longFromText(id)) : db::Value(clip(id));
   const std::string statement = std::string("SELECT * FROM ") + meta.table().sqlName + " WHERE " +
                                 meta.columns[column].name + " = ?";
   bool opened = false;

@@ -48,9 +48,9 @@ Tokens tokenize(std::string_view text);
 // out.
 std::vector<std::string> splitStatements(std::string_view text);
 
-// Case-insensitive comparison of ASCII words.
 // An ASCII letter in upper case; any other byte as it is.
 inline char upperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+// Case-insensitive comparison of ASCII words.
 bool sameWord(std::string_view a, std::string_view b);
 std::string upperWord(std::string_view word);
 

@@ -843,10 +843,7 @@ bool NativeStatement::bound(int rc) {
 }
 
 NativeStatement::NativeStatement(sqlite3* db, sqlite3_stmt* stmt)
-    : db_(db),
-      stmt_(stmt),
-      held_(static_cast<size_t>(sqlite3_bind_parameter_count(stmt)) + 1),
-      heldCount_(static_cast<unsigned>(held_.size())) {}
+    : db_(db), stmt_(stmt), held_(static_cast<size_t>(sqlite3_bind_parameter_count(stmt)) + 1) {}
 
 // The engine's binding, and what the parameter then holds (nothing known
 // when the engine refused it; an index it refuses has no entry).
@@ -902,7 +899,6 @@ bool NativeStatement::bindTextNow(int index, std::string_view text) {
   h->kind = Held::Text;
   return true;
 }
-
 
 // The connection runs without the engine's locks (one thread per
 // connection), so a column's value is read in place.

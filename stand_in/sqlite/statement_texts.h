@@ -87,8 +87,6 @@ class NativeStatement {
   // The current row's column `index` (0-based) as the engine holds it: one
   // call to find it, then its reads cost next to nothing (a read of many
   // rows reads every column this way). Valid until the next step.
-  // Its reads go straight to the engine: a read of many rows makes several
-  // per row.
   class Cell {
    public:
     Type type() const { return typeOf(sqlite3_value_type(value_)); }
@@ -160,10 +158,10 @@ class NativeStatement {
     std::string text;  // the text the engine's binding points at
   };
   Held* heldAt(int index) {
-    return static_cast<unsigned>(index) < heldCount_ ? &held_[static_cast<size_t>(index)] : nullptr;
+    return static_cast<unsigned>(index) < held_.size() ? &held_[static_cast<size_t>(index)] : nullptr;
   }
   const Held* heldAt(int index) const {
-    return static_cast<unsigned>(index) < heldCount_ ? &held_[static_cast<size_t>(index)] : nullptr;
+    return static_cast<unsigned>(index) < held_.size() ? &held_[static_cast<size_t>(index)] : nullptr;
   }
   static int64_t bitsOf(double value) {
     int64_t bits;
@@ -176,7 +174,6 @@ class NativeStatement {
   bool bindRealNow(int index, double value);
   bool bindTextNow(int index, std::string_view text);
   std::vector<Held> held_;  // by parameter index, sized once: the engine keeps pointers into it
-  unsigned heldCount_;
 };
 
 // The statement as the SQLite engine's; nullptr for a statement the
